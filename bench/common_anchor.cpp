@@ -1,0 +1,1 @@
+namespace vt_bench_anchor { int anchor = 0; }
