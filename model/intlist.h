@@ -1,5 +1,6 @@
 #pragma once
 // Growable list of 32-bit values (in practice ids of other records).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,190 @@
+#include "platform/text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+
+namespace vt::text {
+namespace {
+
+// One cached descriptor per direction (the program is single-threaded).
+iconv_t descriptor(const char* from, const char* to)
+{
+    static std::map<std::pair<std::string, std::string>, iconv_t> cache;
+    auto key = std::make_pair(std::string(from), std::string(to));
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    iconv_t cd = ::iconv_open(to, from);
+    cache.emplace(key, cd);
+    return cd;
+}
+
+// Length of the UTF-8 sequence starting at p (1 for an invalid lead byte).
+size_t utf8Len(unsigned char c)
+{
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return 2;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+}  // namespace
+
+Converted convert(std::string_view input, const char* from, const char* to)
+{
+    Converted out;
+    iconv_t cd = descriptor(from, to);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        out.invalid = true;
+        return out;
+    }
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    bool fromUtf8 = ::strcasecmp(from, "UTF-8") == 0;
+    std::string buf(input.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    size_t used = 0;
+    while (inLeft > 0) {
+        char* outPtr = buf.data() + used;
+        size_t outLeft = buf.size() - used;
+        size_t r = ::iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        used = buf.size() - outLeft;
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) {
+            buf.resize(buf.size() * 2);
+            continue;
+        }
+        // EILSEQ (no form in the target, or a bad input byte) or EINVAL (truncated input).
+        if (errno == EINVAL) out.invalid = true;
+        size_t skip = fromUtf8 ? std::min(inLeft, utf8Len(static_cast<unsigned char>(*in))) : 1;
+        if (fromUtf8 && skip == 1 && static_cast<unsigned char>(*in) >= 0x80) out.invalid = true;
+        in += skip;
+        inLeft -= skip;
+        if (buf.size() - used < 8) buf.resize(buf.size() * 2);
+        // '?' in the target encoding: single byte for 8-bit targets, UTF-8 too.
+        char* q = buf.data() + used;
+        size_t qLeft = buf.size() - used;
+        char qm[] = "?";
+        char* qin = qm;
+        size_t qinLeft = 1;
+        iconv_t back = descriptor("UTF-8", to);
+        ::iconv(back, &qin, &qinLeft, &q, &qLeft);
+        used = buf.size() - qLeft;
+        ++out.replaced;
+    }
+    // Flush any shift state.
+    char* outPtr = buf.data() + used;
+    size_t outLeft = buf.size() - used;
+    ::iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    used = buf.size() - outLeft;
+    buf.resize(used);
+    out.text = std::move(buf);
+    return out;
+}
+
+namespace {
+
+// Upper half of CP1250 as UTF-8, built once from iconv; empty = no character.
+struct Cp1250Table {
+    std::string high[128];
+    std::map<std::string, char> reverse;
+    Cp1250Table()
+    {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            char byte = static_cast<char>(b);
+            Converted c = convert(std::string_view(&byte, 1), "WINDOWS-1250", "UTF-8");
+            if (c.replaced == 0 && !c.invalid && !c.text.empty()) {
+                high[b - 0x80] = c.text;
+                reverse.emplace(c.text, byte);
+            }
+        }
+    }
+};
+
+const Cp1250Table& table()
+{
+    static const Cp1250Table t;
+    return t;
+}
+
+}  // namespace
+
+std::string cp1250ToUtf8(std::string_view cp1250)
+{
+    std::string out;
+    out.reserve(cp1250.size() + cp1250.size() / 4);
+    const Cp1250Table* t = nullptr;
+    for (char ch : cp1250) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+            continue;
+        }
+        if (!t) t = &table();
+        const std::string& u = t->high[c - 0x80];
+        out += u.empty() ? std::string("\xEF\xBF\xBD") : u;
+    }
+    return out;
+}
+
+Converted utf8ToCp1250(std::string_view utf8)
+{
+    Converted out;
+    out.text.reserve(utf8.size());
+    const Cp1250Table* t = nullptr;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.text += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        size_t n = utf8Len(c);
+        bool ok = n > 1 && i + n <= utf8.size();
+        for (size_t k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!ok) {
+            out.invalid = true;
+            out.text += '?';
+            ++out.replaced;
+            ++i;
+            continue;
+        }
+        if (!t) t = &table();
+        auto it = t->reverse.find(std::string(utf8.substr(i, n)));
+        if (it == t->reverse.end()) {
+            out.text += '?';
+            ++out.replaced;
+        } else {
+            out.text += it->second;
+        }
+        i += n;
+    }
+    return out;
+}
+
+bool fitsCp1250(std::string_view utf8)
+{
+    Converted c = utf8ToCp1250(utf8);
+    return c.replaced == 0 && !c.invalid;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = utf8Len(c);
+        if (n == 1 && c >= 0x80) return false;
+        if (i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace vt::text

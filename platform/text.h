@@ -1,0 +1,31 @@
+#pragma once
+// Text encodings at the edges: the model holds CP1250 bytes; Qt, XML files,
+// LDAP and iCalendar speak UTF-8 or UTF-16.
+#include <string>
+#include <string_view>
+
+namespace vt::text {
+
+// CP1250 -> UTF-8. Bytes without a character in CP1250 become U+FFFD.
+std::string cp1250ToUtf8(std::string_view cp1250);
+
+struct Converted {
+    std::string text;
+    int replaced = 0;  // characters that had no form in the target and became '?'
+    bool invalid = false;  // the input was not valid in its declared encoding
+};
+
+// UTF-8 -> CP1250; a character that CP1250 cannot hold becomes '?'.
+Converted utf8ToCp1250(std::string_view utf8);
+
+// True when every character of the UTF-8 text has a CP1250 form.
+bool fitsCp1250(std::string_view utf8);
+
+// General conversion between iconv encoding names ("UTF-16", "ISO-8859-2",
+// "WINDOWS-1250", ...). Unconvertible characters become '?'.
+Converted convert(std::string_view input, const char* from, const char* to);
+
+// True for valid UTF-8.
+bool isValidUtf8(std::string_view s);
+
+}  // namespace vt::text
