@@ -1,0 +1,46 @@
+#pragma once
+// Services that lower layers call and the window layer (or a test) provides.
+// Every entry has a harmless default, so model, project and engine code runs
+// and tests without a display.
+#include <functional>
+#include <string>
+
+struct Services {
+    // Main-window redraw and changed-state display (the flag itself is kept here).
+    std::function<void()> refreshWorkspace;
+    std::function<void(int changed)> changedStateShown;
+
+    // Common popups. Texts are CP1250 and already localised.
+    std::function<void(const std::string& title, const std::string& message)> messagePopup;
+    // 1 for yes, 0 for no.
+    std::function<int(const std::string& title, const std::string& question)> confirmPopup;
+
+    // Lets pending window events through during a long operation (time based).
+    std::function<void()> processEvents;
+};
+
+Services& services();
+
+// 1 marks the open project as changed, 0 clears the mark.
+void NeedToBeSaved(int changed);
+bool IsProjectChanged();
+void RefreshWorkspace();
+
+void xlcMessagePopup(const std::string& title, const std::string& message);
+int xlcConfirmPopup(const std::string& title, const std::string& question);
+
+// Process-wide "busy" switch: background timer work (recovery copies,
+// database checks) is held while a load, save, generation, import or modal
+// working copy is in progress. Scopes nest.
+class BusyScope {
+public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+bool IsBusy();
+
+// Abort flag of long operations (the progress panels' abort buttons set it).
+void RequestAbort(bool on);
+bool AbortRequested();
