@@ -1,10 +1,30 @@
 #include "platform/sys.h"
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <ifaddrs.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <random>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <uuid/uuid.h>
+
+extern char** environ;
 
 namespace vt::sys {
 namespace {
@@ -35,6 +55,12 @@ std::string withSlash(std::string s)
 {
     if (s.empty() || s.back() != '/') s += '/';
     return s;
+}
+
+std::string& resourceOverride()
+{
+    static std::string folder;
+    return folder;
 }
 
 std::string exeFolder()
@@ -97,5 +123,412 @@ std::string timeText(const DateTime& t)
 const std::string& dataFolder() { return dataFolderRef(); }
 void setDataFolder(const std::string& folder) { dataFolderRef() = withSlash(folder); }
 std::string dataPath(const std::string& name) { return dataFolderRef() + name; }
+
+std::string programFolder() { return exeFolder(); }
+
+// ---- files ----
+
+bool fileExists(const std::string& path)
+{
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folderExists(const std::string& path)
+{
+    struct stat st{};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeFolders(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return folderExists(path);
+}
+
+bool removeFileIfExists(const std::string& path)
+{
+    if (::unlink(path.c_str()) == 0) return true;
+    return errno == ENOENT;
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    if (!fileExists(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+namespace {
+
+bool fail(std::string* error, const std::string& what)
+{
+    if (error) *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly, std::string* error)
+{
+    if (path.empty() || path.back() == '/') {
+        errno = EINVAL;
+        return fail(error, "invalid file name '" + path + "'");
+    }
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    std::string tmp = path + ".tmpXXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot create a temporary file in '" + folder + "'");
+
+    // A replaced file keeps its permissions unless it must become owner-only.
+    mode_t mode = 0644;
+    struct stat old{};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    if (ownerOnly) mode = 0600;
+
+    auto abandon = [&](const std::string& what) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail(error, what);
+    };
+    if (::fchmod(fd, mode) != 0) return abandon("cannot set the permissions of '" + tmp + "'");
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon("cannot write '" + tmp + "'");
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return abandon("cannot flush '" + tmp + "'");
+    if (::close(fd) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail(error, "cannot close '" + tmp + "'");
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail(error, "cannot rename '" + tmp + "' to '" + path + "'");
+    }
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+// ---- shipped files ----
+
+std::vector<std::string> resourceFolders()
+{
+    std::vector<std::string> out;
+    if (const char* e = std::getenv("VT_RESOURCE_DIR"); e && *e) out.push_back(withSlash(e));
+    if (!resourceOverride().empty()) out.push_back(resourceOverride());
+    std::string exe = exeFolder();
+    out.push_back(exe + "resources/");
+    out.push_back(exe + "../share/vesk-timetable/");
+#ifdef VT_RESOURCE_DIR
+    out.push_back(withSlash(VT_RESOURCE_DIR));
+#endif
+    return out;
+}
+
+void setResourceFolder(const std::string& folder)
+{
+    resourceOverride() = folder.empty() ? std::string() : withSlash(folder);
+}
+
+std::string findShippedFile(const std::string& name)
+{
+    if (name.empty() || name.front() == '/') return {};
+    for (const auto& f : resourceFolders())
+        if (fileExists(f + name)) return f + name;
+    return {};
+}
+
+std::string findDataOrShippedFile(const std::string& name)
+{
+    if (name.empty() || name.front() == '/') return {};
+    if (fileExists(dataPath(name))) return dataPath(name);
+    return findShippedFile(name);
+}
+
+int copyFirstRunFiles(const std::vector<std::string>& names)
+{
+    if (!makeFolders(dataFolder())) return static_cast<int>(names.size());
+    int failed = 0;
+    for (const auto& name : names) {
+        std::string target = dataPath(name);
+        if (fileExists(target)) continue;
+        std::string source = findShippedFile(name);
+        std::optional<std::string> bytes = source.empty() ? std::nullopt : readFile(source);
+        auto slash = target.rfind('/');
+        if (!bytes || !makeFolders(target.substr(0, slash)) || !writeFileAtomic(target, *bytes)) ++failed;
+    }
+    return failed;
+}
+
+// ---- processes ----
+
+namespace {
+
+struct Spawned {
+    pid_t pid = -1;
+    std::string error;
+};
+
+Spawned spawn(const std::vector<std::string>& argv, const std::string& workingFolder, int outFd)
+{
+    Spawned r;
+    if (argv.empty() || argv[0].empty()) {
+        r.error = "no program given";
+        return r;
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+        posix_spawn_file_actions_adddup2(&fa, outFd, 2);
+    }
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&fa, workingFolder.c_str());
+    // Its own process group, so a time-out can stop its children too.
+    posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t def;
+    sigemptyset(&def);
+    sigaddset(&def, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &def);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    int rc = ::posix_spawnp(&pid, args[0], &fa, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        r.error = "cannot start '" + argv[0] + "': " + std::strerror(rc);
+        return r;
+    }
+    r.pid = pid;
+    return r;
+}
+
+void readAvailable(int fd, std::string& out, bool& open)
+{
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0) open = false;
+        else if (errno == EINTR) continue;
+        return;
+    }
+}
+
+RunResult fromStatus(int status)
+{
+    RunResult r;
+    if (WIFEXITED(status)) {
+        r.status = RunResult::Exited;
+        r.exitCode = WEXITSTATUS(status);
+    } else {
+        r.status = RunResult::Signalled;
+        r.exitCode = WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+    }
+    return r;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options)
+{
+    using Clock = std::chrono::steady_clock;
+    int fds[2] = {-1, -1};
+    if (options.captureOutput && ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        RunResult r;
+        r.error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return r;
+    }
+    Spawned sp = spawn(argv, options.workingFolder, fds[1]);
+    if (fds[1] >= 0) ::close(fds[1]);
+    if (sp.pid < 0) {
+        if (fds[0] >= 0) ::close(fds[0]);
+        RunResult r;
+        r.error = sp.error;
+        return r;
+    }
+
+    const bool bounded = options.timeout.count() > 0;
+    const auto deadline = Clock::now() + options.timeout;
+    auto remainingMs = [&]() -> int {
+        if (!bounded) return 20;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 20));
+    };
+
+    std::string output;
+    bool pipeOpen = fds[0] >= 0;
+    int status = 0;
+    bool exited = false;
+    for (;;) {
+        pid_t w = ::waitpid(sp.pid, &status, WNOHANG);
+        if (w == sp.pid) {
+            exited = true;
+            break;
+        }
+        if (w < 0 && errno != EINTR) break;
+        int wait = remainingMs();
+        if (bounded && wait == 0) break;
+        if (pipeOpen) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, wait) > 0) readAvailable(fds[0], output, pipeOpen);
+        } else {
+            ::usleep(static_cast<useconds_t>(std::min(wait, 5)) * 1000);
+        }
+    }
+
+    RunResult r;
+    if (exited) {
+        r = fromStatus(status);
+        // Drain what is left; a child that kept the pipe open is cut off at the deadline.
+        while (pipeOpen) {
+            int wait = remainingMs();
+            if (bounded && wait == 0) break;
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, wait) > 0) readAvailable(fds[0], output, pipeOpen);
+        }
+    } else {
+        ::kill(-sp.pid, SIGKILL);
+        ::kill(sp.pid, SIGKILL);
+        while (::waitpid(sp.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (pipeOpen) readAvailable(fds[0], output, pipeOpen);
+        r.status = RunResult::TimedOut;
+        r.exitCode = -1;
+    }
+    if (fds[0] >= 0) ::close(fds[0]);
+    r.output = std::move(output);
+    return r;
+}
+
+bool startProgram(const std::vector<std::string>& argv, std::string* error)
+{
+    Spawned sp = spawn(argv, {}, -1);
+    if (sp.pid < 0) {
+        if (error) *error = sp.error;
+        return false;
+    }
+    pid_t pid = sp.pid;
+    std::thread([pid] {
+        int st = 0;
+        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+// ---- names ----
+
+std::string newGuidText()
+{
+    uuid_t u;
+    uuid_generate(u);
+    char text[37];
+    uuid_unparse_lower(u, text);
+    return text;
+}
+
+std::string userName()
+{
+    struct passwd pw{};
+    struct passwd* res = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_name) return res->pw_name;
+    if (const char* u = std::getenv("USER"); u && *u) return u;
+    if (const char* u = std::getenv("LOGNAME"); u && *u) return u;
+    return {};
+}
+
+std::string hostName()
+{
+    char buf[256] = {};
+    if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+    return buf;
+}
+
+std::vector<std::string> hostAddresses()
+{
+    std::vector<std::string> out;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return out;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
+        if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+        char text[INET_ADDRSTRLEN];
+        if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) out.push_back(text);
+    }
+    ::freeifaddrs(list);
+    return out;
+}
+
+// ---- random numbers ----
+
+namespace {
+
+std::mt19937_64& generator()
+{
+    static std::mt19937_64 g(static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    return g;
+}
+
+}  // namespace
+
+void setRandomSeed(std::uint64_t seed) { generator().seed(seed); }
+
+void setRandomSeedFromClock()
+{
+    generator().seed(static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+double randomReal(double lo, double hi)
+{
+    if (hi <= lo) return lo;
+    // 53 random bits scaled into [0, 1], so both ends can be reached.
+    double u = static_cast<double>(generator()() >> 11) / static_cast<double>((1ULL << 53) - 1);
+    return lo + u * (hi - lo);
+}
+
+int randomInt(int lo, int hi)
+{
+    if (hi <= lo) return lo;
+    std::uniform_int_distribution<long long> d(lo, hi);
+    return static_cast<int>(d(generator()));
+}
 
 }  // namespace vt::sys

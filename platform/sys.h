@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vt::sys {
@@ -30,5 +31,90 @@ std::string timeText(const DateTime& t);
 const std::string& dataFolder();
 void setDataFolder(const std::string& folder);  // adds the trailing '/'
 std::string dataPath(const std::string& name);  // dataFolder() + name
+
+// The folder of the running program, ending in '/'.
+std::string programFolder();
+
+// ---- files ----
+
+bool fileExists(const std::string& path);   // a regular file (or a link to one)
+bool folderExists(const std::string& path);
+// Creates the folder and its parents; true when it exists afterwards.
+bool makeFolders(const std::string& path);
+// True when the file is gone afterwards (also when it never existed).
+bool removeFileIfExists(const std::string& path);
+// The whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
+// Writes `bytes` to a temporary file in the same folder, flushes it to disk
+// and renames it over `path`. On any failure the old file is left untouched,
+// no temporary file stays behind, false is returned and `error` (when given)
+// receives the reason. `ownerOnly` creates the file 0600 (else 0644).
+bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly = false,
+                     std::string* error = nullptr);
+
+// ---- shipped files ----
+
+// The folders searched for files the program ships, in order: the
+// VT_RESOURCE_DIR environment variable, the folder set by
+// setResourceFolder, "resources/" beside the program,
+// "../share/vesk-timetable/" from the program, the build tree's resources.
+std::vector<std::string> resourceFolders();
+void setResourceFolder(const std::string& folder);  // empty clears it
+// Full path of a shipped file (name may contain '/'), empty when none exists.
+std::string findShippedFile(const std::string& name);
+// The data folder's copy when present, else the shipped file; empty when neither.
+std::string findDataOrShippedFile(const std::string& name);
+// Creates the data folder when missing and copies each shipped file that is not
+// in it yet. Returns the number of files that could not be copied (0 = all well).
+// Files already in the data folder are never overwritten.
+int copyFirstRunFiles(const std::vector<std::string>& names);
+
+// ---- processes ----
+
+struct RunOptions {
+    std::chrono::milliseconds timeout{30000};  // <= 0: wait without limit
+    std::string workingFolder;                 // empty: the current one
+    bool captureOutput = false;                // collect stdout and stderr
+};
+
+struct RunResult {
+    enum Status { Exited, Signalled, TimedOut, FailedToStart };
+    Status status = FailedToStart;
+    int exitCode = -1;   // Exited: the exit status; Signalled: the signal number
+    std::string output;  // with captureOutput
+    std::string error;   // FailedToStart: the reason
+    bool ok() const { return status == Exited && exitCode == 0; }
+};
+
+// Runs argv[0] (searched on PATH when it has no '/') with the argument vector
+// as given (no shell), and waits at most `timeout`. A program still running
+// then is killed with its process group and reported as TimedOut.
+RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
+// Starts a program without waiting for it (its exit is reaped in the
+// background). False, with `error`, when it could not be started.
+bool startProgram(const std::vector<std::string>& argv, std::string* error = nullptr);
+
+// ---- names ----
+
+// A new GUID text: 36 characters, lower-case hex, "8-4-4-4-12".
+std::string newGuidText();
+// The login name of the user running the program ("" when unknown).
+std::string userName();
+// The machine's host name ("" when unknown).
+std::string hostName();
+// The machine's IPv4 addresses in dotted form, loopback excluded.
+std::vector<std::string> hostAddresses();
+
+// ---- random numbers ----
+
+// One process-wide generator. Seeded from the clock at first use unless
+// setRandomSeed is called; tests fix the seed to get repeatable sequences.
+void setRandomSeed(std::uint64_t seed);
+void setRandomSeedFromClock();
+// Uniform real in [lo, hi].
+double randomReal(double lo, double hi);
+// Uniform integer in [lo, hi].
+int randomInt(int lo, int hi);
 
 }  // namespace vt::sys

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/sys.h"
+#include "support/testsupport.h"
+
+using namespace vt::sys;
+using vt::test::TempDir;
+
+namespace {
+
+std::vector<std::string> folderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st{};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+}  // namespace
+
+TEST(SysFiles, ExistsReadAndRemove)
+{
+    TempDir dir;
+    std::string f = dir.file("a.txt");
+    EXPECT_FALSE(fileExists(f));
+    EXPECT_FALSE(readFile(f).has_value());
+    EXPECT_TRUE(removeFileIfExists(f));  // absent is fine
+
+    vt::test::writeFile(f, std::string("x\0y\r\n\xE8", 6));
+    EXPECT_TRUE(fileExists(f));
+    EXPECT_FALSE(fileExists(dir.path()));  // a folder is not a file
+    EXPECT_TRUE(folderExists(dir.path()));
+    ASSERT_TRUE(readFile(f).has_value());
+    EXPECT_EQ(std::string("x\0y\r\n\xE8", 6), *readFile(f));
+    EXPECT_TRUE(removeFileIfExists(f));
+    EXPECT_FALSE(fileExists(f));
+
+    EXPECT_TRUE(makeFolders(dir.file("p/q/r")));
+    EXPECT_TRUE(folderExists(dir.file("p/q/r")));
+    EXPECT_FALSE(removeFileIfExists(dir.file("p")));  // a non-empty folder is not removed
+}
+
+TEST(SysFiles, AtomicWriteCreatesAndReplacesWithoutLeftovers)
+{
+    TempDir dir;
+    std::string f = dir.file("project.xml");
+    std::string err;
+    ASSERT_TRUE(writeFileAtomic(f, "first", false, &err)) << err;
+    EXPECT_EQ("first", *readFile(f));
+    EXPECT_EQ(0644u, modeOf(f));
+
+    std::string big(300000, 'z');
+    ASSERT_TRUE(writeFileAtomic(f, big));
+    EXPECT_EQ(big, *readFile(f));
+    ASSERT_TRUE(writeFileAtomic(f, ""));
+    EXPECT_EQ("", *readFile(f));
+    EXPECT_EQ(std::vector<std::string>{"project.xml"}, folderEntries(dir.path()));
+}
+
+TEST(SysFiles, AtomicWritePermissions)
+{
+    TempDir dir;
+    std::string secret = dir.file("passwords.txt");
+    ASSERT_TRUE(writeFileAtomic(secret, "pw", true));
+    EXPECT_EQ(0600u, modeOf(secret));
+    // A rewrite without ownerOnly keeps the owner-only mode of the file it replaces.
+    ASSERT_TRUE(writeFileAtomic(secret, "pw2"));
+    EXPECT_EQ(0600u, modeOf(secret));
+
+    std::string open = dir.file("open.txt");
+    ASSERT_TRUE(writeFileAtomic(open, "a"));
+    ASSERT_TRUE(writeFileAtomic(open, "b", true));
+    EXPECT_EQ(0600u, modeOf(open));
+}
+
+TEST(SysFiles, AtomicWriteFailuresLeaveNothingBehind)
+{
+    TempDir dir;
+    std::string err;
+    EXPECT_FALSE(writeFileAtomic(dir.file("missing/x.txt"), "data", false, &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(writeFileAtomic("", "data"));
+    EXPECT_FALSE(writeFileAtomic(dir.path(), "data"));
+
+    // The target is a folder: the rename fails, the folder and its content stay.
+    ASSERT_TRUE(makeFolders(dir.file("sub")));
+    vt::test::writeFile(dir.file("sub/keep.txt"), "keep");
+    err.clear();
+    EXPECT_FALSE(writeFileAtomic(dir.file("sub"), "data", false, &err));
+    EXPECT_NE(std::string::npos, err.find("rename"));
+    EXPECT_EQ("keep", *readFile(dir.file("sub/keep.txt")));
+    EXPECT_EQ(std::vector<std::string>{"sub"}, folderEntries(dir.path()));
+}
+
+TEST(SysShipped, LookupOrderAndFirstRunCopy)
+{
+    TempDir shipped;
+    vt::test::ScopedDataFolder data;
+    setResourceFolder(shipped.path());
+    ASSERT_TRUE(makeFolders(shipped.file("lang")));
+    vt::test::writeFile(shipped.file("sortorder"), "shipped");
+    vt::test::writeFile(shipped.file("lang/en.txt"), "english");
+
+    EXPECT_EQ(shipped.file("sortorder"), findShippedFile("sortorder"));
+    EXPECT_EQ("", findShippedFile("no-such-file"));
+    EXPECT_EQ("", findShippedFile("/etc/passwd"));
+    EXPECT_EQ(shipped.file("sortorder"), findDataOrShippedFile("sortorder"));
+
+    // The data folder's copy wins, and an existing copy is never overwritten.
+    vt::test::writeFile(data.file("sortorder"), "user edited");
+    EXPECT_EQ(data.file("sortorder"), findDataOrShippedFile("sortorder"));
+    EXPECT_EQ(1, copyFirstRunFiles({"sortorder", "lang/en.txt", "no-such-file"}));
+    EXPECT_EQ("user edited", *readFile(data.file("sortorder")));
+    EXPECT_EQ("english", *readFile(data.file("lang/en.txt")));
+    setResourceFolder("");
+}
+
+TEST(SysShipped, FirstRunCreatesTheDataFolder)
+{
+    TempDir shipped, base;
+    vt::test::writeFile(shipped.file("config.ini"), "[x]\n");
+    std::string previous = dataFolder();
+    setResourceFolder(shipped.path());
+    setDataFolder(base.file("new/data"));
+    EXPECT_EQ(0, copyFirstRunFiles({"config.ini"}));
+    EXPECT_EQ("[x]\n", *readFile(base.file("new/data/config.ini")));
+    setDataFolder(previous);
+    setResourceFolder("");
+}
+
+TEST(SysShipped, BuildTreeResourcesAreFound)
+{
+    // The build tree's resources folder is always among the searched ones.
+    auto folders = resourceFolders();
+    EXPECT_EQ(std::string(VT_RESOURCE_DIR) + "/", folders.back());
+}
+
+TEST(SysProcess, ExitCodesAndArgumentsPassUnchanged)
+{
+    struct Case {
+        std::vector<std::string> argv;
+        RunResult::Status status;
+        int code;
+    } cases[] = {
+        {{"true"}, RunResult::Exited, 0},
+        {{"false"}, RunResult::Exited, 1},
+        {{"/bin/sh", "-c", "exit 42"}, RunResult::Exited, 42},
+        {{"/bin/sh", "-c", "kill -TERM $$"}, RunResult::Signalled, 15},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runProgram(c.argv);
+        EXPECT_EQ(c.status, r.status) << c.argv.back();
+        EXPECT_EQ(c.code, r.exitCode) << c.argv.back();
+    }
+
+    // No shell sees the arguments: quotes, spaces and shell syntax arrive as given.
+    RunOptions opt;
+    opt.captureOutput = true;
+    RunResult r = runProgram({"printf", "[%s]", "a b", "c;d", "$(id)", "'q'", "", "-n"}, opt);
+    ASSERT_EQ(RunResult::Exited, r.status) << r.error;
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ("[a b][c;d][$(id)]['q'][][-n]", r.output);
+
+    r = runProgram({"/bin/sh", "-c", "echo out; echo err >&2"}, opt);
+    EXPECT_EQ("out\nerr\n", r.output);
+}
+
+TEST(SysProcess, WorkingFolder)
+{
+    TempDir dir;
+    RunOptions opt;
+    opt.captureOutput = true;
+    opt.workingFolder = dir.path();
+    RunResult r = runProgram({"pwd"}, opt);
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::string expected = std::filesystem::canonical(dir.path()).string() + "\n";
+    EXPECT_EQ(expected, r.output);
+}
+
+TEST(SysProcess, FailureToStart)
+{
+    for (const std::vector<std::string>& argv : {std::vector<std::string>{"/nonexistent/program"},
+                                                 std::vector<std::string>{"vt-no-such-program-on-path"},
+                                                 std::vector<std::string>{}, std::vector<std::string>{""}}) {
+        RunResult r = runProgram(argv);
+        EXPECT_EQ(RunResult::FailedToStart, r.status);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.error.empty());
+    }
+    std::string err;
+    EXPECT_FALSE(startProgram({"/nonexistent/program"}, &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_TRUE(startProgram({"true"}));
+}
+
+TEST(SysProcess, TimeoutKillsTheProgramAndItsChildren)
+{
+    TempDir dir;
+    std::string marker = dir.file("marker");
+    RunOptions opt;
+    opt.timeout = std::chrono::milliseconds(200);
+    auto t0 = std::chrono::steady_clock::now();
+    // The shell's child would write the marker after 2 s unless it is killed too.
+    RunResult r = runProgram({"/bin/sh", "-c", "(sleep 2; echo late > '" + marker + "') & sleep 30"}, opt);
+    auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(RunResult::TimedOut, r.status);
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_FALSE(fileExists(marker));
+}
+
+TEST(SysProcess, ChildHoldingTheOutputOpenDoesNotBlock)
+{
+    RunOptions opt;
+    opt.captureOutput = true;
+    opt.timeout = std::chrono::milliseconds(300);
+    RunResult r = runProgram({"/bin/sh", "-c", "echo hi; sleep 3 & echo done"}, opt);
+    EXPECT_EQ(RunResult::Exited, r.status);
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ("hi\ndone\n", r.output);
+}
+
+TEST(SysNames, GuidUserHost)
+{
+    std::regex guid("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        std::string g = newGuidText();
+        EXPECT_EQ(36u, g.size());
+        EXPECT_TRUE(std::regex_match(g, guid)) << g;
+        seen.insert(g);
+    }
+    EXPECT_EQ(100u, seen.size());
+    EXPECT_FALSE(userName().empty());
+    EXPECT_FALSE(hostName().empty());
+    for (const auto& a : hostAddresses()) EXPECT_NE(0u, a.rfind("127.", 0)) << a;
+}
+
+TEST(SysRandom, SeedRepeatsAndRangesHold)
+{
+    setRandomSeed(1234);
+    std::vector<double> a;
+    for (int i = 0; i < 50; ++i) a.push_back(randomReal(0, 6));
+    setRandomSeed(1234);
+    std::vector<double> b;
+    for (int i = 0; i < 50; ++i) b.push_back(randomReal(0, 6));
+    EXPECT_EQ(a, b);
+    setRandomSeed(1235);
+    EXPECT_NE(a.front(), randomReal(0, 6));
+
+    std::set<int> values;
+    for (int i = 0; i < 2000; ++i) {
+        double d = randomReal(-1.5, 2.5);
+        EXPECT_GE(d, -1.5);
+        EXPECT_LE(d, 2.5);
+        int v = randomInt(-2, 3);
+        EXPECT_GE(v, -2);
+        EXPECT_LE(v, 3);
+        values.insert(v);
+    }
+    EXPECT_EQ(6u, values.size());
+    EXPECT_EQ(4, randomInt(4, 4));
+    EXPECT_EQ(4, randomInt(4, 1));
+    setRandomSeedFromClock();
+}
