@@ -1,0 +1,97 @@
+#pragma once
+// The stores of one open project, reached through P(). A load builds a fresh
+// Project and swaps it in with ReplaceProject only when the load succeeded.
+//
+// Array stores are std::vectors whose size() is the store's count
+// (numOfRooms == P().roomArray.size()); they are reserved at their capacity,
+// so pointers into them stay valid until a delete shifts the records.
+// Appends past the capacity are refused (null / -1) and logged.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "model/intlist.h"
+#include "model/map.h"
+#include "model/records.h"
+
+struct Project {
+    std::vector<Program> programArray;
+    std::vector<Branch> branchArray;
+    std::vector<Room> roomArray;
+    std::vector<Tutor> tutorArray;
+    std::vector<Student> studentArray;
+    std::vector<Schedule> scheduleArray;
+
+    Map<Course> courseMap;             // sorted; ids from GetNextId, never reused
+    Map<Group> groupMap;               // sorted
+    Map<City> cityMap;                 // sorted
+    Map<Building> buildingMap;         // sorted
+    Map<Reservation> reservationMap;   // sorted
+
+    TimeList timeList;
+    std::array<SlotClock, MAX_TIME_SLOTS> timeSlotClock{};
+    IntList holidayDays;
+    IntList holidayMonths;
+
+    PropertyList roomPropertyList;
+    PropertyList executionTypeList;
+
+    // Ids of reservations deleted as unreferenced since the last database
+    // synchronisation (numOfDeletedReservations == size()).
+    std::vector<int> deletedReservationIds;
+
+    // Largest course-part, turn and turn-part ids handed out so far, so an id
+    // given to a record not yet in the tree is not handed out again.
+    int coursePartIdsIssued = 0;
+    int turnIdsIssued = 0;
+    int turnPartIdsIssued = 0;
+
+    // Stores made as AllocateMemory makes them (default time slots included).
+    Project();
+    ~Project();
+    Project(const Project&) = delete;
+    Project& operator=(const Project&) = delete;
+};
+
+// The current project (created on first use).
+Project& P();
+// Makes `next` current and hands back the previous project (null `next`:
+// a fresh empty project becomes current).
+std::unique_ptr<Project> ReplaceProject(std::unique_ptr<Project> next);
+
+// Settings the model reads; the settings layer keeps them current.
+struct ModelOptions {
+    int maxTutHrs = 10;              // hours-limit text of a new tutor
+    bool firstIsFirstName = false;   // displayFlags 0x800: "first surname" order
+    bool showOtherSubgroups = false; // [Advanced] ShowOtherSubgroups
+    int groupMiscValue = 0;          // two-digit value of a new group's misc text
+    std::string yearWord = "year";   // localised word for a study year
+};
+ModelOptions& modelOptions();
+
+// Start-up / shutdown: a fresh current project, and its release.
+void AllocateMemory();
+void FreeMemory();
+
+// Empties the course store (course ids already handed out stay used).
+void ClearCourses();
+
+// Largest merge id over branches, courses, groups, programs, rooms, lessons,
+// students and tutors.
+int GetMaxMergeId();
+
+// Time slots.
+void NewTimeList(TimeList* list, int capacity, int growBy);
+void AddToTimeList(TimeList* list, const char* start, const char* end);
+int InsertToTimeList(TimeList* list, int i, const char* start, const char* end);
+const char* GetStartTime(const TimeList* list, int i);  // null outside 0..count-1
+const char* GetEndTime(const TimeList* list, int i);
+const char* GetStartTime(int slot);                     // of P().timeList
+const char* GetEndTime(int slot);
+void ClearTimeList(TimeList* list);
+void DiscardTimeList(TimeList* list);
+void SetDefaultTimeSlots(TimeList* list);
+
+// Files (small services the window side expects of the model).
+bool FileExists(const std::string& path);
+int RemoveFileIfExists(const std::string& path);  // 0 removed or absent, -1 failure
