@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "model/project.h"
+#include "model/records.h"
+
 namespace {
 
 constexpr int kEntryGrowth = 3;
@@ -353,23 +356,26 @@ std::string GetOblDurationString(const DurationList* list)
     return out;
 }
 
-std::string prepareXmlDurationString(const TurnDurations& turn, int slotCount)
+namespace {
+
+std::string printStored(const DurationList& durations, const Anchor* anchors, int anchorCount,
+                        const AdvancedTiming* timing, int dynamicNum, int slotCount)
 {
     std::string out;
-    for (size_t i = 0; i < turn.durations.items.size(); ++i) {
-        const DurationEntry& e = turn.durations.items[i];
+    for (size_t i = 0; i < durations.items.size(); ++i) {
+        const DurationEntry& e = durations.items[i];
         if (i > 0) out += ',';
         out += std::to_string(e.fromWeek) + "-" + std::to_string(e.toWeek) + ":" + entryText(e);
     }
-    if (turn.anchorCount > 0) out += "@" + getAnchorsStr(turn.anchors.data(), turn.anchorCount);
-    if (turn.timing[0].enabled != -1) out += "=" + getAdvancedTiming(turn.timing.data(), slotCount);
-    if (turn.dynamicNum > 0) out += "#" + std::to_string(turn.dynamicNum);
+    if (anchorCount > 0) out += "@" + getAnchorsStr(anchors, anchorCount);
+    if (timing[0].enabled != -1) out += "=" + getAdvancedTiming(timing, slotCount);
+    if (dynamicNum > 0) out += "#" + std::to_string(dynamicNum);
     return out;
 }
 
-void parseXmlDurationString(TurnDurations* turn, std::string text, int slotCount)
+void readStored(DurationList* durations, Anchor* anchors, int* anchorCount, AdvancedTiming* timing,
+                int* dynamicNum, const std::string& text, int slotCount)
 {
-    if (!turn) return;
     const size_t n = text.size();
     const size_t marks[3] = {text.find('@'), text.find('='), text.find('#')};
     // A part runs from its mark to the next mark after it (each mark ends the text before it).
@@ -382,13 +388,13 @@ void parseXmlDurationString(TurnDurations* turn, std::string text, int slotCount
     size_t mainEnd = n;
     for (size_t m : marks) mainEnd = std::min(mainEnd, m);
 
-    if (marks[0] != std::string::npos) parseAnchorsStr(turn->anchors.data(), &turn->anchorCount, partAfter(marks[0]));
-    if (marks[1] != std::string::npos) parseAdvancedTimingStr(turn->timing.data(), partAfter(marks[1]), slotCount);
-    turn->dynamicNum = marks[2] != std::string::npos ? leadingNumber(partAfter(marks[2])) : 0;
+    if (marks[0] != std::string::npos) parseAnchorsStr(anchors, anchorCount, partAfter(marks[0]));
+    if (marks[1] != std::string::npos) parseAdvancedTimingStr(timing, partAfter(marks[1]), slotCount);
+    *dynamicNum = marks[2] != std::string::npos ? leadingNumber(partAfter(marks[2])) : 0;
 
     // Tokens end at "," or ":"; one ending at ":" is a week range, any other is
     // the hours of the last range read (weeks 0-0 before any range).
-    clearDurationList(&turn->durations);
+    clearDurationList(durations);
     const std::string main = text.substr(0, mainEnd);
     int from = 0, to = 0;
     size_t pos = 0;
@@ -404,11 +410,62 @@ void parseXmlDurationString(TurnDurations* turn, std::string text, int slotCount
             from = leadingNumber(token);
             to = (p < token.size() && token[p] == '-') ? leadingNumber(token, p + 1) : from;
         } else {
-            insertDurationForPeriod(&turn->durations, from, to, token);
+            insertDurationForPeriod(durations, from, to, token);
         }
         if (end >= main.size()) break;
         pos = end + 1;
     }
+}
+
+int turnSlotCount() { return P().timeList.count; }
+
+}  // namespace
+
+std::string prepareXmlDurationString(const TurnDurations& turn, int slotCount)
+{
+    return printStored(turn.durations, turn.anchors.data(), turn.anchorCount, turn.timing.data(), turn.dynamicNum,
+                       slotCount);
+}
+
+void parseXmlDurationString(TurnDurations* turn, std::string text, int slotCount)
+{
+    if (!turn) return;
+    readStored(&turn->durations, turn->anchors.data(), &turn->anchorCount, turn->timing.data(), &turn->dynamicNum,
+               text, slotCount);
+}
+
+std::string prepareXmlDurationString(const Turn* turn)
+{
+    if (!turn) return {};
+    return printStored(turn->durations, turn->anchors.data(), turn->numOfAnchors, turn->advancedTiming.data(),
+                       turn->dynamicNum, turnSlotCount());
+}
+
+void parseXmlDurationString(Turn* turn, std::string text)
+{
+    if (!turn) return;
+    readStored(&turn->durations, turn->anchors.data(), &turn->numOfAnchors, turn->advancedTiming.data(),
+               &turn->dynamicNum, text, turnSlotCount());
+}
+
+std::string getAnchorsStr(const Turn* turn)
+{
+    return turn ? getAnchorsStr(turn->anchors.data(), turn->numOfAnchors) : std::string();
+}
+
+void parseAnchorsStr(Turn* turn, std::string text)
+{
+    if (turn) parseAnchorsStr(turn->anchors.data(), &turn->numOfAnchors, std::move(text));
+}
+
+std::string getAdvancedTiming(const Turn* turn)
+{
+    return turn ? getAdvancedTiming(turn->advancedTiming.data(), turnSlotCount()) : std::string();
+}
+
+void parseAdvancedTimingStr(Turn* turn, const std::string& text)
+{
+    if (turn) parseAdvancedTimingStr(turn->advancedTiming.data(), text, turnSlotCount());
 }
 
 std::string getAnchorsStr(const Anchor* anchors, int count)

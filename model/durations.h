@@ -71,6 +71,15 @@ std::string GetOblDurationString(const DurationList* list);
 std::string prepareXmlDurationString(const TurnDurations& turn, int slotCount);
 void parseXmlDurationString(TurnDurations* turn, std::string text, int slotCount);
 
+// The same on a turn, over the current project's time list.
+struct Turn;
+std::string prepareXmlDurationString(const Turn* turn);
+void parseXmlDurationString(Turn* turn, std::string text);
+std::string getAnchorsStr(const Turn* turn);
+void parseAnchorsStr(Turn* turn, std::string text);
+std::string getAdvancedTiming(const Turn* turn);
+void parseAdvancedTimingStr(Turn* turn, const std::string& text);
+
 std::string getAnchorsStr(const Anchor* anchors, int count);
 void parseAnchorsStr(Anchor* anchors, int* count, std::string text);
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include "model/duration_cases.h"
+#include "model/records.h"
 #include "model/durations.h"
+#include "model/project.h"
 
 using vt::test::entry;
 using vt::test::kCaseSlots;
@@ -353,4 +356,28 @@ TEST(XmlDurationString, AbsentPartsLeaveAnchorsAndTiming)
     EXPECT_EQ(t.dynamicNum, 0);
     parseXmlDurationString(&t, "3-4:1@", kCaseSlots);
     EXPECT_EQ(t.anchorCount, 0) << "a present but empty anchors part clears them";
+}
+
+TEST(XmlDurationString, TurnFormsUseTheProjectTimeList)
+{
+    ReplaceProject(nullptr);
+    ASSERT_EQ(P().timeList.count, 30);
+    auto turn = std::make_unique<Turn>();
+    ASSERT_EQ(turn->advancedTiming[0].enabled, -1);
+    parseXmlDurationString(turn.get(), "1-5:2,6-15:2+1@12+1d=1:3-600,0#3");
+    EXPECT_EQ(turn->durations.items, (std::vector{entry(1, 5, "2"), entry(6, 15, "2+1")}));
+    EXPECT_EQ(turn->numOfAnchors, 1);
+    EXPECT_EQ(turn->advancedTiming[0], (AdvancedTiming{1, 2, 29}));
+    EXPECT_EQ(turn->dynamicNum, 3);
+    EXPECT_EQ(prepareXmlDurationString(turn.get()), "1-5:2,6-15:2+1@12+1d=1:3-30,0,1,1,1,1,1#3");
+    EXPECT_EQ(getAnchorsStr(turn.get()), "12+1d");
+
+    ClearTimeList(&P().timeList);
+    for (int i = 0; i < 12; ++i) AddToTimeList(&P().timeList, "08:00", "08:30");
+    parseAdvancedTimingStr(turn.get(), "1:3-600,1:1-12");
+    EXPECT_EQ(turn->advancedTiming[0], (AdvancedTiming{1, 2, 11}));
+    EXPECT_EQ(getAdvancedTiming(turn.get()), "1:3-12,1,1,1,1,1,1");
+    parseAnchorsStr(turn.get(), "");
+    EXPECT_EQ(turn->numOfAnchors, 0);
+    ReplaceProject(nullptr);
 }
