@@ -1,0 +1,71 @@
+#include "project/langpacks.h"
+
+#include "model/messages.h"
+#include "platform/sys.h"
+
+namespace {
+
+int loadedLanguage = 0;
+
+}  // namespace
+
+std::string BundleFileName(int language)
+{
+    if (language == LANGUAGE_UNLOCALISED) language = 1;
+    return "lng/lng" + std::to_string(language) + ".ini";
+}
+
+std::string BundlePath(int language)
+{
+    if (language <= 0) return {};
+    return vt::sys::findDataOrShippedFile(BundleFileName(language));
+}
+
+bool IsLanguageInstalled(int language) { return !BundlePath(language).empty(); }
+
+const std::vector<LanguageChoice>& knownLanguages()
+{
+    static const std::vector<LanguageChoice> list = {
+        {1, "english"},   {2, "slovensko"},  {3, "srpski"},      {4, "hrvatski"},
+        {5, "bosanski"},  {6, "Deutsch"},    {7, "fran\xC3\xA7" "ais"}, {8, "italiano"},
+        {9, "portuguese"}, {10, "svenska"},  {11, "lietuvos"},   {12, "romanian"},
+    };
+    return list;
+}
+
+std::vector<LanguageChoice> InstalledLanguages()
+{
+    std::vector<LanguageChoice> out;
+    for (const auto& l : knownLanguages())
+        if (IsLanguageInstalled(l.language)) out.push_back(l);
+    return out;
+}
+
+int StartupLanguage(int configured)
+{
+    if (configured <= 0) return 0;
+    return IsLanguageInstalled(configured) ? configured : 0;
+}
+
+int LoadResourceBundle(int language)
+{
+    MessageBundle bundle;
+    std::string path = BundlePath(language);
+    int opened = path.empty() ? -1 : OpenMessageBundle(bundle, path, language);
+    if (opened != 0) {
+        bundle = MessageBundle{};
+        bundle.language = language;
+    }
+    int failed = LoadAllMessages(bundle);
+    loadedLanguage = language;
+    return opened != 0 ? -1 : failed;
+}
+
+int LoadedMessageLanguage() { return loadedLanguage; }
+
+int PrepareMessages(int language, bool firstIsSunday)
+{
+    int result = LoadResourceBundle(language);
+    LoadDays(firstIsSunday);
+    return result;
+}

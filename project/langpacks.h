@@ -1,0 +1,35 @@
+#pragma once
+// Language packs: the message bundle "lng/lng<n>.ini" of each language and
+// the panel language files beside it, read from the data folder's "lng/"
+// when present there, else from the shipped resources.
+#include <string>
+#include <vector>
+
+// "lng/lng<n>.ini"; language 42 (unlocalised) uses pack 1.
+std::string BundleFileName(int language);
+// The bundle file to read for a language; empty when no pack is installed.
+std::string BundlePath(int language);
+bool IsLanguageInstalled(int language);
+
+struct LanguageChoice {
+    int language;
+    const char* label;  // as the chooser shows it (UTF-8)
+};
+// Every language the chooser knows, by number.
+const std::vector<LanguageChoice>& knownLanguages();
+// The chooser's entries whose packs are installed.
+std::vector<LanguageChoice> InstalledLanguages();
+
+// The language start-up uses: `configured` when its pack is installed
+// (42 when pack 1 is), else 0, meaning the first-run chooser has to ask.
+int StartupLanguage(int configured);
+
+// Loads every message of the language's bundle into the message texts.
+// Returns -1 when no bundle could be read (every key then holds its
+// not-found text), else the number of keys that did not get a pack text.
+int LoadResourceBundle(int language);
+// The language of the messages loaded last (0 before the first load).
+int LoadedMessageLanguage();
+
+// LoadResourceBundle(language), then the day-name tables.
+int PrepareMessages(int language, bool firstIsSunday);
