@@ -38,9 +38,10 @@ Schedule* getScheduleByTimeAndRoom(ScheduleArray& array, int day, int slot, int 
 Schedule* getScheduleByTimeAndCourse(ScheduleArray& array, int day, int slot, int courseId);
 Schedule* getScheduleByTimeAndTutor(ScheduleArray& array, int day, int slot, int tutorId);
 Schedule* getScheduleByTimeAndGroup(ScheduleArray& array, int day, int slot, int groupId);
-// Adds copies of the matching lessons to `map` under their ids.
-void findSchedules(Map<Schedule>* map, int day, int slot, int fromWeek, int toWeek,
-                   const ScheduleArray& array);
+// Adds to `out` (kept sorted by id, no repeats) every lesson covering
+// (day, slot) whose weeks overlap fromWeek..toWeek.
+void findSchedules(std::vector<Schedule*>* out, int day, int slot, int fromWeek, int toWeek,
+                   ScheduleArray& array);
 
 int getScheduleWholeDuration(const Schedule* lesson);
 bool schedulesEqual(const Schedule& a, const Schedule& b);
