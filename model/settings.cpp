@@ -71,6 +71,8 @@ void SetMiscDefaults()
     Settings fresh;
     fresh.colors = s.colors;      // the colour scheme has its own defaults
     fresh.dayOrder = s.dayOrder;  // derived; follows the flags when they are taken over
+    fresh.toScheduleHourMap = std::move(s.toScheduleHourMap);
+    fresh.fromScheduleHourMap = std::move(s.fromScheduleHourMap);
     s = std::move(fresh);
     SetDefaultTemplates();
 }

@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "model/map.h"
 
 // ---- settingsFlags (project level) ----
 constexpr uint32_t TUTOR_SHOW_MODE = 0x1;
@@ -188,6 +191,9 @@ struct AdvancedSettings {
     int DefaultTurnPeriodFrom = 0, DefaultTurnPeriodTo = 0;
     int PdfExportPeriodFrom = 1, PdfExportPeriodTo = 52;
 
+    // BlockedYears: the programme years it names, when the key is present.
+    std::optional<std::vector<int>> BlockedYears;
+
     int ResetCourseHistoryWeeks = 0;
 
     // Automatic mailing and the mobile upload.
@@ -245,6 +251,11 @@ struct Settings {
     PdfTemplateSet pdfTemplatesByDOW;
     PdfTemplateSet pdfTemplatesByDate;
 
+    // Hour mappings (qmz.toschmap, qmz.fromschmap): counted units to time
+    // slots and time slots to counted units; keys 1 .. 96 by default.
+    IntMap toScheduleHourMap;
+    IntMap fromScheduleHourMap;
+
     // Derived from FIRST_IS_SUNDAY by SetDayOrder: entries 0..6 are the
     // columns of Monday .. Sunday, entry 7 the reference word (s + 1).
     std::array<int, 8> dayOrder{0, 1, 2, 3, 4, 5, 6, 1};
@@ -258,8 +269,9 @@ constexpr int MAX_USER_NAME = 100;
 // The one settings record of the process.
 Settings& settings();
 
-// Every default of the record except the colour scheme: flags, values,
-// [Advanced] options, userName "User", and the default column templates.
+// Every default of the record except the colour scheme and the hour maps:
+// flags, values, [Advanced] options, userName "User", the default column
+// templates.
 void SetMiscDefaults();
 void SetDefaultColorScheme();
 // Fills both template sets with the default templates.
