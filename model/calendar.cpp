@@ -4,7 +4,9 @@
 #include <ctime>
 
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/services.h"
+#include "model/textformat.h"
 #include "platform/sys.h"
 
 namespace {
@@ -123,18 +125,6 @@ void recomputeWeek1()
     s.startDayOfWeek = getDayOfWeek(s.startDay, s.startMonth, s.startYear);
     Monday& mo = week1Monday();
     subDays(s.startDay, s.startMonth, s.startDayOfWeek, &mo.day, &mo.month);
-}
-
-// Message texts come from the language pack once it is loaded.
-std::string messageText(const char* key) { return key; }
-
-std::string fillNumber(std::string text, int n)
-{
-    for (const char* conv : {"%d", "%i"}) {
-        auto at = text.find(conv);
-        if (at != std::string::npos) return text.replace(at, 2, std::to_string(n));
-    }
-    return text;
 }
 
 std::string twoDigits(int v)
@@ -341,12 +331,12 @@ bool PeriodsOverlap(int from1, int to1, int from2, int to2) { return to1 >= from
 int checkDate(int day, int month, int showMessage)
 {
     if (!validMonth(month)) {
-        if (showMessage) xlcMessagePopup(messageText("ERROR_TITLE"), messageText("DTU_WRONG_MONTH"));
+        if (showMessage) xlcMessagePopup(ERROR_TITLE, DTU_WRONG_MONTH);
         return -1;
     }
     if (day < 1 || day > monthDays(month)) {
         if (showMessage)
-            xlcMessagePopup(messageText("ERROR_TITLE"), fillNumber(messageText("DTU_WRONG_DAY"), monthDays(month)));
+            xlcMessagePopup(ERROR_TITLE, fmtMsg(DTU_WRONG_DAY, monthDays(month)));
         return -2;
     }
     return 0;

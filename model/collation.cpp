@@ -85,7 +85,7 @@ Collation& coll()
 
 std::string& codingKey()
 {
-    static std::string key = DefaultPermissionsCodingKey();
+    static std::string key = DefaultPasswordCodingKey();
     return key;
 }
 
@@ -248,11 +248,11 @@ int CustStrICmpTutor(std::string_view s, std::string_view t) { return CustStrICm
 std::string CodeString(std::string_view text, std::string_view key) { return shift(text, key, 1); }
 std::string DecodeString(std::string_view text, std::string_view key) { return shift(text, key, -1); }
 
-std::string DefaultPermissionsCodingKey() { return "Vesk2014"; }
+std::string DefaultPasswordCodingKey() { return "vEsKtT26"; }
 
-const std::string& PermissionsCodingKey() { return codingKey(); }
+const std::string& PasswordCodingKey() { return codingKey(); }
 
-void SetPermissionsCodingKey(const std::string& key)
+void SetPasswordCodingKey(const std::string& key)
 {
     if (key.empty()) {
         qmzLog(LOG_WARNING, "An empty password coding key is not used; the previous key stays");

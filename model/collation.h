@@ -63,6 +63,6 @@ std::string DecodeString(std::string_view text, std::string_view key);
 
 // The coding key: a setting (8 characters by default) that the settings
 // layer sets; the same key must be used to write and to read.
-const std::string& PermissionsCodingKey();
-void SetPermissionsCodingKey(const std::string& key);
-std::string DefaultPermissionsCodingKey();
+const std::string& PasswordCodingKey();
+void SetPasswordCodingKey(const std::string& key);
+std::string DefaultPasswordCodingKey();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "model/calendar.h"
+#include "model/messages.h"
 #include "model/services.h"
 #include "platform/sys.h"
 #include "support/testsupport.h"
@@ -213,11 +214,24 @@ TEST_F(CalendarTest, CheckDateResultsAndMessages)
     } rows[] = {{1, 1, 0}, {31, 12, 0}, {28, 2, 0}, {29, 2, -2}, {31, 4, -2}, {0, 4, -2}, {1, 0, -1}, {1, 13, -1}};
     for (auto r : rows) EXPECT_EQ(r.result, checkDate(r.day, r.month, 0)) << r.day << "." << r.month;
     EXPECT_TRUE(shown.empty());
+    std::string savedTexts[] = {ERROR_TITLE, DTU_WRONG_MONTH, DTU_WRONG_DAY};
+    ERROR_TITLE = "Error";
+    DTU_WRONG_MONTH = "Wrong month";
+    DTU_WRONG_DAY = "The day must be from 1 to %d";
     EXPECT_EQ(-1, checkDate(1, 13, 1));
     EXPECT_EQ(-2, checkDate(31, 4, 1));
-    ASSERT_EQ(2u, shown.size());
-    EXPECT_NE(std::string::npos, shown[0].find("DTU_WRONG_MONTH"));
-    EXPECT_NE(std::string::npos, shown[1].find("DTU_WRONG_DAY"));
+    EXPECT_EQ(-2, checkDate(29, 2, 1));
+    ASSERT_EQ(3u, shown.size());
+    EXPECT_EQ("Error|Wrong month", shown[0]);
+    EXPECT_EQ("Error|The day must be from 1 to 30", shown[1]);
+    EXPECT_EQ("Error|The day must be from 1 to 28", shown[2]);
+    // A pack text with a text conversion where a number belongs is shown as it stands.
+    DTU_WRONG_DAY = "Bad %s";
+    checkDate(0, 1, 1);
+    EXPECT_EQ("Error|Bad %s", shown.back());
+    ERROR_TITLE = savedTexts[0];
+    DTU_WRONG_MONTH = savedTexts[1];
+    DTU_WRONG_DAY = savedTexts[2];
     services().messagePopup = saved;
 }
 

@@ -177,7 +177,7 @@ TEST_F(CollationTest, PasswordCodingRoundTrips)
     InitDefaultSorting();
 
     const std::string texts[] = {"geslo123", cp("Žiga Šuštar"), "with $ and \t outside", "", "x", "%s%n%d"};
-    const std::string keys[] = {PermissionsCodingKey(), "k", "a much longer key than the text", "$$$", cp("čćž")};
+    const std::string keys[] = {PasswordCodingKey(), "k", "a much longer key than the text", "$$$", cp("čćž")};
     for (const auto& t : texts) {
         for (const auto& k : keys) {
             std::string coded = CodeString(t, k);
@@ -189,20 +189,20 @@ TEST_F(CollationTest, PasswordCodingRoundTrips)
                 }
         }
     }
-    EXPECT_NE("geslo123", CodeString("geslo123", PermissionsCodingKey()));
+    EXPECT_NE("geslo123", CodeString("geslo123", PasswordCodingKey()));
     EXPECT_EQ("geslo", CodeString("geslo", ""));
 }
 
 TEST_F(CollationTest, CodingKeySetting)
 {
-    EXPECT_EQ(8u, DefaultPermissionsCodingKey().size());
-    EXPECT_EQ(DefaultPermissionsCodingKey(), PermissionsCodingKey());
-    for (char c : DefaultPermissionsCodingKey()) EXPECT_NE(std::string::npos, SortOrderString().find(c));
-    SetPermissionsCodingKey("Other123");
-    EXPECT_EQ("Other123", PermissionsCodingKey());
+    EXPECT_EQ(8u, DefaultPasswordCodingKey().size());
+    EXPECT_EQ(DefaultPasswordCodingKey(), PasswordCodingKey());
+    for (char c : DefaultPasswordCodingKey()) EXPECT_NE(std::string::npos, SortOrderString().find(c));
+    SetPasswordCodingKey("Other123");
+    EXPECT_EQ("Other123", PasswordCodingKey());
     vt::test::LogCapture log;
-    SetPermissionsCodingKey("");
-    EXPECT_EQ("Other123", PermissionsCodingKey());
+    SetPasswordCodingKey("");
+    EXPECT_EQ("Other123", PasswordCodingKey());
     EXPECT_EQ(1, log.count(LOG_WARNING));
-    SetPermissionsCodingKey(DefaultPermissionsCodingKey());
+    SetPasswordCodingKey(DefaultPasswordCodingKey());
 }
