@@ -11,6 +11,7 @@
 
 #include "model/intlist.h"
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/records.h"
 #include "model/services.h"
 #include "model/settings.h"
@@ -29,12 +30,6 @@ const char* kFromMapFile = "qmz.fromschmap";
 
 constexpr int kHourMapEntries = 96;
 constexpr int kMaxMailingEntries = 1000;
-
-// Title of error popups; the localised text once the message bundle is loaded.
-std::string errorTitle()
-{
-    return "Error";
-}
 
 // ---- small parsers ----
 
@@ -312,7 +307,7 @@ int SaveMiscDefaults()
     std::string error;
     if (!vt::sys::writeFileAtomic(path, MiscSettingsText(), false, &error)) {
         qmzLog(LOG_MAJOR, "Cannot save settings to file %s [%s]", path.c_str(), error.c_str());
-        xlcMessagePopup(errorTitle(),
+        xlcMessagePopup(ERROR_TITLE,
                         "Cannot save settings to file " + path + " (please check user rights in windows)");
         return -1;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/intlist.h"
+#include "model/messages.h"
 #include "model/services.h"
 #include "model/settings.h"
 #include "project/configini.h"
@@ -238,9 +239,12 @@ TEST_F(SettingsFilesTest, UnwritableFileShowsTheMessageAndKeepsTheOldFile)
 {
     std::string dir = folder.file("qmz.settings");
     ::mkdir(dir.c_str(), 0755);  // a folder where the file should be
+    std::string title = ERROR_TITLE;
+    ERROR_TITLE = "Napaka";  // the localised title
     EXPECT_LT(SaveMiscDefaults(), 0);
+    ERROR_TITLE = title;
     ASSERT_EQ(1u, popups.size());
-    EXPECT_EQ("Error: Cannot save settings to file " + dir + " (please check user rights in windows)", popups[0]);
+    EXPECT_EQ("Napaka: Cannot save settings to file " + dir + " (please check user rights in windows)", popups[0]);
 }
 
 // ---- qmz.scheme ----
