@@ -367,10 +367,14 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
 {
     using Clock = std::chrono::steady_clock;
     int fds[2] = {-1, -1};
-    if (options.captureOutput && ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        RunResult r;
-        r.error = std::string("cannot create a pipe: ") + std::strerror(errno);
-        return r;
+    if (options.captureOutput) {
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            RunResult r;
+            r.error = std::string("cannot create a pipe: ") + std::strerror(errno);
+            return r;
+        }
+        // Only our end is non-blocking; the program writes as usual.
+        ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     }
     Spawned sp = spawn(argv, options.workingFolder, fds[1]);
     if (fds[1] >= 0) ::close(fds[1]);

@@ -179,6 +179,15 @@ TEST(SysProcess, ExitCodesAndArgumentsPassUnchanged)
     EXPECT_EQ("out\nerr\n", r.output);
 }
 
+TEST(SysProcess, LargeOutputIsCollectedWhileWaiting)
+{
+    RunOptions opt;
+    opt.captureOutput = true;
+    RunResult r = runProgram({"head", "-c", "3000000", "/dev/zero"}, opt);
+    EXPECT_TRUE(r.ok()) << r.exitCode;
+    EXPECT_EQ(3000000u, r.output.size());
+}
+
 TEST(SysProcess, WorkingFolder)
 {
     TempDir dir;
