@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/blocked_years.h"
 #include "model/intlist.h"
 #include "model/log.h"
 #include "model/messages.h"
@@ -17,7 +18,6 @@
 #include "model/settings.h"
 #include "platform/ini.h"
 #include "platform/sys.h"
-#include "project/configini.h"
 #include "project/templates.h"
 
 namespace {
@@ -407,7 +407,7 @@ void readBlockedYears(const vt::ini::IniFile& ini, AdvancedSettings& adv)
     if (other)
         qmzLog(LOG_WARNING, "%s: [Advanced] BlockedYears holds characters other than digits; they are ignored",
                kSchemeFile);
-    IntList& list = ConfigBlockedYears();
+    IntList& list = blockedYears();
     ClearIntList(&list);
     for (int y : years)
         AddToIntList(&list, y);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "model/blocked_years.h"
 #include "model/intlist.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "model/settings.h"
-#include "project/configini.h"
 #include "project/settingsfiles.h"
 #include "support/testsupport.h"
 
@@ -39,7 +39,7 @@ protected:
         SetMiscDefaults();
         SetDefaultColorScheme();
         UnloadMiscHrsMappings();
-        ClearIntList(&ConfigBlockedYears());
+        ClearIntList(&blockedYears());
     }
 
     // The lines of the default settings file.
@@ -341,7 +341,7 @@ TEST_F(SettingsFilesTest, MissingSchemeKeepsDefaultsAndStillReadsTemplates)
 
 TEST_F(SettingsFilesTest, BlockedYearsDigitsOnly)
 {
-    IntList& years = ConfigBlockedYears();
+    IntList& years = blockedYears();
     struct Case {
         const char* scheme;  // null: no BlockedYears key
         std::vector<int> expected;
