@@ -1,0 +1,277 @@
+// Choice of day and start for one source.
+#include <algorithm>
+
+#include "engine/placement.h"
+
+std::array<int, GEN_DAYS> SortDaysByLoad(const std::array<int, GEN_DAYS>& cnt, bool desc)
+{
+    std::array<int, GEN_DAYS> order{0, 1, 2, 3, 4, 5, 6};
+    for (int p = 0; p < 6; ++p)
+        for (int q = p + 1; q < 7; ++q) {
+            int a = cnt[static_cast<size_t>(order[static_cast<size_t>(p)])];
+            int b = cnt[static_cast<size_t>(order[static_cast<size_t>(q)])];
+            if (desc ? b > a : b < a) std::swap(order[static_cast<size_t>(p)], order[static_cast<size_t>(q)]);
+        }
+    return order;
+}
+
+void GenEngine::PutArrayElement(int j)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
+    if (J.state != 0) return;
+    // 1. anchor links
+    bool leader = false;
+    for (GenAnchor& a : J.anchors) {
+        a.refSource = a.refPos = -1;
+        auto it = leaders_.find(a.anchorId);
+        if (it != leaders_.end())
+            for (auto [i, pos] : it->second) {
+                const OptSrc& I = src[static_cast<size_t>(i)];
+                if (i == j || I.turnId == J.turnId || I.state == 0) continue;
+                a.refSource = i;
+                a.refPos = pos;
+                break;
+            }
+        if (a.offset == 0) leader = true;
+        else if (a.refSource < 0) return;
+    }
+    // 2. placeholder tutor
+    if (J.chooseTutor) {
+        if (!relaxLimits) return;
+        int position = -1;
+        for (size_t m = 0; m < J.tutors.size(); ++m)
+            if (data.tutors[static_cast<size_t>(J.tutors[m])].placeholder) {
+                position = static_cast<int>(m);
+                break;
+            }
+        if (position < 0 || !J.possibleTutors || J.possibleTutors->empty()) return;
+        std::array<bool, GEN_DAYS> ownDays{};
+        for (const OptSrc& l : src)
+            if (l.state != 0 && l.turnId == J.turnId) ownDays[static_cast<size_t>(l.day)] = true;
+        int best = -1, bestLoad = 100000;
+        for (int t : *J.possibleTutors) {
+            if (t < 0 || t >= static_cast<int>(data.tutors.size())) continue;
+            std::array<int, GEN_DAYS> sums{};
+            for (int l : srcByTutor_[static_cast<size_t>(t)]) {
+                const OptSrc& L = src[static_cast<size_t>(l)];
+                if (L.state != 0) sums[static_cast<size_t>(L.day)] += L.duration;
+            }
+            int load = 0;
+            for (int d = 0; d < GEN_DAYS; ++d)
+                if (!ownDays[static_cast<size_t>(d)]) load += sums[static_cast<size_t>(d)];
+            if (load < bestLoad) {
+                bestLoad = load;
+                best = t;
+            }
+        }
+        if (best < 0) return;
+        placeholders.push_back({J.turnId, position, data.tutors[static_cast<size_t>(best)].id});
+        int turn = J.turnId;
+        for (OptSrc& s : src)
+            if (s.turnId == turn && s.chooseTutor) {
+                s.chooseTutor = 0;
+                if (position < static_cast<int>(s.tutors.size())) s.tutors[static_cast<size_t>(position)] = best;
+            }
+        buildIndexes();
+        ensureTutorLoad(best);
+    }
+    // 3
+    InitOccupation(j);
+    // 4. day order
+    std::array<int, GEN_DAYS> order{0, 1, 2, 3, 4, 5, 6};
+    auto ca = courseHasAnchors_.find(J.courseId);
+    bool otherAnchors = false;
+    if (ca != courseHasAnchors_.end()) {
+        for (int k : srcByCourse_[J.courseId])
+            if (k != j && !src[static_cast<size_t>(k)].anchors.empty()) otherAnchors = true;
+    }
+    if (!(!leader && otherAnchors) && !tutDay.empty())
+        order = SortDaysByLoad(tutDay[0], (st.settingsFlags & GENERATE_ALLOW_EMPTY) != 0);
+    // 5. start range
+    const int first = startFirst(j);
+    const int endBound = startEnd(j);
+    const int middle = (first + endBound) / 2;
+    // 6. memory repeat (through the placement test, with the remembered room)
+    if (memMatch_[static_cast<size_t>(j)] >= 0 && !relaxLimits) {
+        const PlacementMemoryEntry& m = memory[static_cast<size_t>(memMatch_[static_cast<size_t>(j)])];
+        memoryRoom = m.room;
+        TrySet(j, m.day, m.start, -1);
+        memoryRoom = -1;
+        return;
+    }
+    // 7
+    collectBlockers = true;
+    blockers_.clear();
+    std::fill(isBlocker_.begin(), isBlocker_.end(), 0);
+    // 8
+    if (leader) {
+        static const int table[6][7] = {{3, 2, 1, 0, 4, 5, 6}, {1, 0, 2, 3, 4, 5, 6}, {2, 1, 3, 0, 4, 5, 6},
+                                        {4, 3, 2, 0, 1, 5, 6}, {0, 1, 2, 3, 4, 5, 6}, {4, 0, 1, 2, 3, 5, 6}};
+        int row = std::min(attempt, 5);
+        for (int d = 0; d < GEN_DAYS; ++d) order[static_cast<size_t>(d)] = table[row][d];
+    }
+    // 9. search
+    for (int p = 0; p < GEN_DAYS; ++p) {
+        int day = (st.advancedFlags & ADV_GENERATE_BY_TUTOR) ? p : order[static_cast<size_t>(p)];
+        if ((day == 5 || day == 6) && !relaxWeekend) continue;
+        if (first >= endBound) continue;
+        for (int s = first; s < endBound; ++s) {
+            int cand = s;
+            if (J.preferredStart < 0) {
+                if (leader && s == first) cand = middle;
+            } else if (J.dayTendency == 0) {
+                if (s != first) break;
+                cand = J.preferredStart;
+            } else if (J.dayTendency > 0 && s < J.preferredStart) {
+                continue;
+            } else if (J.dayTendency < 0 && s > J.preferredStart) {
+                continue;
+            }
+            if (!TrySet(j, day, cand, -1)) continue;
+            // 10. after an accepted candidate
+            const int d = day, t = cand;
+            collectBlockers = false;
+            if (leader) {
+                for (size_t k = 0; k < src.size(); ++k) {
+                    OptSrc& K = src[k];
+                    if (K.state != 0 || K.turnId == J.turnId || K.anchors.empty()) continue;
+                    bool joins = false;
+                    for (const GenAnchor& a : J.anchors) {
+                        if (a.offset != 0) continue;
+                        for (const GenAnchor& b : K.anchors)
+                            if (b.offset == 0 && b.anchorId == a.anchorId) joins = true;
+                    }
+                    if (joins) {
+                        place(static_cast<int>(k), d, t, K.preferredRoom >= 0 ? K.preferredRoom : J.room);
+                        checkStep();
+                    }
+                }
+            }
+            if (J.sameTime && J.preferredRoom >= 0) {
+                for (int k : srcByCourse_[J.courseId]) {
+                    OptSrc& K = src[static_cast<size_t>(k)];
+                    if (k == j || K.state != 0 || !K.sameTime || K.pieceIndex != J.pieceIndex || K.preferredRoom < 0) continue;
+                    place(k, d, t, K.preferredRoom);
+                    checkStep();
+                }
+            }
+            if (J.blockIndex != -1 && !blockList.empty() && J.blockIndex == blockList[0]) {
+                if (blockList.size() < 2) return;
+                int next = t + J.duration;
+                bool takenBack = false;
+                for (size_t e = 1; e < blockList.size() && !takenBack; ++e) {
+                    for (int k : srcByCourse_[J.courseId]) {
+                        OptSrc& K = src[static_cast<size_t>(k)];
+                        if (K.state != 0 || K.blockIndex != blockList[e] || K.pieceIndex != J.pieceIndex || K.groups.empty() ||
+                            J.groups.empty())
+                            continue;
+                        int kg = K.groups[0], jg = J.groups[0];
+                        if (kg != jg && data.groups[static_cast<size_t>(kg)].parent != jg) continue;
+                        InitOccupation(k);
+                        bool ok = TrySet(k, d, next, -1) != 0;
+                        int at = next;
+                        for (int n = 1; !ok && n <= st.allowBlockPauseSize; ++n) {
+                            if (next + n >= startEnd(k)) break;
+                            ok = TrySet(k, d, next + n, -1) != 0;
+                            at = next + n;
+                        }
+                        if (ok) {
+                            next = at + K.duration;
+                        } else if (!relaxLimits) {
+                            lift(j);
+                            checkStep();
+                            InitOccupation(j);
+                            takenBack = true;
+                            break;
+                        }
+                    }
+                }
+                if (!takenBack) return;
+                collectBlockers = true;
+                continue;
+            }
+            bool classes = false;
+            for (int g : J.groups)
+                if (data.groups[static_cast<size_t>(g)].groupClass != 0) classes = true;
+            if (!classes || !J.anchors.empty()) return;
+            bool placedOne = false;
+            for (size_t k = 0; k < src.size(); ++k) {
+                OptSrc& K = src[k];
+                int ki = static_cast<int>(k);
+                if (ki == j || K.state != 0 || K.duration != J.duration || !K.anchors.empty()) continue;
+                if (!IsSameParentGroup(j, ki)) continue;
+                InitOccupation(ki);
+                if (TrySet(ki, d, cand, -1)) placedOne = true;
+            }
+            if (placedOne || relaxLimits) return;
+            lift(j);
+            checkStep();
+            InitOccupation(j);
+            collectBlockers = true;
+        }
+    }
+    // 11. move a blocker out of the way
+    collectBlockers = false;
+    if (J.groups.size() > 4 || (st.advancedFlags & ADV_GENERATE_BY_TUTOR) || blockers_.empty()) return;
+    std::vector<int> list = blockers_;
+    for (int b : list) {
+        OptSrc& B = src[static_cast<size_t>(b)];
+        if (B.state != 2 || memMatch_[static_cast<size_t>(b)] >= 0 || B.sameTime || B.blockIndex != -1 || !B.anchors.empty())
+            continue;
+        const int D = B.day, S = B.start, room = B.room;
+        lift(b);
+        checkStep();
+        InitOccupation(b);
+        auto days = randomDayOrder();
+        bool moved = false;
+        for (int day : days) {
+            if ((day == 5 || day == 6) && !relaxWeekend) continue;
+            if (!(st.settingsFlags & GENERATE_ALLOW_EMPTY) && day != D && !tutWeek.empty() && tutWeek[0] >= 26 &&
+                tutDay[0][static_cast<size_t>(D)] + B.duration < 6)
+                continue;
+            if (first >= endBound) continue;
+            for (int s = first; s < endBound; s += 2) {
+                if (day == D && s == S) continue;
+                if (tutGrid[day][s] != -1 || grpGrid[day][s] != -1) continue;
+                if (B.duration >= 3 && !CheckPausesAfter(tutGrid, D, S, day, s, B.duration)) continue;
+                if (B.preferredStart >= 0) {
+                    if (B.dayTendency == 0 && s != B.preferredStart) continue;
+                    if (B.dayTendency > 0 && s < B.preferredStart) continue;
+                    if (B.dayTendency < 0 && s > B.preferredStart) continue;
+                }
+                if (TrySet(b, day, s, -1)) {
+                    moved = true;
+                    break;
+                }
+            }
+            if (moved) break;
+        }
+        if (!moved) {
+            place(b, D, S, room);
+            checkStep();
+            continue;
+        }
+        auto putBack = [&]() {
+            lift(b);
+            checkStep();
+            InitOccupation(b);
+            if (!TrySet(b, D, S, -1)) {
+                place(b, D, S, room);
+                checkStep();
+            }
+        };
+        InitOccupation(j);
+        static const int conds[] = {1, 2, 4, 11, 12, 15, 17};
+        bool condHit = std::find(std::begin(conds), std::end(conds), condition) != std::end(conds);
+        int nd = B.day, ns = B.start;
+        bool tutorThere = !tutDay.empty() && tutDay[0][static_cast<size_t>(nd)] > 0;
+        bool beforeFree = ns == 0 || tutGrid[nd][ns - 1] == -1;
+        bool afterFree = ns + J.duration >= st.slotsPerDay || tutGrid[nd][ns + J.duration] == -1;
+        if (tutorThere && condHit && beforeFree && afterFree) {
+            putBack();
+            continue;
+        }
+        if (TrySet(j, D, S, -1)) return;
+        putBack();
+    }
+}

@@ -1,0 +1,982 @@
+// Week tables and the placement test.
+#include "engine/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/services.h"
+
+// ---------------------------------------------------------------------------
+// DayBits, GenData
+
+DayBits DayBits::range(int from, int count)
+{
+    DayBits m;
+    if (count <= 0) return m;
+    int to = std::min(from + count, GEN_MAX_SLOTS);
+    from = std::max(from, 0);
+    for (int s = from; s < to; ++s) m.set(s);
+    return m;
+}
+
+int DayBits::first() const
+{
+    if (lo) return __builtin_ctzll(lo);
+    if (hi) return 64 + __builtin_ctzll(hi);
+    return -1;
+}
+
+int DayBits::last() const
+{
+    if (hi) return 127 - __builtin_clzll(hi);
+    if (lo) return 63 - __builtin_clzll(lo);
+    return -1;
+}
+
+int GenData::cityRoomDist(int cityId, int room) const
+{
+    if (cityId == 0 || room < 0 || cityRoomDistance.empty()) return 0;
+    auto it = std::find(cityIds.begin(), cityIds.end(), cityId);
+    if (it == cityIds.end()) return 0;
+    size_t c = static_cast<size_t>(it - cityIds.begin());
+    return cityRoomDistance[c * rooms.size() + static_cast<size_t>(room)];
+}
+
+void GenData::computeDerived()
+{
+    largestSeats = 0;
+    for (const GenRoom& r : rooms) largestSeats = std::max(largestSeats, r.seats);
+    for (GenGroup& g : groups) g.children.clear();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        int p = groups[i].parent;
+        if (p >= 0 && p < static_cast<int>(groups.size())) groups[static_cast<size_t>(p)].children.push_back(static_cast<int>(i));
+        else groups[i].parent = -1;
+    }
+    for (GenRoom& r : rooms) std::sort(r.props.begin(), r.props.end());
+}
+
+// ---------------------------------------------------------------------------
+// Progress table
+
+void ProgressTable::append(const std::string& body)
+{
+    if (lines_.size() > 50) lines_.erase(lines_.begin());
+    lines_.push_back(body);
+    if (sink_) sink_->line(body);
+}
+
+std::string ProgressTable::text() const
+{
+    std::string t;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i) t += "\n";
+        t += lines_[i];
+    }
+    return t;
+}
+
+void ProgressTable::UpdateProgressTable(const std::string& label, int week, int attempt, int count, int a,
+                                        int b, int c, int d, int e, int optimised)
+{
+    char buf[160];
+    if (optimised)
+        std::snprintf(buf, sizeof buf, "w%d:%d. %d, %d, %d     (%d, %d, %d)", week, attempt + 1, count, a, b, c, d, e);
+    else
+        std::snprintf(buf, sizeof buf, "w%d:%d. %d, no opt.    (%d, %d, %d)", week, attempt + 1, count, c, d, e);
+    append(label + buf);
+}
+
+void ProgressTable::WriteToProgressTable(const std::string& text) { append(text); }
+
+// ---------------------------------------------------------------------------
+// Engine set-up
+
+GenEngine::GenEngine(const GenData& d, uint32_t seed)
+    : data(d), st(d.settings), rng(seed), placedSlots(static_cast<size_t>(std::max(0, d.turnPartCount)), 0)
+{
+    tutorLoad_.resize(d.tutors.size());
+    groupBlock_.resize(d.groups.size());
+    roomGrid_.assign(d.rooms.size() * GEN_DAYS * GEN_MAX_SLOTS, ROOM_FREE);
+    roomReserved_.resize(d.rooms.size());
+    roomFree_.assign(d.rooms.size(), 0);
+    roomDemand_.assign(d.rooms.size(), 0);
+    roomSources_.resize(d.rooms.size());
+    roomsByPriority_.resize(9);
+    for (size_t r = 0; r < d.rooms.size(); ++r) {
+        int p = d.rooms[r].priority;
+        if (p >= 0 && p <= 8) roomsByPriority_[static_cast<size_t>(p)].push_back(static_cast<int>(r));
+        else otherRooms_.push_back(static_cast<int>(r));
+    }
+    priorities = DefaultGenPriorities();
+    lastPump_ = std::chrono::steady_clock::now();
+    for (auto& row : tutGrid) std::fill(std::begin(row), std::end(row), -1);
+    for (auto& row : grpGrid) std::fill(std::begin(row), std::end(row), -1);
+    for (auto& row : treatGrid) std::fill(std::begin(row), std::end(row), -1);
+}
+
+double GenEngine::uniform(double a, double b)
+{
+    std::uniform_real_distribution<double> dist(a, b);
+    return dist(rng);
+}
+
+int GenEngine::drawIndex(int n)
+{
+    if (n <= 1) return 0;
+    int r = static_cast<int>(std::lround(uniform(0.0, static_cast<double>(n - 1))));
+    return std::clamp(r, 0, n - 1);
+}
+
+std::array<int, GEN_DAYS> GenEngine::randomDayOrder()
+{
+    std::array<int, GEN_DAYS> order;
+    order.fill(-1);
+    for (int d = 0; d < GEN_DAYS; ++d) {
+        int r = std::clamp(static_cast<int>(std::lround(uniform(0.0, 6.0))), 0, 6);
+        int dir = static_cast<int>(std::lround(uniform(0.0, 2.0))) == 0 ? -1 : 1;
+        while (order[static_cast<size_t>(r)] != -1) r = (r + dir + GEN_DAYS) % GEN_DAYS;
+        order[static_cast<size_t>(r)] = d;
+    }
+    return order;
+}
+
+bool GenEngine::abortSeen()
+{
+    pumpEvents();
+    if (aborted) return aborted();
+    return AbortRequested();
+}
+
+void GenEngine::pumpEvents()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ < std::chrono::milliseconds(50)) return;
+    lastPump_ = now;
+    if (pump) pump();
+    else if (services().processEvents) services().processEvents();
+}
+
+void GenEngine::setWeek(int w, std::vector<OptSrc> sources, std::vector<int> blocks)
+{
+    week = w;
+    src = std::move(sources);
+    blockList = std::move(blocks);
+    std::sort(blockList.begin(), blockList.end());
+    blockList.erase(std::unique(blockList.begin(), blockList.end()), blockList.end());
+    for (OptSrc& s : src) {
+        if (s.turnPart >= static_cast<int>(placedSlots.size())) placedSlots.resize(static_cast<size_t>(s.turnPart) + 1, 0);
+        for (GenAnchor& a : s.anchors) a.refSource = a.refPos = -1;
+    }
+    memMatch_.assign(src.size(), -1);
+    isBlocker_.assign(src.size(), 0);
+    blockers_.clear();
+    weekBase_ = placedSlots;
+    // Counters hold fixed and placed slots; remove the placed ones handed in
+    // (shown-week commands) from the base.
+    for (const OptSrc& s : src)
+        if (s.state == 2 && s.turnPart >= 0) weekBase_[static_cast<size_t>(s.turnPart)] -= s.duration;
+    buildIndexes();
+    for (TutorLoad& t : tutorLoad_) t.built = false;
+}
+
+void GenEngine::buildIndexes()
+{
+    srcByTutor_.assign(data.tutors.size(), {});
+    srcByGroup_.assign(data.groups.size(), {});
+    srcByCourse_.clear();
+    srcByTurnPart_.clear();
+    srcByStudent_.clear();
+    leaders_.clear();
+    courseHasAnchors_.clear();
+    lockedByCoursePart_.clear();
+    bool students = (st.moreFlags & (CHECK_S_GROUPS | CHECK_S_TURNS)) != 0;
+    for (size_t i = 0; i < src.size(); ++i) {
+        const OptSrc& s = src[i];
+        int k = static_cast<int>(i);
+        for (int t : s.tutors)
+            if (t >= 0 && (srcByTutor_[static_cast<size_t>(t)].empty() || srcByTutor_[static_cast<size_t>(t)].back() != k))
+                srcByTutor_[static_cast<size_t>(t)].push_back(k);
+        for (int g : s.groups)
+            if (g >= 0 && (srcByGroup_[static_cast<size_t>(g)].empty() || srcByGroup_[static_cast<size_t>(g)].back() != k))
+                srcByGroup_[static_cast<size_t>(g)].push_back(k);
+        srcByCourse_[s.courseId].push_back(k);
+        srcByTurnPart_[s.turnPart].push_back(k);
+        if (!s.anchors.empty()) courseHasAnchors_[s.courseId] = true;
+        for (size_t a = 0; a < s.anchors.size(); ++a)
+            if (s.anchors[a].offset == 0) leaders_[s.anchors[a].anchorId].push_back({k, static_cast<int>(a)});
+        if (students) {
+            auto add = [&](const std::shared_ptr<const std::vector<int>>& list) {
+                if (!list) return;
+                for (int id : *list) {
+                    auto& v = srcByStudent_[id];
+                    if (v.empty() || v.back() != k) v.push_back(k);
+                }
+            };
+            if (st.moreFlags & CHECK_S_GROUPS) add(s.groupStudents);
+            if (st.moreFlags & CHECK_S_TURNS) add(s.courseStudents);
+        }
+    }
+    for (size_t i = 0; i < data.lockedLessons.size(); ++i) {
+        const GenLockedLesson& l = data.lockedLessons[i];
+        if (l.toWeek > week) lockedByCoursePart_[l.coursePartId].push_back(static_cast<int>(i));
+    }
+    buildRelated();
+}
+
+// The sources whose placement can mark the working grids of each source.
+void GenEngine::buildRelated()
+{
+    related_.assign(src.size(), {});
+    bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
+    std::vector<int> acc;
+    for (size_t i = 0; i < src.size(); ++i) {
+        const OptSrc& s = src[i];
+        acc.clear();
+        acc.push_back(static_cast<int>(i));
+        auto addAll = [&](const std::vector<int>& v) { acc.insert(acc.end(), v.begin(), v.end()); };
+        for (int t : s.tutors)
+            if (t >= 0) addAll(srcByTutor_[static_cast<size_t>(t)]);
+        for (int g : s.groups) {
+            if (g < 0) continue;
+            const GenGroup& G = data.groups[static_cast<size_t>(g)];
+            addAll(srcByGroup_[static_cast<size_t>(g)]);
+            for (int c : G.children) addAll(srcByGroup_[static_cast<size_t>(c)]);
+            if (G.parent >= 0) {
+                if (G.groupClass != 0) addAll(srcByGroup_[static_cast<size_t>(G.parent)]);
+                for (int sib : data.groups[static_cast<size_t>(G.parent)].children)
+                    if (sib != g && data.groups[static_cast<size_t>(sib)].groupClass != G.groupClass)
+                        addAll(srcByGroup_[static_cast<size_t>(sib)]);
+            }
+        }
+        auto addStudents = [&](const std::shared_ptr<const std::vector<int>>& list) {
+            if (!list) return;
+            for (int id : *list) {
+                auto it = srcByStudent_.find(id);
+                if (it != srcByStudent_.end()) addAll(it->second);
+            }
+        };
+        if (sg) addStudents(s.groupStudents);
+        if (sc) addStudents(s.courseStudents);
+        std::sort(acc.begin(), acc.end());
+        acc.erase(std::unique(acc.begin(), acc.end()), acc.end());
+        related_[i] = acc;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Week tables
+
+static bool blockCoversWeek(const GenBlock& b, int week) { return b.type != 5 && b.fromWeek <= week && week <= b.toWeek; }
+
+void GenEngine::ensureTutorLoad(int t)
+{
+    TutorLoad& L = tutorLoad_[static_cast<size_t>(t)];
+    if (L.built) return;
+    L = TutorLoad{};
+    L.built = true;
+    for (const GenBlock& b : data.blocks) {
+        if (!blockCoversWeek(b, week)) continue;
+        if (std::find(b.tutors.begin(), b.tutors.end(), t) == b.tutors.end()) continue;
+        for (int d = std::max(0, b.fromDay); d <= std::min(6, b.toDay); ++d)
+            L.blocked[static_cast<size_t>(d)].setRange(b.firstSlot, std::min(b.slotCount, st.slotsPerDay - b.firstSlot));
+    }
+    DayBits day = DayBits::range(0, st.slotsPerDay);
+    for (const DayBits& b : L.blocked) L.B += (b & day).count();
+    for (int k : srcByTutor_[static_cast<size_t>(t)]) L.P += src[static_cast<size_t>(k)].duration;
+}
+
+void GenEngine::InitProfArray()
+{
+    for (TutorLoad& t : tutorLoad_) t.built = false;
+    for (size_t t = 0; t < data.tutors.size(); ++t)
+        if (!srcByTutor_[t].empty()) ensureTutorLoad(static_cast<int>(t));
+}
+
+void GenEngine::InitGroupsBlocks()
+{
+    for (WeekBits& w : groupBlock_) w = WeekBits{};
+    for (const GenBlock& b : data.blocks) {
+        if (!blockCoversWeek(b, week)) continue;
+        for (int g : b.groups) {
+            if (g < 0 || g >= static_cast<int>(groupBlock_.size())) continue;
+            for (int d = std::max(0, b.fromDay); d <= std::min(6, b.toDay); ++d)
+                groupBlock_[static_cast<size_t>(g)][static_cast<size_t>(d)].setRange(b.firstSlot, std::min(b.slotCount, st.slotsPerDay - b.firstSlot));
+        }
+    }
+}
+
+void GenEngine::InitRoomOccupation()
+{
+    std::fill(roomDemand_.begin(), roomDemand_.end(), 0);
+    for (const OptSrc& s : src)
+        if (s.preferredRoom >= 0) roomDemand_[static_cast<size_t>(s.preferredRoom)] += s.duration;
+    // placement memory matches (hashed by the match key)
+    std::unordered_map<uint64_t, int> index;
+    auto key = [](int g, int cp, int tp, int piece, int dur) {
+        uint64_t h = static_cast<uint32_t>(g);
+        h = h * 1000003u ^ static_cast<uint32_t>(cp);
+        h = h * 1000003u ^ static_cast<uint32_t>(tp);
+        h = h * 1000003u ^ static_cast<uint32_t>(piece);
+        h = h * 1000003u ^ static_cast<uint32_t>(dur);
+        return h;
+    };
+    for (size_t e = 0; e < memory.size(); ++e) {
+        const PlacementMemoryEntry& m = memory[e];
+        index.emplace(key(m.groupId, m.coursePartId, m.turnPartId, m.pieceIndex, m.duration), static_cast<int>(e));
+    }
+    for (size_t j = 0; j < src.size(); ++j) {
+        memMatch_[j] = -1;
+        const OptSrc& s = src[j];
+        if (s.groups.empty()) continue;
+        int gid = data.groups[static_cast<size_t>(s.groups[0])].id;
+        auto it = index.find(key(gid, s.coursePartId, s.turnPartId, s.pieceIndex, s.duration));
+        if (it == index.end()) continue;
+        const PlacementMemoryEntry& m = memory[static_cast<size_t>(it->second)];
+        if (m.groupId != gid || m.coursePartId != s.coursePartId || m.turnPartId != s.turnPartId ||
+            m.pieceIndex != s.pieceIndex || m.duration != s.duration)
+            continue;
+        if (st.resetCourseHistoryWeeks > 0 && m.week < week - st.resetCourseHistoryWeeks) continue;
+        memMatch_[j] = it->second;
+    }
+}
+
+void GenEngine::InitRooms()
+{
+    std::fill(roomGrid_.begin(), roomGrid_.end(), ROOM_FREE);
+    for (auto& v : roomSources_) v.clear();
+    for (WeekBits& w : roomReserved_) w = WeekBits{};
+    for (const GenBlock& b : data.blocks) {
+        if (!blockCoversWeek(b, week)) continue;
+        for (int r : b.rooms) {
+            if (r < 0 || r >= static_cast<int>(data.rooms.size())) continue;
+            for (int d = std::max(0, b.fromDay); d <= std::min(6, b.toDay); ++d)
+                roomReserved_[static_cast<size_t>(r)][static_cast<size_t>(d)].setRange(b.firstSlot, std::min(b.slotCount, st.slotsPerDay - b.firstSlot));
+        }
+    }
+    for (size_t r = 0; r < data.rooms.size(); ++r) {
+        int freeCells = 0;
+        for (int d = 0; d < GEN_DAYS; ++d)
+            for (int s = 0; s < st.slotsPerDay; ++s) {
+                if (roomReserved_[r][static_cast<size_t>(d)].test(s)) roomGrid_[cell(static_cast<int>(r), d, s)] = ROOM_RESERVED;
+                else ++freeCells;
+            }
+        roomFree_[r] = freeCells;
+    }
+    for (size_t j = 0; j < src.size(); ++j)
+        if (src[j].state != 0) markRoom(static_cast<int>(j));
+}
+
+void GenEngine::markRoom(int j)
+{
+    const OptSrc& s = src[static_cast<size_t>(j)];
+    if (s.room < 0) return;
+    roomSources_[static_cast<size_t>(s.room)].push_back(j);
+    int to = std::min(s.start + s.duration, st.slotsPerDay);
+    for (int c = std::max(0, s.start); c < to; ++c) {
+        int& v = roomGrid_[cell(s.room, s.day, c)];
+        if (v == ROOM_FREE) --roomFree_[static_cast<size_t>(s.room)];
+        if (v < 0 || v < j) v = j;
+    }
+}
+
+void GenEngine::unmarkRoom(int j)
+{
+    const OptSrc& s = src[static_cast<size_t>(j)];
+    if (s.room < 0) return;
+    auto& list = roomSources_[static_cast<size_t>(s.room)];
+    auto it = std::find(list.begin(), list.end(), j);
+    if (it != list.end()) list.erase(it);
+    int to = std::min(s.start + s.duration, st.slotsPerDay);
+    for (int c = std::max(0, s.start); c < to; ++c) {
+        int& v = roomGrid_[cell(s.room, s.day, c)];
+        if (v != j) continue;
+        int owner = -1;
+        for (int k : list) {
+            const OptSrc& o = src[static_cast<size_t>(k)];
+            if (o.state != 0 && o.day == s.day && o.start <= c && c < o.start + o.duration) owner = std::max(owner, k);
+        }
+        if (owner >= 0) v = owner;
+        else if (roomReserved_[static_cast<size_t>(s.room)][static_cast<size_t>(s.day)].test(c)) v = ROOM_RESERVED;
+        else {
+            v = ROOM_FREE;
+            ++roomFree_[static_cast<size_t>(s.room)];
+        }
+    }
+}
+
+void GenEngine::place(int j, int day, int start, int room)
+{
+    OptSrc& s = src[static_cast<size_t>(j)];
+    if (s.state == 2) lift(j);
+    s.day = day;
+    s.start = start;
+    s.room = room;
+    s.state = 2;
+    if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] += s.duration;
+    markRoom(j);
+}
+
+void GenEngine::lift(int j)
+{
+    OptSrc& s = src[static_cast<size_t>(j)];
+    if (s.state != 2) return;
+    unmarkRoom(j);
+    if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] -= s.duration;
+    s.state = 0;
+    s.room = -1;
+}
+
+void GenEngine::restore(int j, int day, int start, int room)
+{
+    lift(j);
+    place(j, day, start, room);
+}
+
+void GenEngine::recomputeCounters()
+{
+    placedSlots = weekBase_;
+    for (const OptSrc& s : src)
+        if (s.state == 2 && s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] += s.duration;
+}
+
+bool GenEngine::verifyTables(std::string* why) const
+{
+    // room grids
+    std::vector<int> grid(roomGrid_.size(), ROOM_FREE);
+    std::vector<int> freeCells(data.rooms.size(), 0);
+    for (size_t r = 0; r < data.rooms.size(); ++r)
+        for (int d = 0; d < GEN_DAYS; ++d)
+            for (int s = 0; s < st.slotsPerDay; ++s)
+                if (roomReserved_[r][static_cast<size_t>(d)].test(s)) grid[cell(static_cast<int>(r), d, s)] = ROOM_RESERVED;
+    for (size_t j = 0; j < src.size(); ++j) {
+        const OptSrc& s = src[j];
+        if (s.state == 0 || s.room < 0) continue;
+        for (int c = std::max(0, s.start); c < std::min(s.start + s.duration, st.slotsPerDay); ++c)
+            grid[cell(s.room, s.day, c)] = static_cast<int>(j);
+    }
+    for (size_t r = 0; r < data.rooms.size(); ++r)
+        for (int d = 0; d < GEN_DAYS; ++d)
+            for (int s = 0; s < st.slotsPerDay; ++s) {
+                size_t c = cell(static_cast<int>(r), d, s);
+                if (grid[c] == ROOM_FREE) ++freeCells[r];
+                if (grid[c] != roomGrid_[c]) {
+                    if (why) {
+                        char b[128];
+                        std::snprintf(b, sizeof b, "room %zu day %d slot %d: %d, rebuilt %d", r, d, s, roomGrid_[c], grid[c]);
+                        *why = b;
+                    }
+                    return false;
+                }
+            }
+    if (freeCells != roomFree_) {
+        if (why) *why = "free cell counts differ";
+        return false;
+    }
+    // placed-slot counters
+    std::vector<int> counters = weekBase_;
+    counters.resize(placedSlots.size(), 0);
+    for (const OptSrc& s : src)
+        if (s.state == 2 && s.turnPart >= 0) counters[static_cast<size_t>(s.turnPart)] += s.duration;
+    if (counters != placedSlots) {
+        if (why) *why = "placed-slot counters differ";
+        return false;
+    }
+    return true;
+}
+
+void GenEngine::checkStep()
+{
+    if (!checkMode) return;
+    std::string why;
+    if (!verifyTables(&why)) {
+        if (checkMismatches++ == 0) firstMismatch = why;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Working grids of one source
+
+static bool shares(const std::shared_ptr<const std::vector<int>>& a, const std::shared_ptr<const std::vector<int>>& b)
+{
+    if (!a || !b || a->empty() || b->empty()) return false;
+    auto i = a->begin(), j = b->begin();
+    while (i != a->end() && j != b->end()) {
+        if (*i == *j) return true;
+        if (*i < *j) ++i;
+        else ++j;
+    }
+    return false;
+}
+
+void GenEngine::InitOccupation(int j)
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    int slots = st.slotsPerDay;
+    for (int d = 0; d < GEN_DAYS; ++d)
+        for (int s = 0; s < slots; ++s) tutGrid[d][s] = grpGrid[d][s] = -1;
+    size_t nt = J.tutors.size(), ng = J.groups.size();
+    tutDay.assign(nt, std::array<int, GEN_DAYS>{});
+    tutWeek.assign(nt, 0);
+    tutMaxLessons.assign(nt, 1);
+    grpDay.assign(ng, std::array<int, GEN_DAYS>{});
+    bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
+    for (int k : related_[static_cast<size_t>(j)]) {
+        const OptSrc& K = src[static_cast<size_t>(k)];
+        if (K.state == 0) continue;
+        int from = std::max(0, K.start), to = std::min(K.start + K.duration, slots);
+        int d = K.day;
+        for (size_t m = 0; m < nt; ++m) {
+            if (std::find(K.tutors.begin(), K.tutors.end(), J.tutors[m]) == K.tutors.end()) continue;
+            for (int c = from; c < to; ++c) tutGrid[d][c] = k;
+            tutDay[m][static_cast<size_t>(d)] += K.duration;
+            tutWeek[m] += K.duration;
+            tutMaxLessons[m] = std::max(tutMaxLessons[m], K.lessonsInWeek);
+        }
+        if ((sg && shares(J.groupStudents, K.groupStudents)) || (sc && shares(J.courseStudents, K.courseStudents))) {
+            for (int c = from; c < to; ++c) {
+                if (grpGrid[d][c] == -1)
+                    for (size_t g = 0; g < ng; ++g) ++grpDay[g][static_cast<size_t>(d)];
+                grpGrid[d][c] = k;
+            }
+            continue;
+        }
+        for (size_t gi = 0; gi < ng; ++gi) {
+            int g = J.groups[gi];
+            if (g < 0) continue;
+            const GenGroup& G = data.groups[static_cast<size_t>(g)];
+            if (!G.takePart) continue;
+            for (int h : K.groups) {
+                if (h < 0) continue;
+                const GenGroup& H = data.groups[static_cast<size_t>(h)];
+                if (!H.takePart) continue;
+                if (h == g) {
+                    for (int c = from; c < to; ++c) {
+                        if (grpGrid[d][c] == -1) ++grpDay[gi][static_cast<size_t>(d)];
+                        grpGrid[d][c] = k;
+                    }
+                } else if (H.parent == g || (G.groupClass != 0 && G.parent == h) ||
+                           (G.parent >= 0 && H.parent == G.parent && H.groupClass != G.groupClass)) {
+                    for (int c = from; c < to; ++c)
+                        if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
+                }
+            }
+        }
+    }
+}
+
+int GenEngine::IsSameParentGroup(int j, int k) const
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    const OptSrc& K = src[static_cast<size_t>(k)];
+    for (int g : J.groups) {
+        const GenGroup& G = data.groups[static_cast<size_t>(g)];
+        if (G.groupClass == 0) continue;
+        for (int h : K.groups) {
+            const GenGroup& H = data.groups[static_cast<size_t>(h)];
+            if (h != g && H.groupClass == G.groupClass && H.parent == G.parent) {
+                for (int t : J.tutors)
+                    if (std::find(K.tutors.begin(), K.tutors.end(), t) != K.tutors.end()) return 0;
+                if (J.preferredRoom != -1 && J.preferredRoom == K.preferredRoom) return 0;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int GenEngine::gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const
+{
+    int n = 0;
+    for (int d = 0; d < GEN_DAYS; ++d) {
+        int first = -1, last = -1;
+        for (int s = 0; s < st.slotsPerDay; ++s)
+            if (grid[d][s] != -1) {
+                if (first < 0) first = s;
+                last = s;
+            }
+        for (int s = first + 1; first >= 0 && s < last; ++s)
+            if (grid[d][s] == -1) ++n;
+    }
+    if (raw) *raw = n;
+    return n / 2;
+}
+
+int GenEngine::CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, int oldStart, int newDay,
+                                int newStart, int duration) const
+{
+    if (oldStart + duration > st.slotsPerDay || newStart + duration > st.slotsPerDay) return 0;
+    int copy[GEN_DAYS][GEN_GRID_SLOTS];
+    std::copy(&grid[0][0], &grid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &copy[0][0]);
+    int before = 0, after = 0;
+    gridPauses(copy, &before);
+    for (int c = oldStart; c < oldStart + duration; ++c) copy[oldDay][c] = -1;
+    for (int c = newStart; c < newStart + duration; ++c) copy[newDay][c] = 0x7fffffff;
+    gridPauses(copy, &after);
+    return after / 2 <= before / 2 ? 1 : 0;
+}
+
+int GenEngine::CountTrips(int homeCity, const int (*grid)[GEN_GRID_SLOTS], int day, int start, int duration,
+                          int room, int* kind) const
+{
+    *kind = 0;
+    int slots = st.slotsPerDay;
+    int row[GEN_GRID_SLOTS];
+    for (int c = 0; c < slots; ++c) {
+        int k = grid[day][c];
+        row[c] = k < 0 ? -1 : src[static_cast<size_t>(k)].room;
+        if (k >= 0 && row[c] < 0) row[c] = -3;  // placed without a room
+    }
+    for (int c = start; c < std::min(start + duration, slots); ++c) row[c] = room;
+    int trips = 0, prevCell = -1, prevRoom = -1, firstCell = -1;
+    int end = start + duration - 1;
+    for (int c = 0; c < slots; ++c) {
+        if (row[c] == -1) continue;
+        if (firstCell < 0) firstCell = c;
+        if (prevCell >= 0 && row[c] != prevRoom) {
+            int dist = (row[c] >= 0 && prevRoom >= 0) ? data.roomDist(prevRoom, row[c]) : 0;
+            if (dist > 0) {
+                int gap = -1;
+                if (c == start) gap = start - prevCell - 1;
+                else if (prevCell == end) gap = c - prevCell - 1;
+                if (gap >= 0) {
+                    if (dist > gap) {
+                        *kind = 2;
+                        return 128;
+                    }
+                    *kind = 1;
+                }
+                ++trips;
+            }
+        }
+        prevCell = c;
+        prevRoom = row[c];
+    }
+    if (homeCity != 0 && firstCell >= 0 && row[firstCell] >= 0 && data.cityRoomDist(homeCity, row[firstCell]) > 0) ++trips;
+    return trips;
+}
+
+// ---------------------------------------------------------------------------
+// Placement test
+
+void GenEngine::addBlocker(int b)
+{
+    if (b < 0 || isBlocker_[static_cast<size_t>(b)]) return;
+    const OptSrc& B = src[static_cast<size_t>(b)];
+    if (B.groups.empty() || data.groups[static_cast<size_t>(B.groups[0])].seqField != 0) return;
+    isBlocker_[static_cast<size_t>(b)] = 1;
+    blockers_.push_back(b);
+}
+
+bool GenEngine::roomFree(int room, int day, int start, int dur, int self) const
+{
+    for (int c = start; c < start + dur; ++c) {
+        int v = roomGrid_[cell(room, day, c)];
+        if (v != ROOM_FREE && !(self >= 0 && v == self)) return false;
+    }
+    return true;
+}
+
+int GenEngine::chooseRoom(int j, int day, int start, int partnerDay, const std::vector<int>& excluded)
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    int self = J.state == 2 ? j : -1;
+    auto isExcluded = [&](int r) { return std::find(excluded.begin(), excluded.end(), r) != excluded.end(); };
+    if (memoryRoom >= 0) {
+        if (memoryRoom < static_cast<int>(data.rooms.size()) && !isExcluded(memoryRoom) &&
+            roomFree(memoryRoom, day, start, J.duration, self))
+            return memoryRoom;
+        return -1;
+    }
+    (void)partnerDay;
+    if (J.preferredRoom >= 0 && !isExcluded(J.preferredRoom) && roomFree(J.preferredRoom, day, start, J.duration, self))
+        return J.preferredRoom;
+    auto qualifies = [&](int r) {
+        const GenRoom& R = data.rooms[static_cast<size_t>(r)];
+        if (!R.usable) return false;
+        if (st.locSelMode != 0 && J.locationCity > 0 && R.cityId != J.locationCity) return false;
+        if (R.seats < J.size && R.seats != data.largestSeats) return false;
+        if (isExcluded(r) || !roomFree(r, day, start, J.duration, self)) return false;
+        for (int p : J.requiredProps)
+            if (!std::binary_search(R.props.begin(), R.props.end(), p)) return false;
+        if (!firstPasses)
+            for (int p : J.optionalFirstProps)
+                if (!std::binary_search(R.props.begin(), R.props.end(), p)) return false;
+        return true;
+    };
+    auto pick = [&](const std::vector<int>& list) {
+        int best = -1, bestSpare = 0, bestFree = 0;
+        for (int r : list) {
+            if (!qualifies(r)) continue;
+            int spare = data.rooms[static_cast<size_t>(r)].seats - J.size;
+            int freeCells = roomFree_[static_cast<size_t>(r)];
+            if (best < 0 || spare < bestSpare || (spare == bestSpare && freeCells < bestFree)) {
+                best = r;
+                bestSpare = spare;
+                bestFree = freeCells;
+            } else if (spare == bestSpare && freeCells == bestFree && uniform(0.0, 1.0) < 0.5) {
+                best = r;
+            }
+        }
+        return best;
+    };
+    for (const auto& list : roomsByPriority_) {
+        int r = pick(list);
+        if (r >= 0) return r;
+    }
+    return pick(otherRooms_);
+}
+
+bool GenEngine::lockedLaterConflict(int j, int day, int start, std::vector<int>* excludedRooms) const
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    auto it = lockedByCoursePart_.find(J.coursePartId);
+    if (it == lockedByCoursePart_.end()) return false;
+    int end = start + J.duration;
+    for (int li : it->second) {
+        const GenLockedLesson& L = data.lockedLessons[static_cast<size_t>(li)];
+        int lo = std::max(L.fromWeek, week + 1);
+        int hi = std::min(L.toWeek, J.hoursLastWeek);
+        if (st.resetCourseHistoryWeeks > 0) hi = std::min(hi, week + st.resetCourseHistoryWeeks - 1);
+        if (lo > hi || L.day != day) continue;
+        if (L.start >= end || start >= L.start + L.duration) continue;
+        for (int g : J.groups)
+            if (std::find(L.groups.begin(), L.groups.end(), g) != L.groups.end()) return true;
+        for (int t : J.tutors)
+            if (std::find(L.tutors.begin(), L.tutors.end(), t) != L.tutors.end()) return true;
+        if (L.room >= 0) excludedRooms->push_back(L.room);
+    }
+    return false;
+}
+
+int GenEngine::startFirst(int j) const
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    if (J.shiftStart > 0) return std::max(0, J.shiftStart - ((st.settingsFlags & GENERATE_ALLOW_FORH) ? 2 : 0));
+    return st.primaryFrom;
+}
+
+int GenEngine::startEnd(int j) const
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    return (J.shiftStart > 0 ? st.secondShiftTo : st.secondaryTo) + 2 - J.duration;
+}
+
+int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftRule)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
+    const bool exchange = partnerDay >= 0;
+    const int self = J.state == 2 ? j : -1;
+    const int dur = J.duration;
+    const int end = start + dur;
+    const int slots = st.slotsPerDay;
+    // 1
+    if (J.state == 1) return 0;
+    if (generateOnlyCourseId >= 0 && J.courseId != generateOnlyCourseId) return 0;
+    if (day < 0 || day >= GEN_DAYS || start < 0 || dur <= 0) return 0;
+    // 2
+    if (J.turnHourLimit > 0 && J.turnPart >= 0) {
+        int placed = placedSlots[static_cast<size_t>(J.turnPart)] - (J.state == 2 ? dur : 0);
+        if (placed >= 2 * J.turnHourLimit) return 0;
+    }
+    // 3
+    if (J.preferredStart >= 0) {
+        if (J.dayTendency > 0 && start < J.preferredStart) return 0;
+        if (J.dayTendency < 0 && start > J.preferredStart) return 0;
+    }
+    // 4
+    if (exchange) {
+        if (condition != 15 && condition != 17 && !J.groups.empty() &&
+            data.groups[static_cast<size_t>(J.groups[0])].seqField != 0)
+            return 0;
+        if (J.blockIndex != -1 || J.sameTime) return 0;
+    }
+    // 5
+    if (day == 6 && !(st.settingsFlags & GENERATE_SUNDAYS)) return 0;
+    if (day == 5 && !(st.settingsFlags & GENERATE_SATURDAYS)) return 0;
+    // 6
+    if (end > slots) return 0;
+    const int shiftFirst = J.shiftStart > 0 ? J.shiftStart : st.primaryFrom;
+    // 7
+    if (exchange && !skipShiftRule && J.state == 2) {
+        if ((st.settingsFlags & MUST_FIRSTH) && J.start == shiftFirst) return 0;
+        if ((st.settingsFlags & FIVE_HOURS) && J.start == shiftFirst + 8) return 0;
+    }
+    // 8
+    if ((st.advancedFlags & ADV_DO_NOT_GENERATE_HOLIDAYS) && week >= 1 && week <= 52 &&
+        data.holidays[static_cast<size_t>(week)][static_cast<size_t>(day)])
+        return 0;
+    // 9
+    if (J.shiftStart != 0) {
+        if (end > st.secondShiftTo + 2) return 0;
+        if (start < J.shiftStart - ((st.settingsFlags & GENERATE_ALLOW_FORH) ? 2 : 0)) return 0;
+    } else {
+        if (end > st.secondaryTo + 2) return 0;
+        if (start < (relaxHours ? st.secondaryFrom : st.primaryFrom)) return 0;
+    }
+    // 10
+    if (J.hasTiming()) {
+        const GenTiming& t = J.timing[static_cast<size_t>(day)];
+        if (t.enabled != 1 || start < t.fromSlot || end - 1 > t.toSlot) return 0;
+    }
+    // 11
+    for (const GenAnchor& a : J.anchors) {
+        if (a.offset == 0 || a.refSource < 0) continue;
+        const OptSrc& R = src[static_cast<size_t>(a.refSource)];
+        if (R.state == 0) continue;
+        if ((st.displayFlags & ANCHORS_SAME_DAY) && a.inHours && R.day != day) return 0;
+        if (a.inHours) {
+            int mine = day * slots + start, ref = R.day * slots + R.start;
+            if (!a.negative && mine < ref + R.duration + 2 * a.offset) return 0;
+            if (a.negative && mine + dur + 2 * a.offset > ref) return 0;
+        } else {
+            if (!a.negative && day - R.day < a.offset) return 0;
+            if (a.negative && R.day - day < a.offset) return 0;
+        }
+    }
+    // 12
+    const int endLimit = (J.shiftStart != 0 ? st.secondShiftTo : st.primaryTo) + 2;
+    if (!relaxHours && end > endLimit) return 0;
+    // 13
+    if (J.term == 1 && start > endLimit - 2) return 0;
+    if (J.term == 2 && start < shiftFirst + 2) return 0;
+    // 14
+    if (!J.turnFlag(day)) return 0;
+    // 15
+    if (st.addPauseAfterEachHour > 0) {
+        int n = st.addPauseAfterEachHour;
+        for (int c = std::max(0, start - n); c < start; ++c)
+            if (grpGrid[day][c] != -1 && grpGrid[day][c] != self) return 0;
+        for (int c = end; c < std::min(slots, end + n); ++c)
+            if (grpGrid[day][c] != -1 && grpGrid[day][c] != self) return 0;
+    }
+    // 16
+    if (day != partnerDay) {
+        for (size_t m = 0; m < J.tutors.size() && m < tutDay.size(); ++m) {
+            const GenTutor& T = data.tutors[static_cast<size_t>(J.tutors[m])];
+            int daily = (T.dailyHrs > 0 ? T.dailyHrs : st.maxTutHrs) * 2;
+            if (tutDay[m][static_cast<size_t>(day)] + dur > daily) return 0;
+            if (tutWeek[m] + dur > st.maxTutHrsWeek * 2) return 0;
+        }
+        for (size_t g = 0; g < J.groups.size() && g < grpDay.size(); ++g) {
+            if (grpDay[g][static_cast<size_t>(day)] + dur > st.maxGrpHrs * 2) return 0;
+            int weekSlots = 0;
+            for (int d = 0; d < GEN_DAYS; ++d) weekSlots += grpDay[g][static_cast<size_t>(d)];
+            if (weekSlots + dur > st.maxGrpHrsWeek * 2) return 0;
+        }
+    }
+    // 17
+    {
+        bool taken = false;
+        for (int c = start; c < end; ++c) {
+            int t = tutGrid[day][c], g = grpGrid[day][c];
+            if (t == self) t = -1;
+            if (g == self) g = -1;
+            if (t == -1 && g == -1) continue;
+            taken = true;
+            if (collectBlockers && ((t == -1) != (g == -1))) addBlocker(t != -1 ? t : g);
+        }
+        if (taken) return 0;
+    }
+    // 18, 19
+    auto runTooLong = [&](const int (*grid)[GEN_GRID_SLOTS]) {
+        int limit = st.mandatoryBreak * 2;
+        int left = 0, right = 0;
+        for (int c = start - 1; c >= 0 && grid[day][c] != -1 && grid[day][c] != self; --c) ++left;
+        for (int c = end; c < slots && grid[day][c] != -1 && grid[day][c] != self; ++c) ++right;
+        return (left + right) > 0 && left + dur + right > limit;
+    };
+    if ((st.moreFlags & MANDATORY_CHECK_PROF) && runTooLong(tutGrid)) return 0;
+    if (st.settingsFlags & MANDATORY_BREAK_CHECK) {
+        bool any = false;
+        for (int g : J.groups)
+            if (!data.groups[static_cast<size_t>(g)].breakExempt) any = true;
+        if (any && runTooLong(grpGrid)) return 0;
+    }
+    // 21
+    DayBits cells = DayBits::range(start, dur);
+    for (int t : J.tutors) {
+        ensureTutorLoad(t);
+        if (tutorLoad_[static_cast<size_t>(t)].blocked[static_cast<size_t>(day)].any(cells)) return 0;
+    }
+    for (int g : J.groups) {
+        if (groupBlock_[static_cast<size_t>(g)][static_cast<size_t>(day)].any(cells)) return 0;
+        int p = data.groups[static_cast<size_t>(g)].parent;
+        if (p >= 0 && groupBlock_[static_cast<size_t>(p)][static_cast<size_t>(day)].any(cells)) return 0;
+    }
+    // 22
+    {
+        auto it = srcByTurnPart_.find(J.turnPart);
+        if (it != srcByTurnPart_.end()) {
+            bool grouping = (st.settingsFlags & COURSE_GROUPING) && dur == 2;
+            bool neighbours = (J.turnFlags & 0x1) || (!(st.settingsFlags & GENERATE_PAUSE_ONE) && J.lessonsInWeek == 2);
+            int sameDay = 0;
+            for (int k : it->second) {
+                if (k == j) continue;
+                const OptSrc& K = src[static_cast<size_t>(k)];
+                if (K.state == 0) continue;
+                if (K.day == day) {
+                    if (!grouping) return 0;
+                    if (++sameDay > 1) return 0;
+                    if (!(K.start + K.duration == start || K.start == end)) return 0;
+                } else if (!grouping && neighbours && (K.day == day - 1 || K.day == day + 1)) {
+                    return 0;
+                }
+            }
+        }
+    }
+    // 26 (rooms of later locked lessons are kept out of the room choice)
+    std::vector<int> excluded;
+    bool lockedConflict = lockedLaterConflict(j, day, start, &excluded);
+    // 20, 23
+    int room = chooseRoom(j, day, start, partnerDay, excluded);
+    if (room < 0) return 0;
+    // 24
+    {
+        auto it = srcByCourse_.find(J.courseId);
+        if (it != srcByCourse_.end() && it->second.size() > 1) {
+            for (int k : it->second) {
+                if (k == j) continue;
+                const OptSrc& K = src[static_cast<size_t>(k)];
+                if (K.state == 0) continue;
+                bool related = false;
+                for (int g : J.groups) {
+                    int pg = data.groups[static_cast<size_t>(g)].parent;
+                    for (int h : K.groups) {
+                        int ph = data.groups[static_cast<size_t>(h)].parent;
+                        if (h == g || h == pg || g == ph) related = true;
+                    }
+                }
+                if (!related) continue;
+                if (J.courseFlag8 && K.day == day) return 0;
+                if (K.courseFlag4 < J.courseFlag4) {  // k comes first
+                    if (K.day > day) return 0;
+                    if (K.day == day && K.start > start) return 0;
+                } else if (J.courseFlag4 < K.courseFlag4) {
+                    if (day > K.day) return 0;
+                    if (day == K.day && start > K.start) return 0;
+                }
+            }
+        }
+    }
+    // 25
+    {
+        const GenRoom& R = data.rooms[static_cast<size_t>(room)];
+        if (R.cityId != 0 || R.buildingId != 0) {
+            int kind = 0;
+            if (!J.tutors.empty()) {
+                int trips = CountTrips(data.tutors[static_cast<size_t>(J.tutors[0])].cityId, tutGrid, day, start, dur, room, &kind);
+                if (kind == 2 || trips > st.maxTutTrvls || (!relaxLimits && trips > 1)) return 0;
+            }
+            if (!J.groups.empty()) {
+                int trips = CountTrips(data.groups[static_cast<size_t>(J.groups[0])].cityId, grpGrid, day, start, dur, room, &kind);
+                if (kind == 2 || trips > st.maxGrpTrvls || (!relaxLimits && trips > 1)) return 0;
+            }
+        }
+    }
+    // 26
+    if (lockedConflict) return 0;
+    place(j, day, start, room);
+    checkStep();
+    return 1;
+}

@@ -1,0 +1,224 @@
+#pragma once
+// The placement engine of one generated week: week tables, the placement
+// test, the choice of day and start, pause optimisation and shuffles, and
+// the attempts of one week. One GenEngine lives for one generation run (or
+// one command on the shown week); the week's sources are handed to it by
+// the source builder.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gencore.h"
+
+// Occupancy of the slots of one day (at most 96).
+struct DayBits {
+    uint64_t lo = 0, hi = 0;
+    bool test(int s) const { return s < 64 ? (lo >> s) & 1u : (hi >> (s - 64)) & 1u; }
+    void set(int s) { if (s < 64) lo |= (uint64_t{1} << s); else hi |= (uint64_t{1} << (s - 64)); }
+    void reset(int s) { if (s < 64) lo &= ~(uint64_t{1} << s); else hi &= ~(uint64_t{1} << (s - 64)); }
+    static DayBits range(int from, int count);
+    bool any(const DayBits& m) const { return (lo & m.lo) || (hi & m.hi); }
+    bool none() const { return !lo && !hi; }
+    int count() const { return __builtin_popcountll(lo) + __builtin_popcountll(hi); }
+    int first() const;  // -1 when empty
+    int last() const;
+    void setRange(int from, int count) { DayBits m = range(from, count); lo |= m.lo; hi |= m.hi; }
+    DayBits operator|(const DayBits& o) const { return {lo | o.lo, hi | o.hi}; }
+    DayBits operator&(const DayBits& o) const { return {lo & o.lo, hi & o.hi}; }
+    DayBits operator~() const { return {~lo, ~hi}; }
+    bool operator==(const DayBits&) const = default;
+};
+using WeekBits = std::array<DayBits, GEN_DAYS>;
+
+// Receives the result lines and the progress of a run.
+struct GenProgress {
+    virtual ~GenProgress() = default;
+    virtual void line(const std::string& text) { (void)text; }
+    virtual void percent(int value) { (void)value; }
+};
+
+// The result box of the progress screen: at most 50 lines kept.
+class ProgressTable {
+public:
+    explicit ProgressTable(GenProgress* sink = nullptr) : sink_(sink) {}
+    void setSink(GenProgress* sink) { sink_ = sink; }
+    void UpdateProgressTable(const std::string& label, int week, int attempt, int count, int a, int b,
+                             int c, int d, int e, int optimised);
+    void WriteToProgressTable(const std::string& text);
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::string text() const;
+
+private:
+    void append(const std::string& body);
+    GenProgress* sink_;
+    std::vector<std::string> lines_;
+};
+
+// genPriorities.txt: the condition numbers of the passes, in file order.
+// Lines are read whole; a line whose leading number is below 1 is skipped.
+std::vector<int> ReadGenPriorities(const std::string& path, bool* found = nullptr);
+const std::vector<int>& DefaultGenPriorities();
+
+// Day order by the slots a tutor teaches on each day: the exchange sort that
+// starts from 0..6 (ascending, or descending).
+std::array<int, GEN_DAYS> SortDaysByLoad(const std::array<int, GEN_DAYS>& counts, bool descending);
+
+class GenEngine {
+public:
+    GenEngine(const GenData& data, uint32_t seed);
+
+    // --- run state -------------------------------------------------------
+    const GenData& data;
+    const GenSettings& st;
+    std::mt19937 rng;
+    std::vector<int> placedSlots;  // per turn part: fixed + placed slots of the run
+    std::vector<PlacementMemoryEntry> memory;
+    std::vector<PlaceholderEntry> placeholders;
+    std::vector<int> priorities;  // condition passes
+    int generateOnlyCourseId = -1;
+    ProgressTable progress;
+    bool checkMode = false;      // recompute the incremental tables after every step
+    int checkMismatches = 0;
+    std::string firstMismatch;
+    std::function<void()> pump;  // time based event pump (may be empty)
+    std::function<bool()> aborted;  // abort flag (may be empty)
+
+    // --- week state ------------------------------------------------------
+    int week = 1;
+    int attempt = 0;
+    int condition = 0;
+    int relaxHours = 0, relaxWeekend = 0, relaxLimits = 0, firstPasses = 0;
+    int bestGroupPauses = 0, bestTutorPauses = 0;
+    std::vector<OptSrc> src;
+    std::vector<int> blockList;
+    int turnPartCount = 0;
+
+    // Takes the week's sources and builds the indexes and the week tables.
+    void setWeek(int week, std::vector<OptSrc> sources, std::vector<int> blocks);
+    int getNumOfOptSrcs() const { return static_cast<int>(src.size()); }
+
+    // --- week tables (placement test) ----------------------------------------
+    void InitProfArray();
+    void InitGroupsBlocks();
+    void InitRoomOccupation();
+    void InitRooms();
+    int TrySet(int j, int day, int start, int partnerDay, bool skipShiftRule = false);
+    void InitOccupation(int j);
+    int CountTrips(int homeCity, const int (*grid)[GEN_GRID_SLOTS], int day, int start, int duration,
+                   int room, int* kind) const;
+    int IsSameParentGroup(int j, int k) const;
+    int CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, int oldStart, int newDay,
+                         int newStart, int duration) const;
+    void PutArrayElement(int j);
+
+    // --- one week ----------------------------------------------------------
+    int Optimize(int first, int week);
+    int SetArrayOnCondition(int cond);
+    int GetNumberOfUnsolved() const;
+    bool conditionHolds(int cond, int j) const;
+
+    // --- pauses and shuffles -------------------------------------------------
+    int GetGroupsPauses() const;
+    int GetProfsPauses(int major) const;
+    void GetProfsPausesAll();
+    int SwapHour(int a, int b, int mode);
+    void FixProfPause(int day, int slot, int mode);
+    void NivelProfPauses();
+    int ShuffleWithoutPauses(int limit, int mode);
+    int ShuffleWithPauses(int sameDuration, int limit);
+    void OptimizeGroupPauses(int turnPartCount);
+    void OptimizeProfPauses(int turnPartCount);
+    int profPausesTotal = 0, profMajorTotal = 0;
+
+    // --- helpers shared with the commands -------------------------------------
+    bool abortSeen();
+    void pumpEvents();
+    void place(int j, int day, int start, int room);  // direct set (state 2)
+    void lift(int j);                                 // back to state 0
+    void recomputeCounters();
+    bool verifyTables(std::string* why) const;  // check mode: compare with a rebuild
+    void checkStep();
+    int tutorOf(int j) const { return src[j].tutors.empty() ? -1 : src[j].tutors[0]; }
+    int memMatchOf(int j) const { return memMatch_[j]; }
+    int roomAt(int room, int day, int slot) const { return roomGrid_[cell(room, day, slot)]; }
+    int roomFreeCells(int room) const { return roomFree_[room]; }
+    const std::vector<int>& blockers() const { return blockers_; }
+    int tutorP(int t) const { return tutorLoad_[t].P; }
+    int tutorB(int t) const { return tutorLoad_[t].B; }
+    int roomDemand(int r) const { return roomDemand_[r]; }
+
+    // working grids of the last InitOccupation
+    int tutGrid[GEN_DAYS][GEN_GRID_SLOTS];
+    int grpGrid[GEN_DAYS][GEN_GRID_SLOTS];
+    std::vector<std::array<int, GEN_DAYS>> tutDay;
+    std::vector<int> tutWeek, tutMaxLessons;
+    std::vector<std::array<int, GEN_DAYS>> grpDay;
+    int memoryRoom = -1;
+    bool collectBlockers = false;
+
+    // random draws
+    double uniform(double a, double b);
+    int drawIndex(int n);  // uniform over 0..n-1
+    std::array<int, GEN_DAYS> randomDayOrder();
+
+private:
+    struct TutorLoad {
+        int P = 0, B = 0;
+        WeekBits blocked{};
+        bool built = false;
+    };
+    size_t cell(int room, int day, int slot) const
+    {
+        return (static_cast<size_t>(room) * GEN_DAYS + static_cast<size_t>(day)) * GEN_MAX_SLOTS + static_cast<size_t>(slot);
+    }
+    void buildIndexes();
+    void buildRelated();
+    void ensureTutorLoad(int t);
+    void markRoom(int j);
+    void unmarkRoom(int j);
+    bool roomFree(int room, int day, int start, int dur, int self) const;
+    int chooseRoom(int j, int day, int start, int partnerDay, const std::vector<int>& excluded);
+    bool lockedLaterConflict(int j, int day, int start, std::vector<int>* excludedRooms) const;
+    int startFirst(int j) const;
+    int startEnd(int j) const;
+    void addBlocker(int b);
+    int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
+    int groupPauses(int g) const;
+    int tutorPausesOf(int t) const;
+    WeekBits tutorBits(int t) const;
+    void buildTreatGrid(int t);
+    int partnerAt(int day, int slot, int firstGroup) const;
+    void groupPass(bool late, std::vector<char>& treated);
+    bool tutorRuleRefuses(int j, int day);
+    void restore(int j, int day, int start, int room);
+
+public:
+    // the grid of the tutor under treatment
+    int treatTutor = -1;
+    int treatGrid[GEN_DAYS][GEN_GRID_SLOTS];
+
+private:
+    std::vector<TutorLoad> tutorLoad_;
+    std::vector<WeekBits> groupBlock_;
+    std::vector<int> roomGrid_;
+    std::vector<WeekBits> roomReserved_;
+    std::vector<int> roomFree_;
+    std::vector<int> roomDemand_;
+    std::vector<std::vector<int>> roomSources_;
+    std::vector<int> memMatch_;
+    std::vector<int> weekBase_;  // placed-slot counters at the start of the week
+    std::vector<std::vector<int>> srcByTutor_, srcByGroup_, related_;
+    std::unordered_map<int, std::vector<int>> srcByCourse_, srcByTurnPart_, srcByStudent_;
+    std::unordered_map<int, std::vector<std::pair<int, int>>> leaders_;  // anchor id -> (source, pos)
+    std::unordered_map<int, bool> courseHasAnchors_;
+    std::unordered_map<int, std::vector<int>> lockedByCoursePart_;
+    std::vector<int> blockers_;
+    std::vector<char> isBlocker_;
+    std::vector<std::vector<int>> roomsByPriority_;
+    std::vector<int> otherRooms_;
+    std::chrono::steady_clock::time_point lastPump_;
+};
