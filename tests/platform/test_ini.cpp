@@ -260,3 +260,33 @@ TEST(IniTest, SaveReplacesAtomicallyAndKeepsOldFileOnFailure)
     ::chmod(ro.c_str(), 0755);
     EXPECT_EQ(-1, ini.save(dir.file("nofolder/f.ini")));
 }
+
+TEST(IniTest, AnyLfTextComesBackByteForByte)
+{
+    // Arbitrary bytes (no CR): whatever the lines are, an untouched file is
+    // written back unchanged, and setting a key keeps every other line.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const char alphabet[] = "ab=[];# \t\n\x8A\x9E\x00x";
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        int len = int(next() % 80);
+        for (int i = 0; i < len; ++i)
+            text += alphabet[next() % (sizeof alphabet - 1)];
+        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+            continue;
+        IniFile ini;
+        ini.parse(text);
+        ASSERT_EQ(text, ini.text()) << round;
+        ini.setString("zz", "k", "v");
+        std::string changed = ini.text();
+        EXPECT_EQ(0u, changed.find(text.substr(0, text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'))))
+            << round;
+        IniFile back;
+        back.parse(changed);
+        EXPECT_EQ("v", back.getString("zz", "k")) << round;
+    }
+}
