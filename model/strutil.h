@@ -51,3 +51,6 @@ private:
     size_t pos_ = 0;
     bool done_ = false;
 };
+
+// The tokeniser under its traditional name: `Tokenize t(text, ','); t.next(piece)`.
+using Tokenize = Tokenizer;

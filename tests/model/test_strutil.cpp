@@ -89,7 +89,7 @@ TEST(StrUtil, TokenizersKeepTheirOwnState)
         EXPECT_FALSE(tok.next(p));
     }
     // A nested use does not disturb the outer one.
-    Tokenizer outer("1:2;3:4", ';');
+    Tokenize outer("1:2;3:4", ';');
     std::vector<std::string> all;
     std::string a, b;
     while (outer.next(a)) {
