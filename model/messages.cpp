@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "model/collation.h"
 #include "model/log.h"
+#include "model/settings.h"
 #include "model/textformat.h"
 #include "platform/ini.h"
 
@@ -26,33 +28,6 @@ std::string upperName(std::string_view s)
     std::string out(s);
     for (char& c : out) c = upperAscii(c);
     return out;
-}
-
-// CP1250 lower case of one character (letters only; others keep their value).
-unsigned char lowerCp1250(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x8A: return 0x9A;  // Š
-    case 0x8C: return 0x9C;  // Ś
-    case 0x8D: return 0x9D;  // Ť
-    case 0x8E: return 0x9E;  // Ž
-    case 0x8F: return 0x9F;  // Ź
-    case 0xA3: return 0xB3;  // Ł
-    case 0xA5: return 0xB9;  // Ą
-    case 0xAA: return 0xBA;  // Ş
-    case 0xAF: return 0xBF;  // Ż
-    case 0xBC: return 0xBE;  // Ľ
-    default: break;
-    }
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    return c;
-}
-
-void lowerFirst(std::string& text, size_t n)
-{
-    for (size_t i = 0; i < text.size() && i < n; ++i)
-        text[i] = static_cast<char>(lowerCp1250(static_cast<unsigned char>(text[i])));
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
@@ -157,7 +132,7 @@ int LoadMessage(const MessageBundle& bundle, std::string& text, const char* key,
     std::string value = it->second;
     replaceAll(value, "<nl>", "\n");
     if (bundle.language == LANGUAGE_UNLOCALISED) {
-        lowerFirst(value, 3);
+        CustToLowerN(value, 3);
         value = "Kao " + value;
     }
     std::string found = conversionsOf(value);
@@ -208,3 +183,5 @@ void LoadDays(bool firstIsSunday)
         pdfShortDayNames[i] = pdfShort[k]->substr(0, DAY_NAME_LIMIT);
     }
 }
+
+void LoadDays() { LoadDays((settings().settingsFlags & FIRST_IS_SUNDAY) != 0); }

@@ -435,7 +435,8 @@ struct MessageBundle {
 int OpenMessageBundle(MessageBundle& bundle, const std::string& path, int language);
 
 // Sets `text` to the key's message: "<nl>" becomes a line break; language 42
-// gives "Kao " and the value with its first three characters in lower case.
+// gives "Kao " and the value with its first three characters in lower case
+// (by the collation).
 // Missing key: the not-found text and a WARNING; unreadable value: "Error
 // preparing message 'KEY'!" and a MINOR log line. A value whose conversions
 // differ from `expected` gets the not-found text and a WARNING.
@@ -458,5 +459,7 @@ extern std::array<std::string, 7> csvDayNames;       // CSV_DOW_0..6
 extern std::array<std::string, 7> pdfDayNames;       // PDF_DOW_0..6
 extern std::array<std::string, 7> pdfShortDayNames;  // PDF_DOW_SHORT_0..6
 
-// Rebuilds the four day tables from the message texts (key 0 is Monday).
+// Rebuilds the four day tables from the message texts (key 0 is Monday),
+// by FIRST_IS_SUNDAY of the settings or as given.
+void LoadDays();
 void LoadDays(bool firstIsSunday);

@@ -1,6 +1,7 @@
 #include "project/langpacks.h"
 
 #include "model/messages.h"
+#include "project/configini.h"
 #include "platform/sys.h"
 
 namespace {
@@ -63,9 +64,11 @@ int LoadResourceBundle(int language)
 
 int LoadedMessageLanguage() { return loadedLanguage; }
 
-int PrepareMessages(int language, bool firstIsSunday)
+int PrepareMessages(int language)
 {
     int result = LoadResourceBundle(language);
-    LoadDays(firstIsSunday);
+    LoadDays();
     return result;
 }
+
+int PrepareMessages() { return PrepareMessages(Config().language); }

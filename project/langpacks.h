@@ -31,5 +31,7 @@ int LoadResourceBundle(int language);
 // The language of the messages loaded last (0 before the first load).
 int LoadedMessageLanguage();
 
-// LoadResourceBundle(language), then the day-name tables.
-int PrepareMessages(int language, bool firstIsSunday);
+// Start-up: the bundle of the language config.ini names (or the chooser
+// gave), then the day-name tables. The result is LoadResourceBundle's.
+int PrepareMessages();
+int PrepareMessages(int language);

@@ -7,6 +7,8 @@
 #include "platform/ini.h"
 #include "platform/sys.h"
 #include "platform/text.h"
+#include "model/settings.h"
+#include "project/configini.h"
 #include "project/langpacks.h"
 #include "support/testsupport.h"
 
@@ -86,7 +88,10 @@ TEST_F(LangPacks, SlovenianPackIsATranslationInCp1250)
 
 TEST_F(LangPacks, ShippedTextsFormatAsTheirCallersUseThem)
 {
-    ASSERT_EQ(PrepareMessages(1, false), 0);
+    const uint32_t flags = settings().settingsFlags;
+    const int language = Config().language;
+    settings().settingsFlags &= ~FIRST_IS_SUNDAY;
+    ASSERT_EQ(PrepareMessages(1), 0);
     EXPECT_EQ(fmtMsg(MAIN_IO_FILE_NA, "/home/a/x.xml"), "The file /home/a/x.xml does not exist or is empty.");
     EXPECT_EQ(fmtMsg(CFLT_CHECKED, 5, 20, 25), "Checked: 5 of 20 (25 %)");
     EXPECT_EQ(fmtMsg(ESC_TOO_MANY_HOURS_DETAILS, 4.5, 3.0, "lectures"),
@@ -96,12 +101,21 @@ TEST_F(LangPacks, ShippedTextsFormatAsTheirCallersUseThem)
     EXPECT_EQ(done.substr(0, OPT_OPTIMIZATION_FINISHED.size() - 9), "Generation finished.");
     EXPECT_EQ(dayNames[0], "Monday");
 
-    ASSERT_EQ(PrepareMessages(2, true), 0);
+    settings().settingsFlags |= FIRST_IS_SUNDAY;
+    Config().language = 2;  // start-up takes the language of config.ini
+    ASSERT_EQ(PrepareMessages(), 0);
+    EXPECT_EQ(LoadedMessageLanguage(), 2);
     EXPECT_EQ(dayNames[0], "Nedelja");
     EXPECT_EQ(dayNames[1], "Ponedeljek");
     EXPECT_EQ(pdfShortDayNames[0], "Ned");
     std::string slDone = fmtMsg(OPT_OPTIMIZATION_FINISHED, 0, 0);
     EXPECT_EQ(slDone.substr(0, OPT_OPTIMIZATION_FINISHED.size() - 9), "Izdelava urnika je kon\xE8" "ana.");
+    // The day tables follow the setting when it changes later.
+    settings().settingsFlags &= ~FIRST_IS_SUNDAY;
+    LoadDays();
+    EXPECT_EQ(dayNames[0], "Ponedeljek");
+    settings().settingsFlags = flags;
+    Config().language = language;
 }
 
 TEST_F(LangPacks, UnlocalisedLanguageUsesPackOneMarked)
