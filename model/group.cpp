@@ -8,13 +8,14 @@
 
 #include "model/log.h"
 #include "model/project.h"
+#include "model/settings.h"
 
 namespace {
 
 std::string miscText()
 {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", modelOptions().groupMiscValue % 100);
+    std::snprintf(buf, sizeof buf, "%02d", settings().maxGrpHrs % 100);
     return buf;
 }
 
@@ -362,7 +363,7 @@ std::optional<GroupSet> GetForbiddenGroups(const Map<Group>* map, int id, bool w
 bool AreGroupsInSameTree(const Map<Group>* map, int id1, int id2)
 {
     if (id1 == id2) return true;
-    auto set = GetForbiddenGroups(map, id1, modelOptions().showOtherSubgroups);
+    auto set = GetForbiddenGroups(map, id1, (settings().advancedFlags & ADV_SHOW_OTHER_SUBGROUPS) != 0);
     if (!set) return false;
     for (const Group* g : *set)
         if (g->id == id2) return true;

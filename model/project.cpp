@@ -66,12 +66,6 @@ std::unique_ptr<Project> ReplaceProject(std::unique_ptr<Project> next)
     return next;
 }
 
-ModelOptions& modelOptions()
-{
-    static ModelOptions options;
-    return options;
-}
-
 void AllocateMemory() { gProject = std::make_unique<Project>(); }
 
 void FreeMemory() { gProject.reset(); }

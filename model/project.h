@@ -59,16 +59,6 @@ Project& P();
 // a fresh empty project becomes current).
 std::unique_ptr<Project> ReplaceProject(std::unique_ptr<Project> next);
 
-// Settings the model reads; the settings layer keeps them current.
-struct ModelOptions {
-    int maxTutHrs = 10;              // hours-limit text of a new tutor
-    bool firstIsFirstName = false;   // displayFlags 0x800: "first surname" order
-    bool showOtherSubgroups = false; // [Advanced] ShowOtherSubgroups
-    int groupMiscValue = 0;          // two-digit value of a new group's misc text
-    std::string yearWord = "year";   // localised word for a study year
-};
-ModelOptions& modelOptions();
-
 // Start-up / shutdown: a fresh current project, and its release.
 void AllocateMemory();
 void FreeMemory();

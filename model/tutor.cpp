@@ -4,7 +4,9 @@
 
 #include "model/group.h"
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/project.h"
+#include "model/settings.h"
 #include "model/trim.h"
 
 namespace {
@@ -50,7 +52,7 @@ void initTutor(Tutor* tutor)
 {
     if (!tutor) return;
     *tutor = Tutor{};
-    tutor->misc_flags = std::to_string(modelOptions().maxTutHrs);
+    tutor->misc_flags = std::to_string(settings().maxTutHrs);
 }
 
 void clearTutor(Tutor* tutor) { initTutor(tutor); }
@@ -166,7 +168,7 @@ void RemoveDefaultRoom(int roomId)
 
 std::string tutorFullName(const Tutor& t)
 {
-    if (modelOptions().firstIsFirstName) return t.name + " " + t.surname;
+    if ((settings().displayFlags & FIRST_IS_FIRST_NAME) != 0) return t.name + " " + t.surname;
     return t.surname + " " + t.name;
 }
 
@@ -279,7 +281,7 @@ std::string advComposeStudentString(const Student* s, bool withEnrolment, bool w
     if (!s) return {};
     std::string text = s->surname + " " + s->name;
     if (withEnrolment) text += " " + s->enrol_num;
-    if (withYear) text = text + ", " + std::to_string(s->year) + ". " + modelOptions().yearWord;
+    if (withYear) text = text + ", " + std::to_string(s->year) + ". " + (STU_YEAR.empty() ? std::string("year") : STU_YEAR);
     if (withCode) text += " " + s->branch_code;
     if (withGroups && s->groups.count() > 0) {
         std::string names;
