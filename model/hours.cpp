@@ -1,6 +1,7 @@
 #include "model/hours.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -49,11 +50,11 @@ void clearCounters(Course* course)
 
 }  // namespace
 
-int DefaultFromSchedule(int slots) { return static_cast<int>(slots * 2 / 1.6243781094527363 + 0.35); }
+int DefaultFromSchedule(int slots) { return truncUnits(slots * 2.0 / 1.6243781094527363 + 0.35); }
 
 int DefaultToSchedule(int units)
 {
-    return static_cast<int>((units + 1) * 0.75 + static_cast<int>(units / 2.01) * 0.125);
+    return truncUnits((units + 1.0) * 0.75 + static_cast<double>(truncUnits(units / 2.01)) * 0.125);
 }
 
 int HrsFromSchedule(int slots, const TurnPart* turnPart)
@@ -63,7 +64,7 @@ int HrsFromSchedule(int slots, const TurnPart* turnPart)
         const int mapped = MapGetIntById(&settings().fromScheduleHourMap, slots);
         return mapped > 0 ? mapped : DefaultFromSchedule(slots);
     }
-    if ((settings().advancedFlags & ADV_AUTO_CALCULATE_HRS) && slots % 2 != 0) return slots + 1;
+    if ((settings().advancedFlags & ADV_AUTO_CALCULATE_HRS) && slots % 2 != 0 && slots < INT_MAX) return slots + 1;
     return slots;
 }
 
@@ -179,20 +180,20 @@ int GetTurnPartAllocatedHours(const TurnPart* turnPart, int week)
 {
     if (!turnPart) return 0;
     const Course* course = courseOf(turnOf(turnPart));
-    int slots = 0;
+    int64_t slots = 0;
     for (const Schedule& s : P().scheduleArray) {
         if (s.turn_part_id != turnPart->id || (course && s.course_id != course->id)) continue;
         if (s.fromWeek <= week && week <= s.toWeek) slots += s.duration;
     }
-    return slots;
+    return truncUnits(static_cast<double>(slots));
 }
 
 int GetLeftHrs(const TurnPart* turnPart, int week)
 {
     const Turn* turn = turnOf(turnPart);
     if (!turn) return 0;
-    const int wanted = truncUnits(2.0 * parseDurationStringForWeek(&turn->durations, week));
-    return wanted - HrsFromSchedule(GetTurnPartAllocatedHours(turnPart, week), turnPart);
+    const double wanted = truncUnits(2.0 * parseDurationStringForWeek(&turn->durations, week));
+    return truncUnits(wanted - HrsFromSchedule(GetTurnPartAllocatedHours(turnPart, week), turnPart));
 }
 
 int FindFirstUnderallocatedWeek(const TurnPart* turnPart, int* week)

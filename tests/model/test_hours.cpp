@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/course.h"
 #include "model/durations.h"
 #include "model/hours.h"
@@ -67,6 +69,13 @@ TEST(HourFormulas, DefaultMappings)
         EXPECT_EQ(DefaultToSchedule(n), to[n - 1]) << n;
     }
     EXPECT_EQ(HrsToSchedule(7, 0), 7);
+}
+
+TEST(HourFormulas, HugeInputsSaturate)
+{
+    EXPECT_EQ(DefaultFromSchedule(INT_MAX), INT_MAX);
+    EXPECT_EQ(DefaultToSchedule(INT_MAX), 1744162714);  // 2^31 x 0.75 + 1068399824 x 0.125
+    EXPECT_GT(DefaultToSchedule(INT_MAX), 0);
 }
 
 TEST_F(HourAccounting, LessonUnitsFollowOptionAndHourMaps)
