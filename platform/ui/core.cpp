@@ -167,8 +167,6 @@ const char* errorText(int code)
     case UI_ERR_NO_CONTROL: return "no such control or menu item";
     case UI_ERR_WRONG_KIND: return "operation not valid for this control";
     case UI_ERR_OUT_OF_RANGE: return "index out of range";
-    case UI_ERR_LANGUAGE_FILE: return "language file not found";
-    case UI_ERR_BAD_LANGUAGE_FILE: return "language file cannot be read";
     case UI_ERR_TEXT: return "text has characters that cannot be stored";
     case UI_ERR_NO_LOOP: return "no event loop runs for the panel";
     case UI_ERR_CANCELLED: return "cancelled";

@@ -129,8 +129,6 @@ void setLoopHook(std::function<void(int panel)> hook);
 int keyFromQt(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
 void keyToQt(int code, int& qtKey, Qt::KeyboardModifiers& mods, QString& text);
 
-// Localisation
-int applyTexts(Panel* p, MenuBar* m, const std::string& content, const std::string& source);
 
 // Bitmaps by handle (null when absent).
 const QPixmap* bitmapPixmap(int handle);

@@ -130,6 +130,15 @@ int loadMenuBar(int panelHandle, const std::string& resource, const std::string&
     if (auto* mw = qobject_cast<QMainWindow*>(form); mw && mw->menuBar() == bar) mw->setMenuBar(new QMenuBar);
     bar->setParent(nullptr);
     bar->hide();
+    // The form owns the actions; the bar keeps them.
+    std::function<void(const QList<QAction*>&)> keep = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->parent() && (a->parent() == form || form->isAncestorOf(qobject_cast<QWidget*>(a->parent()))))
+                a->setParent(bar);
+            if (a->menu()) keep(a->menu()->actions());
+        }
+    };
+    keep(bar->actions());
     delete form;
     int h = registerMenuBar(panelHandle, bar, true);
     int r = resolveMenuCallbacks(menuBar(h));

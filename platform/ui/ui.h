@@ -16,6 +16,7 @@
 // never call callbacks; only user input (or the test driver, which takes the
 // same path) does.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,6 @@ enum Error {
     UI_ERR_NO_CONTROL = -7,          // no such control or menu item
     UI_ERR_WRONG_KIND = -8,          // the operation does not apply to this control
     UI_ERR_OUT_OF_RANGE = -9,        // index, row or column outside the control
-    UI_ERR_LANGUAGE_FILE = -10,      // the language file does not exist
-    UI_ERR_BAD_LANGUAGE_FILE = -11,  // a line of the language file cannot be read
     UI_ERR_TEXT = -12,               // the text has characters CP1250 cannot hold
     UI_ERR_NO_LOOP = -13,            // no event loop runs for that panel
     UI_ERR_CANCELLED = -14,          // the user cancelled (printing)
@@ -391,15 +390,16 @@ int menuItemCount(int menuBar, const Ref& menu);
 int runPopupMenu(int menuBar, const Ref& menu, int panel, int top, int left);
 
 // ---------------------------------------------------------------- localisation
-// A panel language file holds lines  NAME[.attribute] = "text"  (CP1250;
-// '#' starts a comment; \n, \" and \\ inside the quotes). NAME is a control,
-// a menu or menu item, or the panel itself (its title). Attributes: label
-// (the default), text, tooltip, itemN, colN, tabN (N from 1). Names the
-// panel does not have are skipped.
-int localizePanel(int panel, const std::string& languageFile);
-int localizeMenuBar(int menuBar, const std::string& languageFile);
-int localizePanelFromText(int panel, const std::string& content);
-int localizeMenuBarFromText(int menuBar, const std::string& content);
+// Texts by name, as a panel language file gives them (read by the program's
+// language-pack code). A key is NAME or NAME.attribute; NAME is a control, a
+// menu or menu item of the panel's own bar, or the panel itself (its title);
+// names are matched exactly, else ignoring case. Attributes: label (the
+// default: button, box, label or menu text), text, tooltip, itemN (ring or
+// list item), colN (column label), tabN (tab page title), N from 1. Keys the
+// panel does not know are skipped and, when `unknown` is given, listed.
+using Texts = std::map<std::string, std::string>;
+int setPanelTexts(int panel, const Texts& texts, std::vector<std::string>* unknown = nullptr);
+int setMenuBarTexts(int menuBar, const Texts& texts, std::vector<std::string>* unknown = nullptr);
 
 // ---------------------------------------------------------------- popups
 

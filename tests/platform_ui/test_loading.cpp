@@ -114,32 +114,40 @@ TEST_F(PanelTest, MenuBarItemsAreNumberedInFormOrderWithMenus)
     EXPECT_FALSE(hasCtrl(panel, "LAYER_POPUP"));
 }
 
-TEST_F(PanelTest, LocalisationSetsTitleLabelsItemsColumnsTabsAndMenus)
+TEST_F(PanelTest, TextsByNameSetTitleLabelsItemsColumnsTabsAndMenus)
 {
-    vt::test::TempDir dir;
     // CP1250: "Shrani" with a š (0x9A), "Č" (0xC8).
-    std::string file = dir.file("layer_test_lng3.lwl");
-    vt::test::writeFile(file,
-                        "# panel language file\n"
-                        "LAYER_TEST = \"Preizkus \\\"plasti\\\"\"\n"
-                        "OK = \"V redu\"\n"
-                        "OK.tooltip = \"Potrdi\\nvse\"\n"
-                        "RING.item2 = \"Izvajalec\"\n"
-                        "TABLE.col3 = \"Predmet\"\n"
-                        "TABS.tab2 = \"Druga\"\n"
-                        "SAVE = \"Shrani \x9A \xC8\"\n"
-                        "NOT_A_CONTROL = \"skipped\"\n");
-    ASSERT_EQ(0, localizePanel(panel, file));
-    EXPECT_EQ("Preizkus \"plasti\"", panelTitle(panel));
+    Texts texts{
+        {"LAYER_TEST", "Preizkus"},
+        {"OK", "V redu"},
+        {"OK.tooltip", "Potrdi\nvse"},
+        {"ring.ITEM2", "Izvajalec"},
+        {"TABLE.col3", "Predmet"},
+        {"TREE.col2", "Koda"},
+        {"TABS.tab2", "Druga"},
+        {"SAVE", "Shrani \x9A \xC8"},
+        {"ZOOM", "Pove\xE8" "ava"},
+        {"NOT_A_CONTROL", "skipped"},
+        {"RING.item9", "no such item"},
+    };
+    std::vector<std::string> unknown;
+    ASSERT_EQ(0, setPanelTexts(panel, texts, &unknown));
+    EXPECT_EQ("Preizkus", panelTitle(panel));
     EXPECT_EQ("V redu", label(panel, "OK"));
     EXPECT_EQ("Potrdi\nvse", tooltip(panel, "OK"));
     EXPECT_EQ("Izvajalec", itemLabel(panel, "RING", 1));
     EXPECT_EQ("Predmet", columnLabel(panel, "TABLE", 3));
-    EXPECT_EQ("Shrani \x9A \xC8", menuItemLabel(panelMenuBar(panel), "SAVE"));
+    int bar = panelMenuBar(panel);
+    EXPECT_EQ("Shrani \x9A \xC8", menuItemLabel(bar, "SAVE"));
+    EXPECT_EQ("Pove\xE8" "ava", menuItemLabel(bar, "ZOOM"));
+    EXPECT_EQ((std::vector<std::string>{"NOT_A_CONTROL", "RING.item9"}), unknown);
 
-    EXPECT_EQ(UI_ERR_LANGUAGE_FILE, localizePanel(panel, dir.file("missing_lng3.lwl")));
-    EXPECT_EQ(UI_ERR_BAD_LANGUAGE_FILE, localizePanelFromText(panel, "OK = \"fine\"\nOK no quotes\n"));
-    EXPECT_NE(std::string::npos, lastErrorDetail().find("line 2"));
+    // A popup bar takes its own texts.
+    int popup = loadMenuBar(panel, "layer_test.ui", "LAYER_POPUP");
+    ASSERT_GT(popup, 0);
+    ASSERT_EQ(0, setMenuBarTexts(popup, {{"EDIT", "Uredi"}}));
+    EXPECT_EQ("Uredi", menuItemLabel(popup, "EDIT"));
+    EXPECT_EQ(UI_ERR_BAD_HANDLE, setPanelTexts(9999, texts));
 }
 
 TEST_F(PanelTest, TabPagesArePanelsOfTheirOwn)
