@@ -1,5 +1,6 @@
 #include "project/configini.h"
 
+#include "model/blocked_years.h"
 #include "model/log.h"
 #include "platform/ini.h"
 #include "platform/sys.h"
@@ -12,13 +13,12 @@ namespace {
 const char* kSection = "Config";
 
 ConfigValues g_config;
-IntList g_blockedYears;
 std::vector<std::string> g_recent;
 
 }  // namespace
 
 ConfigValues& Config() { return g_config; }
-IntList& ConfigBlockedYears() { return g_blockedYears; }
+IntList& ConfigBlockedYears() { return blockedYears(); }
 const std::vector<std::string>& RecentFiles() { return g_recent; }
 int RecentFileCount() { return static_cast<int>(g_recent.size()); }
 
@@ -57,11 +57,11 @@ int ReadConfig(const std::string& fileName)
     c.last_exam_directory_name = ini.find(kSection, "last_exam_directory_name");
 
     if (auto special = ini.find(kSection, "special")) {
-        ReadIdList(*special, &g_blockedYears);
+        ReadIdList(*special, &blockedYears());
         c.writeBlockedYears = 1;
     } else if (vt::sys::fileExists(PermissionsFilePath())) {
-        ClearIntList(&g_blockedYears);
-        for (int y = 1; y <= 9; ++y) AddToIntList(&g_blockedYears, y);
+        ClearIntList(&blockedYears());
+        for (int y = 1; y <= 9; ++y) AddToIntList(&blockedYears(), y);
         c.writeBlockedYears = 1;
     }
 
@@ -99,7 +99,7 @@ int WriteConfig(const std::string& fileName)
         if (HasControlChars(f)) continue;
         ini.setString(kSection, "history_file_" + std::to_string(++n), f);
     }
-    if (c.writeBlockedYears) ini.setString(kSection, "special", IdListText(g_blockedYears));
+    if (c.writeBlockedYears) ini.setString(kSection, "special", IdListText(blockedYears()));
     if (c.sel_ols_as_cnflts != 0) ini.setInt(kSection, "sel_ols_as_cnflts", 1);
     if (c.find_stud_ols != 0) ini.setInt(kSection, "find_stud_ols", 1);
     if (c.find_web_reservations != 1) ini.setInt(kSection, "find_web_reservations", 0);

@@ -27,7 +27,8 @@ constexpr int MAX_RECENT_FILES = 5;
 
 ConfigValues& Config();
 
-// The list of blocked program years that config.ini keeps (key `special`).
+// The blocked program years that config.ini keeps (key `special`): the
+// model's blockedYears().
 IntList& ConfigBlockedYears();
 
 // Reads data folder + name. Every value first takes its default; -1 when the

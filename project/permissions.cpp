@@ -1,56 +1,18 @@
 #include "project/permissions.h"
 
+#include "model/collation.h"
 #include "model/log.h"
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "project/idlist.h"
 
-namespace {
-
-// The coding alphabet: the default collation order (specials, lower-case
-// letters, upper-case letters) of the model's code page.
-const std::string& codingAlphabet()
-{
-    static const std::string alphabet =
-        " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"
-        "a\xE1\xE4" "bc\xE8\xE6" "d\xEF\xF0" "e\xE9\xEC\xEB" "fghi\xED" "jkl\xE5\xBE\xB3" "mn\xF2o\xF3\xF4\xF6\xF5"
-        "pqr\xF8\xE0" "s\x9A\x9C\xBA" "t\x9D\xFE" "u\xFA\xF9\xFC\xFB" "vwxy\xFD" "z\x9E\x9F\xBF"
-        "A\xC1\xC4" "BC\xC8\xC6" "D\xCF\xD0" "E\xC9\xCC\xCB" "FGHI\xCD" "JKL\xC5\xBC\xA3" "MN\xD2O\xD3\xD4\xD6\xD5"
-        "PQR\xD8\xC0" "S\x8A\x8C\xAA" "T\x8D\xDE" "U\xDA\xD9\xDC\xDB" "VWXY\xDD" "Z\x8E\x8F\xAF";
-    return alphabet;
-}
-
-std::string shift(const std::string& text, const std::string& key, int direction)
-{
-    const std::string& a = codingAlphabet();
-    const int len = static_cast<int>(a.size());
-    std::string out = text;
-    if (key.empty()) return out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        size_t p = a.find(text[i]);
-        if (p == std::string::npos) continue;
-        size_t kp = a.find(key[i % key.size()]);
-        int k = kp == std::string::npos ? -1 : static_cast<int>(kp);
-        int q = (static_cast<int>(p) + direction * k) % len;
-        if (q < 0) q += len;
-        out[i] = a[static_cast<size_t>(q)];
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string PermissionsFilePath() { return vt::sys::dataPath("permissions.xml"); }
 
-std::string& PermissionsCodingKey()
-{
-    static std::string key = "vEsKtT26";
-    return key;
-}
+const std::string& PermissionsCodingKey() { return PasswordCodingKey(); }
 
-std::string PermissionsCode(const std::string& text, const std::string& key) { return shift(text, key, 1); }
-std::string PermissionsDecode(const std::string& text, const std::string& key) { return shift(text, key, -1); }
+std::string PermissionsCode(const std::string& text, const std::string& key) { return CodeString(text, key); }
+std::string PermissionsDecode(const std::string& text, const std::string& key) { return DecodeString(text, key); }
 
 int CreatePermissionsFile(int count, const std::vector<std::string>& triples)
 {

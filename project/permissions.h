@@ -9,8 +9,8 @@
 // The file's place: the data folder.
 std::string PermissionsFilePath();
 
-// The 8-character coding key of the passwords (a setting).
-std::string& PermissionsCodingKey();
+// The coding key of the passwords (the collation's setting).
+const std::string& PermissionsCodingKey();
 
 // Writes a new permissions file from `count` triples (user name, password,
 // years as "1,2,3"), texts in CP1250. 0 on success, -1 on failure.
@@ -25,6 +25,6 @@ int RunGpfCommand(const std::vector<std::string>& arguments);
 // be read, or no user matches.
 int ReadUserPermissions(const std::string& name, const std::string& password, IntList* years);
 
-// The reversible password coding of the file.
+// The reversible password coding of the file (CodeString / DecodeString).
 std::string PermissionsCode(const std::string& text, const std::string& key);
 std::string PermissionsDecode(const std::string& text, const std::string& key);

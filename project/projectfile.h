@@ -1,0 +1,103 @@
+#pragma once
+// The XML project file: the whole project (stores of a Project, the
+// project's share of the settings, the school-year values) in one document
+// with the root `root`. SaveXml writes it atomically; LoadXml reads it into a
+// Project the caller provides (normally a fresh one that is made current only
+// when the load succeeded).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/project.h"
+#include "model/settings.h"
+#include "project/schoolyear.h"
+
+constexpr const char* PRODUCT_NAME = "Vesk Timetable";
+constexpr const char* PRODUCT_VERSION = "6.84";
+constexpr int PRODUCT_BUILD = 2656;
+
+// The project's share of the settings record (the `misc` element).
+struct ProjectLevelSettings {
+    uint32_t settingsFlags = DEFAULT_SETTINGS_FLAGS;
+    uint32_t moreFlags = 0;
+    int viewMode = 1;
+    int defaultSeats = 30;
+    int primaryFrom = 2, primaryTo = 9;
+    int secondaryFrom = 0, secondaryTo = 13;
+    int secondShiftTo = 21;  // not in the file; clamped to the day on loading
+    int iterations = 2;
+    int iterationsProf = 64;
+    int iterationsGrp = 64;
+    int maxGrpHrs = 10, maxTutHrs = 10;
+    int maxGrpHrsWeek = 70, maxTutHrsWeek = 70;
+    int maxGrpTrvls = 1, maxTutTrvls = 1;
+    int locSelMode = 2;
+
+    static ProjectLevelSettings from(const Settings& s);
+    void applyTo(Settings& s) const;
+    bool operator==(const ProjectLevelSettings&) const = default;
+};
+
+// Everything of a project file that lives outside the Project stores.
+struct ProjectFileHeader {
+    int build = 0;             // build number of the file (the creator's)
+    bool basicMode = false;    // creator mode "basic"
+    SchoolYearSettings schoolYear;
+    ProjectLevelSettings misc;
+    // The values now in force (settings record, school year, last build).
+    static ProjectFileHeader current();
+};
+
+// Build number of the last loaded file.
+int& FileBuildNumber();
+
+// ---- saving ----
+
+struct SaveReport {
+    std::string error;        // the reason of a failure
+    int skippedLessons = 0;   // lessons left out (each logged)
+};
+
+// Writes `project` with `header` to `path` (temporary file in the same folder,
+// synced, parsed back, renamed over the old file). `beforeReplace` (may be
+// empty) runs on the complete temporary file while the old one is still in
+// place. Recovery copies (a path holding "RECOVER") are created 0600. A save
+// that finds another save running: a recovery save returns -1 at once, other
+// saves wait a bounded time. 0 on success, -1 with the reason otherwise; the
+// old file is then untouched.
+int SaveXml(const std::string& path, const Project& project, const ProjectFileHeader& header,
+            SaveReport* report = nullptr, const std::function<bool(const std::string&)>& beforeReplace = {});
+// The document SaveXml writes, as bytes.
+std::string ProjectToXmlBytes(const Project& project, const ProjectFileHeader& header, SaveReport* report = nullptr);
+
+// ---- loading ----
+
+// Which sections to read (a merge import reads only some).
+struct LoadSections {
+    bool header = true;  // creator, settings, room properties, execution types, misc, time slots, holidays
+    bool cities = true, buildings = true, rooms = true, tutors = true, programs = true, branches = true,
+         groups = true, reservations = true, courses = true, students = true, schedules = true;
+};
+
+struct LoadReport {
+    std::string error;          // why the load failed (names the file)
+    bool repaired = false;      // the file was mended through xmltemp.xml
+    int replacedChars = 0;      // characters CP1250 cannot hold, read as '?'
+    int leftOut = 0;            // records left out because a store was full
+    std::vector<std::string> leftOutSections;  // "students: 12", ...
+};
+
+// Reads the file into `project` (whose stores are expected empty) and, for the
+// header sections, into `header` (start it from ProjectFileHeader::current(),
+// so missing values keep theirs). 0 when loaded; -1 when the file does not
+// exist; -2 when it stays unreadable after the repair.
+int LoadXml(const std::string& path, Project& project, ProjectFileHeader& header,
+            const LoadSections& sections = {}, LoadReport* report = nullptr);
+// The same from bytes already in memory (no repair).
+int LoadXmlBytes(std::string bytes, const std::string& name, Project& project, ProjectFileHeader& header,
+                 const LoadSections& sections = {}, LoadReport* report = nullptr);
+
+// Repairs a lost '<' of a closing `res` tag directly followed by the next
+// `res` ("/res><res" written as "/res><res" after a character other than '<').
+std::string RepairResTags(const std::string& bytes);

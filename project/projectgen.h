@@ -1,0 +1,39 @@
+#pragma once
+// Deterministic synthetic projects (seeded): the benchmark sizes S, M, L and
+// XL, and the small faculty of the sample projects. The same profile and seed
+// always give the same project.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/project.h"
+#include "project/projectfile.h"
+
+struct GenProfile {
+    std::string name;
+    int programs = 1, years = 4;
+    int groups = 48;           // all groups, subgroups included
+    int courses = 60;
+    int courseParts = 0;       // 0: about 1.6 per course
+    int turns = 0;             // 0: about 0.8 per turn part
+    int turnParts = 200;
+    int tutors = 50;
+    int rooms = 30;
+    int buildings = 2, cities = 1;
+    int students = 700;
+    int enrolments = 6;        // courses per student
+    int lessons = 0;           // 0: one to two per turn part
+    int idStride = 1;          // > 1 spreads the ids (sparse ids)
+};
+
+// "S", "M", "L", "XL" (case-insensitive); false for another name.
+bool GenProfileByName(const std::string& name, GenProfile* out);
+
+// Builds the project and its header values.
+std::unique_ptr<Project> GenerateProject(const GenProfile& profile, uint64_t seed, ProjectFileHeader* header);
+
+// The sample faculty: two study programs of three years, groups with
+// subgroups, about 30 courses with lectures and tutorials, 20 tutors, 12 rooms
+// in two buildings, holidays, reservations and a placed week. Language 1 is
+// English, 2 Slovenian (names and labels).
+std::unique_ptr<Project> GenerateSampleProject(int language, ProjectFileHeader* header);

@@ -1,0 +1,224 @@
+#include "project/projectio.h"
+
+#include <memory>
+
+#include "model/log.h"
+#include "model/messages.h"
+#include "model/services.h"
+#include "model/textformat.h"
+#include "platform/sys.h"
+#include "project/configini.h"
+#include "project/projectfile.h"
+
+namespace {
+
+std::string g_name;
+int g_named = 0;
+
+const char* kSavedBadly = "XML document is always wrongly saved: please check this - maybe disc error?";
+const char* kInvalid =
+    "XML document is invalid: please check this - probably some charcacters from file are deleted accidentaly!";
+
+void showError(const std::string& text) { xlcMessagePopup(ERROR_TITLE, text); }
+
+std::string baseName(const std::string& path)
+{
+    size_t s = path.rfind('/');
+    return s == std::string::npos ? path : path.substr(s + 1);
+}
+
+// Copies the file about to be replaced to its dated backup name.
+void keepBackup(const std::string& path)
+{
+    int mode = settings().advanced.KeepFilesMode;
+    if (mode == 0 || !vt::sys::fileExists(path)) return;
+    std::optional<std::string> old = vt::sys::readFile(path);
+    std::string copy = BackupCopyName(path);
+    if (mode == 2) {
+        // Hidden: a leading dot on Linux.
+        size_t s = copy.rfind('/');
+        copy.insert(s == std::string::npos ? 0 : s + 1, ".");
+    }
+    std::string err;
+    if (!old || !vt::sys::writeFileAtomic(copy, *old, false, &err))
+        qmzLog(LOG_WARNING, "The backup copy '%s' could not be written: %s", copy.c_str(), err.c_str());
+}
+
+}  // namespace
+
+ProjectIoHooks& projectIoHooks()
+{
+    static ProjectIoHooks hooks;
+    return hooks;
+}
+
+const std::string& CurrentProjectName() { return g_name; }
+int ProjectNamed() { return g_named; }
+
+void SetProjectName(const std::string& path)
+{
+    g_name = path;
+    if (!path.empty()) SetLastOpenedFile(path);
+}
+
+void ClearProjectName()
+{
+    g_name.clear();
+    g_named = 0;
+}
+
+std::string BackupCopyName(const std::string& path)
+{
+    vt::sys::DateTime t = vt::sys::now();
+    std::string time = vt::sys::timeText(t);
+    std::string digits;
+    for (char c : time)
+        if (c != ':') digits += c;
+    std::string stem = path.size() > 3 ? path.substr(0, path.size() - 4) : path;
+    return stem + "_" + vt::sys::dateText(t) + "_" + digits + ".xml";
+}
+
+bool IsRecoveryCopy(const std::string& path)
+{
+    const std::string& data = vt::sys::dataFolder();
+    return path.compare(0, data.size(), data) == 0 && baseName(path).find("RECOVER") != std::string::npos;
+}
+
+int SaveFile(const std::string& path)
+{
+    ProjectIoHooks& hooks = projectIoHooks();
+    if ((settings().settingsFlags & ALLOW_MOBILE_EXPORT) && hooks.sendMobileData) hooks.sendMobileData();
+    if (path == DATABASE_PROJECT) {
+        if (!hooks.publish) {
+            showError("No database is configured: the project was not saved.");
+            return -1;
+        }
+        int r = hooks.publish();
+        if (r != 0) return r;
+        NeedToBeSaved(0);
+        return 0;
+    }
+    ProjectFileHeader header = ProjectFileHeader::current();
+    auto backup = [&](const std::string&) {
+        keepBackup(path);
+        return true;
+    };
+    SaveReport report;
+    int r = SaveXml(path, P(), header, &report, backup);
+    bool readBack = r != 0 && report.error.find("does not read back") != std::string::npos;
+    if (readBack) {
+        report = SaveReport();
+        r = SaveXml(path, P(), header, &report, backup);
+        readBack = r != 0 && report.error.find("does not read back") != std::string::npos;
+    }
+    if (r != 0) {
+        showError(readBack ? std::string(kSavedBadly) + "\n" + report.error
+                           : "The project could not be saved: " + report.error);
+        return -1;
+    }
+    NeedToBeSaved(0);
+    return 0;
+}
+
+int SaveXmlFile()
+{
+    if (!g_name.empty()) return SaveFile(g_name);
+    ProjectIoHooks& hooks = projectIoHooks();
+    std::string path = hooks.chooseFile ? hooks.chooseFile(MAIN_SAVE_FILE_TITLE, "", true) : std::string();
+    if (path.empty()) return -1;
+    int r = SaveFile(path);
+    if (r == 0) {
+        g_named = 1;
+        SetProjectName(path);
+        RefreshWorkspace();
+    }
+    return r;
+}
+
+int SaveAsXmlFile()
+{
+    ProjectIoHooks& hooks = projectIoHooks();
+    std::string path = hooks.chooseFile ? hooks.chooseFile(MAIN_SAVE_FILE_TITLE, g_name, true) : std::string();
+    if (path.empty()) return -1;
+    int r = SaveFile(path);
+    if (r == 0) {
+        SetProjectName(path);
+        RefreshWorkspace();
+    }
+    return r;
+}
+
+int LoadXmlFile()
+{
+    qmzLog(LOG_WARNING, "Loading new file...");
+    ProjectIoHooks& hooks = projectIoHooks();
+    if (IsProjectChanged()) {
+        if (!xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST)) return 0;
+        if (hooks.untouchReservations) hooks.untouchReservations();
+    }
+    std::optional<std::string> last = GetLastOpenedFile();
+    if (last)
+        qmzLog(LOG_WARNING, "Last opened file = %s", last->c_str());
+    else
+        qmzLog(LOG_WARNING, "Last opened file not found - NULL");
+    std::string path = hooks.chooseFile ? hooks.chooseFile(MAIN_LOAD_FILE_TITLE, last.value_or(""), false) : "";
+    if (path.empty() || !vt::sys::fileExists(path)) return 0;
+    int r = LoadFile(path);
+    WriteConfig("config.ini");
+    return r;
+}
+
+int LoadFile(const std::string& path, bool silent)
+{
+    ProjectIoHooks& hooks = projectIoHooks();
+    if (path == DATABASE_PROJECT) {
+        if (!hooks.loadFromDatabase) {
+            if (!silent) showError("No database is configured: nothing was loaded.");
+            qmzLog(LOG_WARNING, "Loading from the database refused: no database is configured");
+            return -1;
+        }
+        return hooks.loadFromDatabase();
+    }
+    if (!vt::sys::fileExists(path)) {
+        if (!silent) showError(fmtMsg(MAIN_IO_FILE_NA, path));
+        return -1;
+    }
+    auto fresh = std::make_unique<Project>();
+    ProjectFileHeader header = ProjectFileHeader::current();
+    LoadReport report;
+    int r;
+    {
+        BusyScope busy;
+        r = LoadXml(path, *fresh, header, LoadSections{}, &report);
+    }
+    if (r != 0) {
+        qmzLog(LOG_WARNING, "Loading of '%s' failed: %s", path.c_str(), report.error.c_str());
+        if (!silent) showError(std::string(kInvalid) + "\n" + report.error);
+        return r;
+    }
+    ReplaceProject(std::move(fresh));
+    FileBuildNumber() = header.build;
+    header.misc.applyTo(settings());
+    ApplySchoolYearSettings(header.schoolYear);
+
+    int changed = 0;
+    if (IsRecoveryCopy(path)) {
+        // Unnamed, so that a save asks for a name instead of writing into the
+        // rotating set of recovery copies; the content is in no project file yet.
+        ClearProjectName();
+        changed = 1;
+    } else {
+        SetProjectName(path);
+        g_named = 1;
+        if (hooks.checkDBForUpdates && hooks.checkDBForUpdates(1) == 2) changed = 1;
+    }
+    NeedToBeSaved(changed);
+    if (hooks.afterLoad) hooks.afterLoad();
+    if (report.leftOut > 0 && !silent) {
+        std::string list;
+        for (const std::string& s : report.leftOutSections) list += (list.empty() ? "" : ", ") + s;
+        xlcMessagePopup(WARNING_TITLE, "Records that did not fit into the project's stores were left out: " + list);
+    }
+    RefreshWorkspace();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Opening and saving whole projects: the single save routine, the Save,
+// Save as and Load commands, backup copies, and the current project name.
+// A project is an XML file or the database ("Database").
+#include <functional>
+#include <string>
+
+// What the window and database layers provide; every entry may stay empty.
+struct ProjectIoHooks {
+    // A file chooser: the chosen path, or empty when cancelled.
+    std::function<std::string(const std::string& title, const std::string& defaultPath, bool forSave)> chooseFile;
+    std::function<int()> publish;           // save to the database; 0 on success
+    std::function<int()> loadFromDatabase;  // 0 on success
+    std::function<int(int showLog)> checkDBForUpdates;
+    std::function<void()> untouchReservations;
+    std::function<void()> sendMobileData;
+    // Rebuilds what depends on the loaded model (day labels, allocation
+    // figures, lists, week tables).
+    std::function<void()> afterLoad;
+};
+ProjectIoHooks& projectIoHooks();
+
+constexpr const char* DATABASE_PROJECT = "Database";
+
+// The current project's path; empty for a project without a name.
+const std::string& CurrentProjectName();
+// 1 once the project was loaded from a file or saved under a chosen name.
+int ProjectNamed();
+// Makes `path` the current name and puts it first on the recent list.
+void SetProjectName(const std::string& path);
+// Forgets the name (a new project).
+void ClearProjectName();
+
+// The single save routine: 0 on success (the project is then unchanged-marked);
+// otherwise an error popup with the reason, -1, and the project stays marked
+// as changed with its old file untouched.
+int SaveFile(const std::string& path);
+// Save: the current name, or a chosen one (which then becomes the name).
+int SaveXmlFile();
+// Save as: always asks; the project-named flag is left as it is.
+int SaveAsXmlFile();
+// Load: asks to confirm unsaved changes, asks for the file, loads it.
+int LoadXmlFile();
+
+// Opens a project: 0 on success. A failed load keeps the previous project as
+// it was and says why (not in silent mode). -1 when the file does not exist.
+int LoadFile(const std::string& path, bool silent = false);
+
+// "<path without .xml>_MM-DD-YYYY_HHMMSS.xml".
+std::string BackupCopyName(const std::string& path);
+// True for the recovery copies in the data folder (names holding "RECOVER").
+bool IsRecoveryCopy(const std::string& path);
