@@ -1,5 +1,6 @@
 #include "model/messages.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "model/collation.h"
@@ -7,6 +8,8 @@
 #include "model/settings.h"
 #include "model/textformat.h"
 #include "platform/ini.h"
+#include "platform/sys.h"
+#include "platform/text.h"
 
 #define VT_DEFINE_MESSAGE(key, conversions) std::string key;
 VT_MESSAGE_KEYS(VT_DEFINE_MESSAGE)
@@ -77,12 +80,10 @@ const MessageKey* findMessageKey(std::string_view key)
     return it == keyIndex().end() ? nullptr : it->second;
 }
 
-const std::string& messageText(std::string_view key)
+std::string messageText(std::string_view key)
 {
     if (const MessageKey* k = findMessageKey(key)) return *k->text;
-    static std::string unknown;
-    unknown = messageNotFoundText(key);
-    return unknown;
+    return messageNotFoundText(key);
 }
 
 std::string messageNotFoundText(std::string_view key)
@@ -90,13 +91,34 @@ std::string messageNotFoundText(std::string_view key)
     return "'" + std::string(key) + "' not found in message catalog!";
 }
 
+int ReadLanguageFileText(const std::string& path, std::string& cp1250)
+{
+    std::optional<std::string> bytes = vt::sys::readFile(path);
+    if (!bytes) return -1;
+    std::string_view view(*bytes);
+    bool bom = view.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) view.remove_prefix(3);
+    bool wide = false;
+    for (char c : view)
+        if (static_cast<unsigned char>(c) >= 0x80) wide = true;
+    if (wide && vt::text::isValidUtf8(view)) {
+        cp1250 = vt::text::utf8ToCp1250(view).text;
+        qmzLog(LOG_INFO, "Language file '%s' is UTF-8; read as CP1250", path.c_str());
+    } else {
+        cp1250.assign(view);
+    }
+    return 0;
+}
+
 int OpenMessageBundle(MessageBundle& bundle, const std::string& path, int language)
 {
     bundle = MessageBundle{};
     bundle.language = language;
     bundle.path = path;
+    std::string text;
+    if (ReadLanguageFileText(path, text) != 0) return -1;
     vt::ini::IniFile ini;
-    if (ini.load(path) != vt::ini::LoadResult::Ok) return -1;
+    ini.parse(text, path);
     bundle.opened = true;
     for (const std::string& name : ini.keys(kSection)) {
         std::string key = upperName(name);

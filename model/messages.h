@@ -416,7 +416,7 @@ const std::vector<MessageKey>& messageKeys();
 // The key's entry, or null for a name that is no message key (exact case).
 const MessageKey* findMessageKey(std::string_view key);
 // The current text of a key; the not-found text for an unknown name.
-const std::string& messageText(std::string_view key);
+std::string messageText(std::string_view key);
 
 // "'KEY' not found in message catalog!"
 std::string messageNotFoundText(std::string_view key);
@@ -429,6 +429,12 @@ struct MessageBundle {
     std::map<std::string, std::string> values;  // upper-case key -> value as read
     std::vector<std::string> unreadable;        // upper-case keys whose value could not be read
 };
+
+// The text of a language file (bundle or panel language file) as CP1250.
+// Packs are CP1250; a file saved as UTF-8 (with or without a byte-order
+// mark) is converted, so an editor's choice of encoding loses no letter.
+// 0, or -1 when the file cannot be read.
+int ReadLanguageFileText(const std::string& path, std::string& cp1250);
 
 // Reads the bundle file. Returns 0, or -1 when it cannot be read (the bundle
 // is then empty and not opened; nothing is logged, as the texts tell).

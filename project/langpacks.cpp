@@ -58,17 +58,13 @@ int LoadResourceBundle(int language)
         bundle.language = language;
     }
     int failed = LoadAllMessages(bundle);
+    LoadDays();  // the day names belong to the language just loaded
     loadedLanguage = language;
     return opened != 0 ? -1 : failed;
 }
 
 int LoadedMessageLanguage() { return loadedLanguage; }
 
-int PrepareMessages(int language)
-{
-    int result = LoadResourceBundle(language);
-    LoadDays();
-    return result;
-}
+int PrepareMessages(int language) { return LoadResourceBundle(language); }
 
 int PrepareMessages() { return PrepareMessages(Config().language); }

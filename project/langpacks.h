@@ -24,7 +24,8 @@ std::vector<LanguageChoice> InstalledLanguages();
 // (42 when pack 1 is), else 0, meaning the first-run chooser has to ask.
 int StartupLanguage(int configured);
 
-// Loads every message of the language's bundle into the message texts.
+// Loads every message of the language's bundle into the message texts and
+// rebuilds the day-name tables from them.
 // Returns -1 when no bundle could be read (every key then holds its
 // not-found text), else the number of keys that did not get a pack text.
 int LoadResourceBundle(int language);

@@ -139,11 +139,13 @@ int ReadPanelLanguage(const std::string& path, PanelLanguage& out, std::string& 
 {
     out = PanelLanguage{};
     out.path = path;
-    vt::ini::IniFile ini;
-    if (ini.load(path) != vt::ini::LoadResult::Ok) {
+    std::string text;
+    if (ReadLanguageFileText(path, text) != 0) {
         error = "Cannot read the language file '" + path + "'";
         return -1;
     }
+    vt::ini::IniFile ini;
+    ini.parse(text, path);
     if (!ini.brokenLines().empty())
         qmzLog(LOG_WARNING, "Language file '%s' has %d unreadable lines", path.c_str(),
                static_cast<int>(ini.brokenLines().size()));

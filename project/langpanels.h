@@ -5,10 +5,12 @@
 // steps in order and reports failures (CRITICAL log, popup under ERROR_TITLE).
 //
 // A panel language file "lng/<panel file>_lng<n>.lwl" is ini-style, CP1250:
-//   [PANEL]            one section per panel or menu bar, by its name
-//   PANEL=Title        the entry named like its section: the panel's title
-//   CONTROL=Label      a control's (or menu item's) label; "<nl>" is a line break
-// Lines starting with ';' or '#' are comments.
+//   [PANEL]              one section per panel or menu bar, by its name
+//   PANEL=Title          the entry named like its section: the panel's title
+//   CONTROL=Label        a control's (or menu item's) label
+//   CONTROL.attr=Text    another text of it (tooltip, text, itemN, colN, tabN)
+// "<nl>" is a line break; lines starting with ';' or '#' are comments. Names
+// are kept in upper case; the window layer matches them without regard to case.
 #include <functional>
 #include <map>
 #include <string>

@@ -146,6 +146,21 @@ TEST_F(LangPacks, DataFolderPackWinsAndBadTextsFallBack)
     EXPECT_EQ(fmtMsg(MAIN_IO_FILE_NA, "x.xml"), "'MAIN_IO_FILE_NA' not found in message catalog!");
 }
 
+TEST_F(LangPacks, UtfEightPackIsReadAsCp1250)
+{
+    // The same pack saved by an editor as UTF-8, once with a byte-order mark.
+    for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+        writeDataPack(2, bom + "[messages]\nERROR_TITLE=Napaka pri branju \xC5\xA1" "ifre\nMAIN_FULL_DOW_3=\xC4\x8C" "etrtek\n");
+        LoadResourceBundle(2);
+        EXPECT_EQ(ERROR_TITLE, "Napaka pri branju \x9A" "ifre");
+        EXPECT_EQ(dayNames[3], "\xC8" "etrtek");  // the day tables follow every load
+    }
+    // A CP1250 pack is never taken for UTF-8.
+    writeDataPack(2, "[messages]\nERROR_TITLE=Napaka pri branju \x9A" "ifre\n");
+    LoadResourceBundle(2);
+    EXPECT_EQ(ERROR_TITLE, "Napaka pri branju \x9A" "ifre");
+}
+
 TEST_F(LangPacks, BrokenPackFilesLoadNothingAndCrashNothing)
 {
     std::string binary;

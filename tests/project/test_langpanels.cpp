@@ -197,6 +197,15 @@ TEST_F(LangPanels, WithoutAWindowLayerLoadingFailsCleanly)
     EXPECT_EQ(popups[0].message, "   --------  Error loading misc_screen.uir\n");
 }
 
+TEST_F(LangPanels, UtfEightLanguageFileIsReadAsCp1250)
+{
+    writeLanguageFile("lng/izvajalec_lng2.lwl", "[TUTOR]\nTUTOR=Izvajalec\nDELETE.tooltip=Izbri\xC5\xA1i izvajalca\n");
+    EXPECT_EQ(QMZLocalizePanel(10, "izvajalec.uir", 2), 0);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].section("TUTOR")->at("TUTOR"), "Izvajalec");
+    EXPECT_EQ(applied[0].section("TUTOR")->at("DELETE.TOOLTIP"), "Izbri\x9Ai izvajalca");
+}
+
 TEST_F(LangPanels, BrokenLanguageFileStillLoads)
 {
     std::string binary;
