@@ -130,10 +130,10 @@ bool Router::eventFilter(QObject* obj, QEvent* ev)
         if (ch != 0 && gSilent == 0) fire(ph, ch, EV_LOST_FOCUS, 0, 0);
         return false;
     case QEvent::WindowActivate:
-        if (ch == 0 && gSilent == 0) fire(ph, 0, EV_GOT_FOCUS, 0, 0);
+        if (w == p->root && gSilent == 0) fire(ph, 0, EV_GOT_FOCUS, 0, 0);
         return false;
     case QEvent::Close: {
-        if (ch != 0) return false;
+        if (w != p->root) return false;
         ev->ignore();
         int r = fire(ph, 0, EV_CLOSE, 0, 0);
         Panel* q = panel(ph);
@@ -143,14 +143,14 @@ bool Router::eventFilter(QObject* obj, QEvent* ev)
     }
     case QEvent::Resize: {
         auto* re = static_cast<QResizeEvent*>(ev);
-        if (ch == 0) {
+        if (w == p->root) {
             if (re->size() == p->lastSize) return false;
             p->lastSize = re->size();
             bool expected = re->size() == p->expectedSize;
             p->expectedSize = QSize();
             if (gSilent == 0 && !expected && p->root->isVisible())
                 fire(ph, 0, EV_PANEL_SIZE, re->size().width(), re->size().height());
-        } else if (gSilent == 0 && w->isVisible() && re->oldSize().isValid()) {
+        } else if (ch != 0 && gSilent == 0 && w->isVisible() && re->oldSize().isValid()) {
             Control* c = control(ph, Ref(ch));
             if (c && c->kind == Kind::Tab && c->widget == w)
                 fire(ph, ch, EV_CONTROL_SIZE, re->size().width(), re->size().height());
@@ -258,11 +258,15 @@ void attach(Panel* p, Control* c)
     if (!w) return;
     bindWidget(w, p->handle, c->id);
     // Inner widgets (viewports, a spin box's line edit) report as the control.
+    auto named = [](QWidget* x) {
+        QString n = x->objectName();
+        return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
+    };
     for (QWidget* inner : w->findChildren<QWidget*>()) {
-        if (inner->property(kPanelProp).isValid()) continue;
-        QString n = inner->objectName();
-        if (!n.isEmpty() && !n.startsWith(QLatin1String("qt_"))) continue;  // a control of its own
-        bindWidget(inner, p->handle, c->id);
+        if (named(inner)) continue;  // a control of its own
+        QWidget* owner = inner->parentWidget();
+        while (owner && owner != w && !named(owner)) owner = owner->parentWidget();
+        if (owner == w) bindWidget(inner, p->handle, c->id);
     }
 }
 

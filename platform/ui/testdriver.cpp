@@ -188,7 +188,7 @@ bool TestDriver::rightClickCell(int ph, const Ref& table, int row, int column)
 bool TestDriver::key(int ph, const Ref& ctrl, int code)
 {
     QWidget* w = nullptr;
-    if (!ctrl.byName() && ctrl.id() == 0) w = panelWidget(ph);
+    if (ctrl.byName() && ctrl.name().empty()) w = panelWidget(ph);
     else w = ctrlWidget(ph, ctrl);
     if (!w || !reachable(ph, w)) return false;
     if (w->focusProxy()) w = w->focusProxy();
