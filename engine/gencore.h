@@ -10,33 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "model/settings.h"
+
 constexpr int GEN_DAYS = 7;
 constexpr int GEN_MAX_SLOTS = 96;
 constexpr int GEN_GRID_SLOTS = 97;
 constexpr int ROOM_FREE = -1;
 constexpr int ROOM_RESERVED = -2;  // a room reservation covers the cell
-
-// settingsFlags
-constexpr uint32_t GENERATE_SATURDAYS = 0x8;
-constexpr uint32_t GENERATE_ALLOW_EMPTY = 0x400;
-constexpr uint32_t GENERATE_PAUSE_ONE = 0x800;
-constexpr uint32_t MUST_FIRSTH = 0x1000;
-constexpr uint32_t GENERATE_SUNDAYS = 0x4000;
-constexpr uint32_t GENERATE_ALLOW_FORH = 0x10000;
-constexpr uint32_t TWO_HOURS = 0x20000;
-constexpr uint32_t FIVE_HOURS = 0x40000;
-constexpr uint32_t COURSE_GROUPING = 0x80000;
-constexpr uint32_t MANDATORY_BREAK_CHECK = 0x400000;
-// displayFlags
-constexpr uint32_t ANCHORS_SAME_DAY = 0x4000;
-// moreFlags
-constexpr uint32_t MANDATORY_CHECK_PROF = 0x1;
-constexpr uint32_t CHECK_S_TURNS = 0x4;
-constexpr uint32_t CHECK_S_GROUPS = 0x8;
-// advancedFlags
-constexpr uint32_t ADV_GENERATE_BY_TUTOR = 0x2000;
-constexpr uint32_t ADV_GENERATE_OVERLAP_PROGRAMS = 0x8000;
-constexpr uint32_t ADV_DO_NOT_GENERATE_HOLIDAYS = 0x400000;
 
 // The settings values the generator reads.
 struct GenSettings {
