@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "model/course.h"
+#include "model/hours.h"
 #include "model/log.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -225,6 +226,7 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
         if (t && e.position >= 0 && e.position < t->tutors.count()) t->tutors[e.position] = e.tutorId;
     }
     res.resultLessons = static_cast<int>(pr.scheduleArray.size());
+    RefreshProcessAllocationInfo();
     NeedToBeSaved(1);
     if (opt.showMessage) xlcMessagePopup(MESSAGE_TITLE, finishedText());
     return res;

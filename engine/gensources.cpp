@@ -11,33 +11,13 @@
 #include "model/course.h"
 #include "model/durations.h"
 #include "model/group.h"
+#include "model/hours.h"
 #include "model/messages.h"
 #include "model/program.h"
 #include "model/project.h"
 #include "model/properties.h"
 #include "model/settings.h"
 #include "model/tutor.h"
-
-// The hour accounting rules of a lesson (slots <-> counted units).
-int genHrsFromSchedule(int slots, int noPauses)
-{
-    const Settings& s = settings();
-    if (noPauses) {
-        int v = MapGetIntById(&s.fromScheduleHourMap, slots);
-        if (v > 0) return v;
-        return static_cast<int>(slots * 2 / 1.6243781094527363 + 0.35);
-    }
-    if ((s.advancedFlags & ADV_AUTO_CALCULATE_HRS) && (slots % 2)) return slots + 1;
-    return slots;
-}
-
-int genHrsToSchedule(int units, int noPauses)
-{
-    if (!noPauses) return units;
-    int v = MapGetIntById(&settings().toScheduleHourMap, units);
-    if (v >= 1) return v;
-    return static_cast<int>((units + 1) * 0.75 + static_cast<int>(units / 2.01) * 0.125);
-}
 
 static bool weekCovered(const Schedule& l, int week) { return l.fromWeek <= week && week <= l.toWeek; }
 
@@ -406,7 +386,7 @@ void GenSourceBuilder::commonFields(OptSrc& o, const TurnPart* tp, const std::ve
 }
 
 std::vector<OptSrc> GenSourceBuilder::prepareOptimatizationSourceData(int* count, int week,
-                                                                      const std::vector<PlaceholderEntry>& placeholders,
+                                                                      std::vector<PlaceholderEntry>& placeholders,
                                                                       std::vector<int>* counters, std::vector<int>* blockList)
 {
     Project& pr = P();
@@ -467,7 +447,10 @@ std::vector<OptSrc> GenSourceBuilder::prepareOptimatizationSourceData(int* count
                     for (int id : cp->possible_tutors)
                         if (getTutorById(id)) cands.push_back(id);
                     if (cands.empty()) skip = true;
-                    else if (cands.size() == 1) tutorIds[m] = cands[0];
+                    else if (cands.size() == 1) {
+                        tutorIds[m] = cands[0];
+                        placeholders.push_back({t->id, static_cast<int>(m), cands[0]});
+                    }
                     else {
                         chooseTutor = 1;
                         possible = std::make_shared<std::vector<int>>();
@@ -507,7 +490,7 @@ void GenSourceBuilder::handleTurnPart(TurnPart* tp, const std::vector<int>& tuto
     if (lit != lessonsByTurnPart_.end())
         for (int i : lit->second) {
             const Schedule& l = pr.scheduleArray[static_cast<size_t>(i)];
-            if (l.course_id == c->id && weekCovered(l, week) && isKeptLesson(l)) total -= genHrsFromSchedule(l.duration, t->no_pauses);
+            if (l.course_id == c->id && weekCovered(l, week) && isKeptLesson(l)) total -= HrsFromSchedule(l.duration, tp);
         }
     if (total <= 0 || !courseInScope(c)) return;
     const std::string* text = getDurationString(&t->durations, week);
@@ -524,7 +507,7 @@ void GenSourceBuilder::handleTurnPart(TurnPart* tp, const std::vector<int>& tuto
         given += length;
         OptSrc o;
         commonFields(o, tp, tutors, week, true);
-        o.duration = genHrsToSchedule(length, t->no_pauses);
+        o.duration = HrsToSchedule(length, t->no_pauses);
         if (o.duration <= 0) continue;
         o.state = 0;
         o.locked = 0;

@@ -9,10 +9,6 @@
 #include "model/intlist.h"
 #include "model/records.h"
 
-// Units of a lesson and slots of a block of hours (the hour accounting rules).
-int genHrsFromSchedule(int slots, int noPauses);
-int genHrsToSchedule(int units, int noPauses);
-
 class GenSourceBuilder {
 public:
     // programs null: the shown-week commands (every group takes part, each
@@ -33,7 +29,7 @@ public:
     // generated scope and, for the week commands, lessons that may not be
     // edited. `counters` (per turn part) grows by the fixed durations.
     std::vector<OptSrc> prepareOptimatizationSourceData(int* count, int week,
-                                                        const std::vector<PlaceholderEntry>& placeholders,
+                                                        std::vector<PlaceholderEntry>& placeholders,
                                                         std::vector<int>* counters, std::vector<int>* blockList);
     int countTurnParts(int week) const;
 
