@@ -378,19 +378,51 @@ CoursePart* getCoursePartById(int id)
 
 Turn* getTurnById(const Map<Turn>* map, int id) { return GetElementById(map, id); }
 
+namespace {
+Turn* turnInCourse(const Course* c, int id)
+{
+    if (!c) return nullptr;
+    for (CoursePart* cp : c->courseParts)
+        if (Turn* t = GetElementById(&cp->turns, id)) return t;
+    return nullptr;
+}
+
+void rebuildTreeIndex(Project& p)
+{
+    p.turnCourseIndex.clear();
+    p.turnPartCourseIndex.clear();
+    for (Course* c : p.courseMap)
+        for (CoursePart* cp : c->courseParts)
+            for (Turn* t : cp->turns) {
+                p.turnCourseIndex.emplace(t->id, c->id);
+                for (TurnPart* tp : t->turnParts) p.turnPartCourseIndex.emplace(tp->id, c->id);
+            }
+}
+
+// Looks `id` up in the course the index names; on a miss the index is
+// rebuilt once. `find` searches one course.
+template <class T, class Find>
+T* indexedLookup(std::unordered_map<int, int>& index, int id, Find find)
+{
+    auto it = index.find(id);
+    if (it != index.end())
+        if (T* r = find(getCourseById(it->second), id)) return r;
+    rebuildTreeIndex(P());
+    it = index.find(id);
+    return it == index.end() ? nullptr : find(getCourseById(it->second), id);
+}
+}  // namespace
+
 Turn* getTurnById(int id)
 {
-    for (Course* c : P().courseMap)
-        for (CoursePart* cp : c->courseParts)
-            if (Turn* t = GetElementById(&cp->turns, id)) return t;
-    return nullptr;
+    Project& p = P();
+    return indexedLookup<Turn>(p.turnCourseIndex, id, turnInCourse);
 }
 
 TurnPart* getTurnPartById(int id)
 {
-    for (Course* c : P().courseMap)
-        if (TurnPart* tp = GetTurnPartFromCourseById(c, id)) return tp;
-    return nullptr;
+    Project& p = P();
+    return indexedLookup<TurnPart>(p.turnPartCourseIndex, id, GetTurnPartFromCourseById);
 }
 
 TurnPart* GetTurnPartFromCourseById(const Course* course, int id)

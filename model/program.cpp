@@ -27,22 +27,11 @@ void copyProgram(Program* dst, const Program* src)
     if (dst && src) *dst = *src;
 }
 
-Program* getProgramById(ProgramArray& array, int id)
-{
-    for (Program& p : array)
-        if (p.id == id) return &p;
-    return nullptr;
-}
+Program* getProgramById(ProgramArray& array, int id) { return findRecordById(array, id); }
 
 Program* getProgramById(int id) { return getProgramById(P().programArray, id); }
 
-int getProgramIndexById(int id)
-{
-    const ProgramArray& a = P().programArray;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].id == id) return static_cast<int>(i);
-    return -1;
-}
+int getProgramIndexById(int id) { return findSlotById(P().programArray, id); }
 
 int getNextProgramId(const ProgramArray& array) { return largestId(array) + 1; }
 
@@ -91,12 +80,10 @@ void adjustProgramYears(int programId, int year, ProgramArray& array)
 
 int DeleteProgram(ProgramArray& array, int id)
 {
-    for (size_t i = 0; i < array.size(); ++i)
-        if (array[i].id == id) {
-            array.erase(array.begin() + static_cast<std::ptrdiff_t>(i));
-            return 0;
-        }
-    return -1;
+    int i = findSlotById(array, id);
+    if (i < 0) return -1;
+    array.erase(array.begin() + i);
+    return 0;
 }
 
 int getProgramIdByOldId(int oldId, const ProgramArray& array)
@@ -137,21 +124,11 @@ void copyBranchWoId(Branch* dst, const Branch* src)
     dst->order = order;
 }
 
-Branch* getBranchById(BranchArray& array, int id)
-{
-    for (Branch& b : array)
-        if (b.id == id) return &b;
-    return nullptr;
-}
+Branch* getBranchById(BranchArray& array, int id) { return findRecordById(array, id); }
 
 Branch* getBranchById(int id) { return getBranchById(P().branchArray, id); }
 
-int getBranchIndexById(const BranchArray& array, int id)
-{
-    for (size_t i = 0; i < array.size(); ++i)
-        if (array[i].id == id) return static_cast<int>(i);
-    return -1;
-}
+int getBranchIndexById(const BranchArray& array, int id) { return findSlotById(array, id); }
 
 int getNextBranchId(const BranchArray& array) { return largestId(array) + 1; }
 

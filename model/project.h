@@ -8,6 +8,7 @@
 // Appends past the capacity are refused (null / -1) and logged.
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/intlist.h"
@@ -46,12 +47,41 @@ struct Project {
     int turnIdsIssued = 0;
     int turnPartIdsIssued = 0;
 
+    // Lookup caches: turn (turn-part) id -> id of the course holding it.
+    // Hits are verified in the course, misses rebuild the cache.
+    std::unordered_map<int, int> turnCourseIndex;
+    std::unordered_map<int, int> turnPartCourseIndex;
+
     // Stores made as AllocateMemory makes them (default time slots included).
     Project();
     ~Project();
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
 };
+
+// Slot of the record with `id` in an array store, or -1. Stores are mostly in
+// ascending id order (appends take largest + 1), so a binary probe comes
+// first and a linear scan backs it up.
+template <class T>
+int findSlotById(const std::vector<T>& a, int id)
+{
+    size_t lo = 0, hi = a.size();
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (a[mid].id < id) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo < a.size() && a[lo].id == id) return static_cast<int>(lo);
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+template <class T>
+T* findRecordById(std::vector<T>& a, int id)
+{
+    int i = findSlotById(a, id);
+    return i < 0 ? nullptr : &a[static_cast<size_t>(i)];
+}
 
 // The current project (created on first use).
 Project& P();

@@ -53,21 +53,11 @@ void swapRooms(Room* a, Room* b)
     if (a && b) std::swap(*a, *b);
 }
 
-Room* getRoomById(RoomArray& array, int id)
-{
-    for (Room& r : array)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+Room* getRoomById(RoomArray& array, int id) { return findRecordById(array, id); }
 
 Room* getRoomById(int id) { return getRoomById(P().roomArray, id); }
 
-int getRoomIndexById(const RoomArray& array, int id)
-{
-    for (size_t i = 0; i < array.size(); ++i)
-        if (array[i].id == id) return static_cast<int>(i);
-    return -1;
-}
+int getRoomIndexById(const RoomArray& array, int id) { return findSlotById(array, id); }
 
 int GetRoomIndex(int id) { return getRoomIndexById(P().roomArray, id); }
 

@@ -74,12 +74,7 @@ Schedule* getNewSchedule(ScheduleArray& array, int capacity)
     return &s;
 }
 
-Schedule* getScheduleById(ScheduleArray& array, int id)
-{
-    for (Schedule& s : array)
-        if (s.id == id) return &s;
-    return nullptr;
-}
+Schedule* getScheduleById(ScheduleArray& array, int id) { return findRecordById(array, id); }
 
 Schedule* GetScheduleById(int id) { return getScheduleById(P().scheduleArray, id); }
 
@@ -106,9 +101,7 @@ int deleteScheduleByIndex(ScheduleArray& array, int index, const char* reason)
 
 int deleteSchedule(ScheduleArray& array, int id, const char* reason)
 {
-    for (size_t i = 0; i < array.size(); ++i)
-        if (array[i].id == id) return deleteScheduleByIndex(array, static_cast<int>(i), reason);
-    return -1;
+    return deleteScheduleByIndex(array, findSlotById(array, id), reason);
 }
 
 namespace {

@@ -19,12 +19,7 @@ int largestId(const std::vector<T>& array)
     return m;
 }
 
-const Tutor* findTutor(int id)
-{
-    for (const Tutor& t : P().tutorArray)
-        if (t.id == id) return &t;
-    return nullptr;
-}
+const Tutor* findTutor(int id) { return findRecordById(P().tutorArray, id); }
 
 // Removes entries i of the parallel course lists where drop(course, type).
 template <class Pred>
@@ -77,20 +72,9 @@ Tutor* addTutor(TutorArray& array)
     return &array.back();
 }
 
-Tutor* getTutorById(int id)
-{
-    for (Tutor& t : P().tutorArray)
-        if (t.id == id) return &t;
-    return nullptr;
-}
+Tutor* getTutorById(int id) { return findRecordById(P().tutorArray, id); }
 
-int getTutorIndexById(int id)
-{
-    const TutorArray& a = P().tutorArray;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].id == id) return static_cast<int>(i);
-    return -1;
-}
+int getTutorIndexById(int id) { return findSlotById(P().tutorArray, id); }
 
 int getTutorIdByOldId(int oldId)
 {
@@ -239,12 +223,7 @@ Student* addStudent(StudentArray& array)
     return &s;
 }
 
-Student* getStudentById(int id)
-{
-    for (Student& s : P().studentArray)
-        if (s.id == id) return &s;
-    return nullptr;
-}
+Student* getStudentById(int id) { return findRecordById(P().studentArray, id); }
 
 int getStudentMaxMergeId(const StudentArray& array)
 {
@@ -260,12 +239,7 @@ int deleteStudentByIndex(StudentArray& array, int index)
     return 0;
 }
 
-int deleteStudent(StudentArray& array, int id)
-{
-    for (size_t i = 0; i < array.size(); ++i)
-        if (array[i].id == id) return deleteStudentByIndex(array, static_cast<int>(i));
-    return -1;
-}
+int deleteStudent(StudentArray& array, int id) { return deleteStudentByIndex(array, findSlotById(array, id)); }
 
 bool studentIsInBranch(const std::vector<Branch>& branches, int branchId, const Student* student)
 {

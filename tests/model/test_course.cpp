@@ -214,3 +214,36 @@ TEST_F(CourseTest, DeleteCoursePartRemovesMatchingEnrolmentsOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CourseLookupTest, IdLookupsFollowTreeChanges)
+{
+    vt::test::ScopedDataFolder data;
+    auto f = vt::test::buildSmallFaculty();
+    ASSERT_EQ(f.c1tpA, getTurnPartById(f.c1tpA)->id);
+    ASSERT_EQ(f.c2Turn, getTurnById(f.c2Turn)->id);
+    // Move a turn part into another course's turn under the same id.
+    Turn* from = getTurnById(f.c1Turn);
+    Turn* to = getTurnById(f.c2Turn);
+    auto moved = RemoveElementById(&from->turnParts, f.c1tpA);
+    moved->turn = to;
+    InsertElement(&to->turnParts, std::move(moved));
+    TurnPart* tp = getTurnPartById(f.c1tpA);
+    ASSERT_NE(nullptr, tp);
+    EXPECT_EQ(to, tp->turn);
+    EXPECT_EQ(nullptr, getTurnPartByCourseAndId(f.c1, f.c1tpA));
+    ASSERT_EQ(0, CascadeDeleteCourse(f.c2));
+    EXPECT_EQ(nullptr, getTurnPartById(f.c1tpA));
+    EXPECT_EQ(nullptr, getTurnById(f.c2Turn));
+    // A new turn is found at once.
+    Turn* t = addTurn(getCoursePartById(f.c1Lec));
+    EXPECT_EQ(t, getTurnById(t->id));
+    // Array lookups find records out of id order too.
+    std::swap(P().roomArray[0], P().roomArray[1]);
+    EXPECT_EQ(f.r1, getRoomById(f.r1)->id);
+    EXPECT_EQ(f.r2, getRoomById(f.r2)->id);
+    EXPECT_EQ(nullptr, getRoomById(99));
+}
+
+}  // namespace
