@@ -54,6 +54,16 @@ bool readable(std::string_view value)
     return true;
 }
 
+// Texts that become part of file names (mail attachments in the data
+// folder): they may not lead out of the folder.
+bool isFileNamePart(std::string_view key) { return key == "EML_TIMETABLE"; }
+
+bool safeFileNamePart(std::string_view text)
+{
+    if (text.empty() || text.front() == '.') return false;
+    return text.find_first_of("/\\:") == std::string_view::npos;
+}
+
 const std::unordered_map<std::string_view, const MessageKey*>& keyIndex()
 {
     static const auto index = [] {
@@ -164,6 +174,12 @@ int LoadMessage(const MessageBundle& bundle, std::string& text, const char* key,
         qmzLog(LOG_WARNING,
                "Message '%s' in language pack %d does not fit its use [expected conversions '%s', found '%s']",
                key, bundle.language, want.c_str(), found.c_str());
+        return -1;
+    }
+    if (isFileNamePart(name) && !safeFileNamePart(value)) {
+        text = messageNotFoundText(key);
+        qmzLog(LOG_WARNING, "Message '%s' in language pack %d is used in file names and may not hold a path",
+               key, bundle.language);
         return -1;
     }
     text = std::move(value);

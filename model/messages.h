@@ -445,7 +445,8 @@ int OpenMessageBundle(MessageBundle& bundle, const std::string& path, int langua
 // (by the collation).
 // Missing key: the not-found text and a WARNING; unreadable value: "Error
 // preparing message 'KEY'!" and a MINOR log line. A value whose conversions
-// differ from `expected` gets the not-found text and a WARNING.
+// differ from `expected` gets the not-found text and a WARNING, and so does
+// a text used in file names (EML_TIMETABLE) that holds a path.
 // Returns 0 when the pack's text was taken, -1 otherwise.
 int LoadMessage(const MessageBundle& bundle, std::string& text, const char* key,
                 std::string_view expected = "");

@@ -109,6 +109,22 @@ TEST_F(MessagesTest, TextsWhoseConversionsDoNotFitAreRefused)
     EXPECT_EQ(fmtMsg(text, 5, 10, 50), "5 of 10 (50%)");
 }
 
+TEST_F(MessagesTest, FileNameTextsMayNotHoldAPath)
+{
+    LogCapture log;
+    std::string text;
+    for (const char* bad : {"../../.bashrc", "a/b", "..\\x", ".hidden", "c:name"}) {
+        auto b = bundle(std::string("EML_TIMETABLE=") + bad + "\n");
+        EXPECT_EQ(LoadMessage(b, text, "EML_TIMETABLE"), -1) << bad;
+        EXPECT_EQ(text, "'EML_TIMETABLE' not found in message catalog!");
+    }
+    EXPECT_TRUE(log.contains("Message 'EML_TIMETABLE' in language pack 3 is used in file names", LOG_WARNING));
+    auto good = bundle("EML_TIMETABLE=urnik tedna\nOTHER=a/b\n");
+    EXPECT_EQ(LoadMessage(good, text, "EML_TIMETABLE"), 0);
+    EXPECT_EQ(text, "urnik tedna");
+    EXPECT_EQ(LoadMessage(good, text, "OTHER"), 0);  // other texts may hold slashes
+}
+
 TEST_F(MessagesTest, UnreadableValuesGiveTheErrorText)
 {
     std::string longValue(MESSAGE_VALUE_LIMIT + 1, 'x');
