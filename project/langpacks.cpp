@@ -1,5 +1,6 @@
 #include "project/langpacks.h"
 
+#include "model/log.h"
 #include "model/messages.h"
 #include "project/configini.h"
 #include "platform/sys.h"
@@ -46,6 +47,27 @@ int StartupLanguage(int configured)
 {
     if (configured <= 0) return 0;
     return IsLanguageInstalled(configured) ? configured : 0;
+}
+
+int ChooseStartupLanguage(const LanguageChooser& chooser)
+{
+    int configured = Config().language;
+    if (StartupLanguage(configured) != 0) return configured;
+    if (configured > 0)
+        qmzLog(LOG_WARNING, "No language pack for language %d of config.ini; the language is chosen again",
+               configured);
+    std::vector<LanguageChoice> installed = InstalledLanguages();
+    if (installed.empty()) {
+        qmzLog(LOG_CRITICAL, "No language pack is installed");
+        return 0;
+    }
+    int chosen = chooser ? chooser(installed) : 0;
+    if (StartupLanguage(chosen) == 0) {
+        chosen = IsLanguageInstalled(2) ? 2 : installed.front().language;
+        qmzLog(LOG_WARNING, "No language chosen; language %d is used", chosen);
+    }
+    Config().language = chosen;
+    return chosen;
 }
 
 int LoadResourceBundle(int language)

@@ -2,6 +2,7 @@
 // Language packs: the message bundle "lng/lng<n>.ini" of each language and
 // the panel language files beside it, read from the data folder's "lng/"
 // when present there, else from the shipped resources.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ std::vector<LanguageChoice> InstalledLanguages();
 // The language start-up uses: `configured` when its pack is installed
 // (42 when pack 1 is), else 0, meaning the first-run chooser has to ask.
 int StartupLanguage(int configured);
+
+// Start-up: the language of config.ini when its pack is installed; else the
+// first-run chooser (given the installed languages) picks one. A choice
+// without a pack (or none) falls back to 2, else to the first installed
+// language. The result is stored as the language config.ini keeps; 0 only
+// when no pack is installed at all.
+using LanguageChooser = std::function<int(const std::vector<LanguageChoice>& installed)>;
+int ChooseStartupLanguage(const LanguageChooser& chooser);
 
 // Loads every message of the language's bundle into the message texts and
 // rebuilds the day-name tables from them.

@@ -215,4 +215,36 @@ TEST_F(LangPacks, LanguageChoiceOffersInstalledPacksOnly)
     EXPECT_EQ(StartupLanguage(-3), 0);
 }
 
+TEST_F(LangPacks, StartupAsksAgainWhenTheConfiguredPackIsMissing)
+{
+    const int saved = Config().language;
+    int asked = 0;
+    std::vector<int> offered;
+    auto chooser = [&](const std::vector<LanguageChoice>& installed) {
+        ++asked;
+        offered.clear();
+        for (const auto& l : installed) offered.push_back(l.language);
+        return 1;
+    };
+
+    Config().language = 2;
+    EXPECT_EQ(ChooseStartupLanguage(chooser), 2);
+    EXPECT_EQ(asked, 0);
+
+    LogCapture log;
+    Config().language = 9;  // a pack that is not installed
+    EXPECT_EQ(ChooseStartupLanguage(chooser), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(offered, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Config().language, 1);
+    EXPECT_TRUE(log.contains("No language pack for language 9 of config.ini", LOG_WARNING));
+
+    Config().language = 0;  // first run; the chooser is cancelled or picks a missing pack
+    EXPECT_EQ(ChooseStartupLanguage([](const std::vector<LanguageChoice>&) { return 0; }), 2);
+    Config().language = 0;
+    EXPECT_EQ(ChooseStartupLanguage([](const std::vector<LanguageChoice>&) { return 11; }), 2);
+    EXPECT_EQ(Config().language, 2);
+    Config().language = saved;
+}
+
 }  // namespace
