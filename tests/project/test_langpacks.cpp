@@ -19,7 +19,17 @@ using vt::test::ScopedDataFolder;
 
 class LangPacks : public ::testing::Test {
 protected:
-    void TearDown() override { DiscardMessages(); }
+    void SetUp() override
+    {
+        savedFlags = settings().settingsFlags;
+        savedLanguage = Config().language;
+    }
+    void TearDown() override
+    {
+        DiscardMessages();
+        settings().settingsFlags = savedFlags;
+        Config().language = savedLanguage;
+    }
 
     // A pack in the data folder, which is read before the shipped one.
     void writeDataPack(int language, const std::string& content)
@@ -29,6 +39,8 @@ protected:
     }
 
     ScopedDataFolder data;
+    uint32_t savedFlags = 0;
+    int savedLanguage = 0;
 };
 
 // Both shipped packs: every key present, in loading order, nothing else, and
@@ -88,8 +100,6 @@ TEST_F(LangPacks, SlovenianPackIsATranslationInCp1250)
 
 TEST_F(LangPacks, ShippedTextsFormatAsTheirCallersUseThem)
 {
-    const uint32_t flags = settings().settingsFlags;
-    const int language = Config().language;
     settings().settingsFlags &= ~FIRST_IS_SUNDAY;
     ASSERT_EQ(PrepareMessages(1), 0);
     EXPECT_EQ(fmtMsg(MAIN_IO_FILE_NA, "/home/a/x.xml"), "The file /home/a/x.xml does not exist or is empty.");
@@ -114,8 +124,6 @@ TEST_F(LangPacks, ShippedTextsFormatAsTheirCallersUseThem)
     settings().settingsFlags &= ~FIRST_IS_SUNDAY;
     LoadDays();
     EXPECT_EQ(dayNames[0], "Ponedeljek");
-    settings().settingsFlags = flags;
-    Config().language = language;
 }
 
 TEST_F(LangPacks, UnlocalisedLanguageUsesPackOneMarked)
@@ -217,7 +225,6 @@ TEST_F(LangPacks, LanguageChoiceOffersInstalledPacksOnly)
 
 TEST_F(LangPacks, StartupAsksAgainWhenTheConfiguredPackIsMissing)
 {
-    const int saved = Config().language;
     int asked = 0;
     std::vector<int> offered;
     auto chooser = [&](const std::vector<LanguageChoice>& installed) {
@@ -244,7 +251,6 @@ TEST_F(LangPacks, StartupAsksAgainWhenTheConfiguredPackIsMissing)
     Config().language = 0;
     EXPECT_EQ(ChooseStartupLanguage([](const std::vector<LanguageChoice>&) { return 11; }), 2);
     EXPECT_EQ(Config().language, 2);
-    Config().language = saved;
 }
 
 }  // namespace
