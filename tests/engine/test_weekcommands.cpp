@@ -1,0 +1,132 @@
+// Optimisation commands on the shown week.
+#include <gtest/gtest.h>
+
+#include "engine/weekcommands.h"
+#include "model/blocked_years.h"
+#include "model/durations.h"
+#include "model/messages.h"
+#include "model/model.h"
+#include "model/services.h"
+#include "support/modelbuilder.h"
+#include "support/testsupport.h"
+
+using vt::test::ModelBuilder;
+
+namespace {
+
+class WeekCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMiscDefaults();
+        settings().iterationsProf = 6;
+        settings().iterationsGrp = 6;
+        blockedYears().data.clear();
+        OPT_MAN_PAUSES = "groups %d, tutors %d, major %d";
+        RequestAbort(false);
+        DiscardShuffleUndo();
+        int lec = m.execType("Lecture");
+        int prog = m.program("P", 2);
+        b1 = m.branch(prog, "P1", 1);
+        b2 = m.branch(prog, "P2", 2);
+        g1 = m.group("G1", b1);
+        g2 = m.group("G2", b2);
+        for (int i = 0; i < 4; ++i) rooms.push_back(m.room("R" + std::to_string(i), 40));
+        t1 = m.tutor("A", "One");
+        t2 = m.tutor("B", "Two");
+        // tutor 1 teaches C1 (group 1) at 2 and C3 (group 2) at 8 on Monday: a pause
+        // of 4 slots; group 1 has C2 with tutor 2 at 4.
+        auto course = [&](const char* name, int tutor, int group, int* tp) {
+            int c = m.course(name, {b1});
+            int t = m.turn(m.coursePart(c, lec), {tutor});
+            *tp = m.turnPart(t, {group});
+            insertDurationForPeriod(&getTurnById(t)->durations, 1, 52, "1");
+            return c;
+        };
+        c1 = course("C1", t1, g1, &tpA);
+        int c2 = course("C2", t2, g1, &tpB);
+        int c3 = course("C3", t1, g2, &tpC);
+        lA1 = m.lesson(c1, tpA, rooms[0], 0, 2, 2, 1, 1);
+        lA2 = m.lesson(c3, tpC, rooms[1], 0, 8, 2, 1, 1);
+        lB = m.lesson(c2, tpB, rooms[2], 0, 4, 2, 1, 1);
+        NeedToBeSaved(0);
+    }
+    void TearDown() override
+    {
+        blockedYears().data.clear();
+        OPT_MAN_PAUSES.clear();
+    }
+    vt::test::ScopedDataFolder data;
+    ModelBuilder m;
+    std::vector<int> rooms;
+    int b1 = 0, b2 = 0, g1 = 0, g2 = 0, t1 = 0, t2 = 0, c1 = 0, tpA = 0, tpB = 0, tpC = 0, lA1 = 0, lA2 = 0, lB = 0;
+};
+
+}  // namespace
+
+TEST_F(WeekCommands, PausesReportUsesTheCheckedFormat)
+{
+    std::string report;
+    ASSERT_EQ(GetPausesCallback(1, &report, false), 0);
+    EXPECT_EQ(report, "groups 0, tutors 2, major 1");
+    EXPECT_FALSE(IsProjectChanged());
+    OPT_MAN_PAUSES = "%s broken";  // a pack text of the wrong shape is shown as it stands
+    ASSERT_EQ(GetPausesCallback(1, &report, false), 0);
+    EXPECT_EQ(report, "%s broken");
+    EXPECT_EQ(GetPausesCallback(30, &report, false), 0);
+    ReplaceProject(nullptr);
+    EXPECT_EQ(GetPausesCallback(1, &report, false), 1);  // no sources
+}
+
+TEST_F(WeekCommands, TutorOptimisationWritesBackAndClosesThePause)
+{
+    std::string report;
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Profs, 1, nullptr, &report, false, 5), 0);
+    EXPECT_TRUE(IsProjectChanged());
+    std::string after;
+    GetPausesCallback(1, &after, false);
+    EXPECT_EQ(after, report);
+    EXPECT_NE(report, "groups 0, tutors 2, major 1");
+    // tutor 1's lessons moved closer: its Monday lesson of group 1 changed places with C2
+    EXPECT_EQ(GetScheduleById(lA1)->start, 4);
+    EXPECT_EQ(GetScheduleById(lB)->start, 2);
+}
+
+TEST_F(WeekCommands, LockedAndBlockedYearLessonsNeverMove)
+{
+    GetScheduleById(lA1)->flags = SCHEDULE_FLAG_LOCKED;
+    Schedule lockedBefore = *GetScheduleById(lA1);
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::All, 1, nullptr, nullptr, false, 3), 0);
+    EXPECT_EQ(GetScheduleById(lA1)->day, lockedBefore.day);
+    EXPECT_EQ(GetScheduleById(lA1)->start, lockedBefore.start);
+    EXPECT_EQ(GetScheduleById(lA1)->room_id, lockedBefore.room_id);
+
+    blockedYears().data = {1};  // every course is in year 1: nothing may change
+    std::vector<Schedule> before = P().scheduleArray;
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, nullptr, nullptr, false, 3), 0);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(P().scheduleArray[i].day, before[i].day);
+        EXPECT_EQ(P().scheduleArray[i].start, before[i].start);
+        EXPECT_EQ(P().scheduleArray[i].room_id, before[i].room_id);
+    }
+}
+
+TEST_F(WeekCommands, ShuffleUndoRestoresByIdAndIsDroppedOnChange)
+{
+    EXPECT_EQ(UndoShuffleCallback(), 1);  // nothing to undo yet
+    std::vector<Schedule> before = P().scheduleArray;
+    ASSERT_EQ(ShuffleCallback(1, 9), 0);
+    EXPECT_TRUE(HasShuffleUndo());
+    ASSERT_EQ(UndoShuffleCallback(), 0);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(P().scheduleArray[i].day, before[i].day);
+        EXPECT_EQ(P().scheduleArray[i].start, before[i].start);
+        EXPECT_EQ(P().scheduleArray[i].room_id, before[i].room_id);
+    }
+    EXPECT_EQ(UndoShuffleCallback(), 0);  // the copy stays for a second undo
+    // a deleted lesson makes the copy stale
+    ASSERT_EQ(ShuffleCallback(1, 9), 0);
+    deleteSchedule(P().scheduleArray, lB, "test");
+    EXPECT_FALSE(HasShuffleUndo());
+    EXPECT_EQ(UndoShuffleCallback(), 1);
+}
