@@ -180,7 +180,8 @@ int LoadFile(const std::string& path, bool silent)
         return hooks.loadFromDatabase();
     }
     if (!vt::sys::fileExists(path)) {
-        if (!silent) showError(fmtMsg(MAIN_IO_FILE_NA, path));
+        if (!silent)
+            showError(MAIN_IO_FILE_NA.empty() ? "The file '" + path + "' does not exist." : fmtMsg(MAIN_IO_FILE_NA, path));
         return -1;
     }
     auto fresh = std::make_unique<Project>();

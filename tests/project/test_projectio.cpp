@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "model/services.h"
+#include "modelcompare.h"
+#include "platform/sys.h"
+#include "platform/xml.h"
+#include "project/configini.h"
+#include "project/projectfile.h"
+#include "project/projectgen.h"
+#include "project/projectio.h"
+#include "support/testsupport.h"
+
+using vt::test::LogCapture;
+using vt::test::readFile;
+using vt::test::ScopedDataFolder;
+using vt::test::TempDir;
+using vt::test::writeFile;
+
+namespace {
+
+// A current project from the sample, fixed clock, captured popups.
+struct IoFixture : ::testing::Test {
+    ScopedDataFolder data;
+    TempDir dir;
+    std::vector<std::string> popups;
+    std::vector<std::string> asked;
+    std::string answer;
+    Services savedServices;
+    Settings savedSettings;
+
+    void SetUp() override
+    {
+        savedServices = services();
+        savedSettings = settings();
+        services().messagePopup = [this](const std::string&, const std::string& m) { popups.push_back(m); };
+        services().confirmPopup = [](const std::string&, const std::string&) { return 1; };
+        vt::sys::setClock([] {
+            vt::sys::DateTime t;
+            t.year = 2026, t.month = 12, t.day = 25, t.hour = 14, t.minute = 5, t.second = 9, t.weekday = 4;
+            return t;
+        });
+        projectIoHooks() = ProjectIoHooks();
+        projectIoHooks().chooseFile = [this](const std::string& title, const std::string&, bool) {
+            asked.push_back(title);
+            return answer;
+        };
+        ProjectFileHeader h;
+        ReplaceProject(GenerateSampleProject(2, &h));
+        ClearProjectName();
+        DiscardConfig();
+        NeedToBeSaved(1);
+    }
+    void TearDown() override
+    {
+        vt::xml::setWriteFault(vt::xml::FaultStage::None);
+        vt::sys::setClock({});
+        services() = savedServices;
+        settings() = savedSettings;
+        projectIoHooks() = ProjectIoHooks();
+        ClearProjectName();
+        DiscardConfig();
+        NeedToBeSaved(0);
+        ReplaceProject(nullptr);
+    }
+    bool popupHas(const std::string& fragment) const
+    {
+        for (const std::string& p : popups)
+            if (p.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+};
+
+int fileMode(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+}  // namespace
+
+TEST_F(IoFixture, FailedSaveKeepsTheOldFileTheNameAndTheChangedState)
+{
+    const std::string path = dir.file("p.xml");
+    writeFile(path, "<root/>");
+    SetProjectName(path);
+    for (auto stage : {vt::xml::FaultStage::Write, vt::xml::FaultStage::Sync, vt::xml::FaultStage::Rename}) {
+        popups.clear();
+        vt::xml::setWriteFault(stage);
+        EXPECT_EQ(-1, SaveXmlFile());
+        EXPECT_EQ("<root/>", readFile(path));
+        EXPECT_TRUE(IsProjectChanged());
+        EXPECT_EQ(path, CurrentProjectName());
+        EXPECT_TRUE(popupHas("p.xml")) << (popups.empty() ? "" : popups[0]);
+    }
+    vt::xml::setWriteFault(vt::xml::FaultStage::None);
+    EXPECT_EQ(0, SaveXmlFile());
+    EXPECT_FALSE(IsProjectChanged());
+    EXPECT_NE(std::string::npos, readFile(path).find("<schedules>"));
+}
+
+TEST_F(IoFixture, SaveIntoAMissingFolderFailsClearly)
+{
+    answer = dir.file("no/such/folder/p.xml");
+    EXPECT_EQ(-1, SaveXmlFile());
+    EXPECT_EQ(0, ProjectNamed());
+    EXPECT_EQ("", CurrentProjectName());
+    EXPECT_TRUE(IsProjectChanged());
+    EXPECT_TRUE(popupHas("no/such/folder"));
+}
+
+TEST_F(IoFixture, SaveAsksForANameOnceAndSaveAsAlways)
+{
+    answer = "";
+    EXPECT_EQ(-1, SaveXmlFile());  // cancelled
+    EXPECT_EQ(1u, asked.size());
+    answer = dir.file("first.xml");
+    ASSERT_EQ(0, SaveXmlFile());
+    EXPECT_EQ(1, ProjectNamed());
+    EXPECT_EQ(answer, CurrentProjectName());
+    EXPECT_EQ(answer, GetLastOpenedFile().value_or(""));
+    NeedToBeSaved(1);
+    EXPECT_EQ(0, SaveXmlFile());
+    EXPECT_EQ(2u, asked.size());  // no question with a name
+    ClearProjectName();
+    answer = dir.file("second.xml");
+    ASSERT_EQ(0, SaveAsXmlFile());
+    EXPECT_EQ(0, ProjectNamed());  // Save as leaves the flag
+    EXPECT_EQ(answer, CurrentProjectName());
+    EXPECT_TRUE(vt::sys::fileExists(dir.file("second.xml")));
+}
+
+TEST_F(IoFixture, BackupCopyHoldsThePreviousFile)
+{
+    const std::string path = dir.file("p.xml");
+    writeFile(path, "<root><previous/></root>");
+    settings().advanced.KeepFilesMode = 1;
+    ASSERT_EQ(0, SaveFile(path));
+    EXPECT_EQ(dir.file("p_12-25-2026_140509.xml"), BackupCopyName(path));
+    EXPECT_EQ("<root><previous/></root>", readFile(dir.file("p_12-25-2026_140509.xml")));
+    EXPECT_NE(std::string::npos, readFile(path).find("<schedules>"));
+
+    settings().advanced.KeepFilesMode = 2;
+    const std::string saved = readFile(path);
+    ASSERT_EQ(0, SaveFile(path));
+    EXPECT_EQ(saved, readFile(dir.file(".p_12-25-2026_140509.xml")));
+
+    settings().advanced.KeepFilesMode = 0;
+    ASSERT_EQ(0, SaveFile(dir.file("new.xml")));  // nothing to keep for a new file
+    EXPECT_FALSE(vt::sys::fileExists(dir.file("new_12-25-2026_140509.xml")));
+    EXPECT_EQ("ab", BackupCopyName("ab").substr(0, 2));
+}
+
+TEST_F(IoFixture, DatabaseWithoutADatabaseLayerChangesNothing)
+{
+    Project* before = &P();
+    EXPECT_EQ(-1, SaveFile(DATABASE_PROJECT));
+    EXPECT_TRUE(IsProjectChanged());
+    EXPECT_TRUE(popupHas("No database"));
+    EXPECT_EQ(-1, LoadFile(DATABASE_PROJECT));
+    EXPECT_EQ(before, &P());
+    int published = 0;
+    projectIoHooks().publish = [&] { return ++published == 1 ? 1 : 0; };
+    EXPECT_EQ(1, SaveFile(DATABASE_PROJECT));  // a failed publish keeps the changes marked
+    EXPECT_TRUE(IsProjectChanged());
+    EXPECT_EQ(0, SaveFile(DATABASE_PROJECT));
+    EXPECT_FALSE(IsProjectChanged());
+}
+
+TEST_F(IoFixture, FailedLoadKeepsThePreviousProject)
+{
+    const std::string good = dir.file("good.xml");
+    ASSERT_EQ(0, SaveFile(good));
+    SetProjectName(good);
+    ASSERT_EQ(0, LoadFile(good));
+    Project* before = &P();
+    const std::string snapshot = ProjectToXmlBytes(P(), ProjectFileHeader::current());
+    const Settings settingsBefore = settings();
+
+    writeFile(dir.file("bad.xml"), "<root><rooms><room id=\"1\" name=\"R\"");
+    writeFile(dir.file("wrong.xml"), "<other/>");
+    for (const char* name : {"bad.xml", "wrong.xml", "missing.xml"}) {
+        popups.clear();
+        EXPECT_NE(0, LoadFile(dir.file(name))) << name;
+        EXPECT_EQ(before, &P()) << name;
+        EXPECT_EQ(snapshot, ProjectToXmlBytes(P(), ProjectFileHeader::current())) << name;
+        EXPECT_EQ(settingsBefore.settingsFlags, settings().settingsFlags);
+        EXPECT_EQ(good, CurrentProjectName()) << name;
+        EXPECT_TRUE(popupHas(name)) << name;
+    }
+    popups.clear();
+    EXPECT_NE(0, LoadFile(dir.file("bad.xml"), true));  // silent: the failure, no popup
+    EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(IoFixture, LoadMakesTheFileCurrentWithItsSettings)
+{
+    const std::string path = dir.file("p.xml");
+    ProjectFileHeader h = ProjectFileHeader::current();
+    h.misc.defaultSeats = 77;
+    h.misc.settingsFlags = 0x1234;
+    h.schoolYear.orgName = "Fakulteta";
+    ASSERT_EQ(0, SaveXml(path, P(), h));
+    const std::string expected = readFile(path);
+    ReplaceProject(nullptr);
+    int checked = 0;
+    projectIoHooks().checkDBForUpdates = [&](int showLog) {
+        checked = showLog;
+        return 2;
+    };
+    NeedToBeSaved(0);
+    ASSERT_EQ(0, LoadFile(path));
+    EXPECT_EQ(1, checked);
+    EXPECT_TRUE(IsProjectChanged());  // the database check imported something
+    EXPECT_EQ(77, settings().defaultSeats);
+    EXPECT_EQ(0x1234u, settings().settingsFlags);
+    EXPECT_EQ("Fakulteta", schoolYearSettings().orgName);
+    EXPECT_EQ(1, ProjectNamed());
+    EXPECT_EQ(path, GetLastOpenedFile().value_or(""));
+    EXPECT_EQ(12, static_cast<int>(P().roomArray.size()));
+    ASSERT_EQ(0, SaveXml(dir.file("again.xml"), P(), ProjectFileHeader::current()));
+    EXPECT_EQ(expected, readFile(dir.file("again.xml")));
+}
+
+TEST_F(IoFixture, RecoveryCopiesLoadUnnamedAndAreWrittenOwnerOnly)
+{
+    const std::string recovery = data.file("RECOVER_1.xml");
+    ASSERT_EQ(0, SaveXml(recovery, P(), ProjectFileHeader::current()));
+    EXPECT_EQ(0600, fileMode(recovery));
+    EXPECT_TRUE(IsRecoveryCopy(recovery));
+    EXPECT_FALSE(IsRecoveryCopy(dir.file("RECOVER_1.xml")));
+    SetProjectName(dir.file("old.xml"));
+    ASSERT_EQ(0, LoadFile(recovery));
+    EXPECT_EQ("", CurrentProjectName());
+    EXPECT_EQ(0, ProjectNamed());
+    EXPECT_TRUE(IsProjectChanged());
+    answer = dir.file("rescued.xml");
+    ASSERT_EQ(0, SaveXmlFile());
+    EXPECT_EQ(1u, asked.size());
+    EXPECT_EQ(answer, CurrentProjectName());
+}
+
+TEST_F(IoFixture, ARecoverySaveDuringASaveReturnsAtOnce)
+{
+    LogCapture log;
+    int inner = 1;
+    auto during = [&](const std::string&) {
+        inner = SaveXml(data.file("RECOVER_2.xml"), P(), ProjectFileHeader::current());
+        return true;
+    };
+    ASSERT_EQ(0, SaveXml(dir.file("p.xml"), P(), ProjectFileHeader::current(), nullptr, during));
+    EXPECT_EQ(-1, inner);
+    EXPECT_FALSE(vt::sys::fileExists(data.file("RECOVER_2.xml")));
+    EXPECT_TRUE(log.contains("Recovery save skipped"));
+    EXPECT_EQ(0, SaveXml(data.file("RECOVER_2.xml"), P(), ProjectFileHeader::current()));
+}
+
+TEST_F(IoFixture, LessonsThatCannotStandAreSkippedOnSave)
+{
+    Project& p = P();
+    p.scheduleArray.clear();
+    Schedule ok;
+    ok.id = 1;
+    ok.course_id = p.courseMap.at(0)->id;
+    ok.turn_part_id = p.courseMap.at(0)->courseParts.at(0)->turns.at(0)->turnParts.at(0)->id;
+    ok.start = 28;
+    ok.duration = 2;
+    Schedule past = ok, noCourse = ok, noPart = ok;
+    past.id = 2, past.start = 29;
+    noCourse.id = 3, noCourse.course_id = 0;
+    noPart.id = 4, noPart.turn_part_id = 99999;
+    p.scheduleArray = {ok, past, noCourse, noPart};
+    LogCapture log;
+    SaveReport r;
+    ASSERT_EQ(0, SaveXml(dir.file("p.xml"), p, ProjectFileHeader::current(), &r));
+    EXPECT_EQ(3, r.skippedLessons);
+    EXPECT_TRUE(log.contains("Saving schedule id=2 was skipped because it exceeds last time slot (31 > 30)"));
+    EXPECT_TRUE(log.contains("Saving schedule id=3 was skipped because its course 0 is not defined."));
+    EXPECT_TRUE(log.contains("Saving schedule id=4 was skipped because its turn part 99999 is not defined."));
+    std::string bytes = readFile(dir.file("p.xml"));
+    EXPECT_NE(std::string::npos, bytes.find("units_in_day=\"28\""));
+    for (const auto& e : log.entries()) {
+        for (const Tutor& t : p.tutorArray)
+            if (!t.password.empty()) {
+                EXPECT_EQ(std::string::npos, e.message.find(t.password));
+            }
+    }
+}
+
+TEST_F(IoFixture, EmptyProjectWritesEmptySections)
+{
+    ReplaceProject(nullptr);
+    ASSERT_EQ(0, SaveFile(dir.file("empty.xml")));
+    std::string bytes = readFile(dir.file("empty.xml"));
+    EXPECT_NE(std::string::npos, bytes.find("<programs />"));
+    EXPECT_NE(std::string::npos, bytes.find("<creator product_name=\"Vesk Timetable\" version=\"6.84\" subversion=\"0\" "
+                                            "build=\"2656\" mode=\"enhanced\" timestamp=\"12-25-2026 14:05:09\" />"));
+    ASSERT_EQ(0, LoadFile(dir.file("empty.xml")));
+    EXPECT_EQ(1u, P().programArray.size());
+    EXPECT_EQ(30, P().timeList.count);
+}

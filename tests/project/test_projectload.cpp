@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include "model/course.h"
+#include "project/projectfile.h"
+#include "support/testsupport.h"
+
+using vt::test::LogCapture;
+
+namespace {
+
+struct Loaded {
+    Project p;
+    ProjectFileHeader h = ProjectFileHeader::current();
+    LoadReport r;
+    int result = 0;
+};
+
+std::unique_ptr<Loaded> load(const std::string& body, const std::string& creator = "<creator build=\"2656\"/>")
+{
+    auto l = std::make_unique<Loaded>();
+    l->result = LoadXmlBytes("<root>" + creator + body + "</root>", "t.xml", l->p, l->h, LoadSections{}, &l->r);
+    return l;
+}
+
+// A course with one turn part (id 5) for lessons to stand on.
+const std::string kCourse =
+    "<courses><course id=\"1\" name=\"C\" type=\"0\" branches=\"1\"><course_part type=\"1\">"
+    "<turn period=\"1-15\"><turn_part id=\"5\" groups=\"\"/></turn></course_part></course></courses>";
+
+std::string lesson(const std::string& attrs)
+{
+    return "<schedule course_id=\"1\" turn_part_id=\"5\" room_id=\"0\" " + attrs + "/>";
+}
+
+}  // namespace
+
+TEST(ProjectLoadTest, TimeSlotsFallBackToTheLabelsAndReadBaseTen)
+{
+    auto l = load("<timeslots><slot from=\"08:30\" to=\"09:00\"/><slot from=\"8.15\" to=\"9\"/>"
+                  "<slot from=\"25:70\" to=\"x\"/><slot from=\"9-05\" to=\"y\" hour=\"09\" minute=\"08\"/>"
+                  "<slot from=\"7\" to=\"z\"/></timeslots>");
+    ASSERT_EQ(0, l->result) << l->r.error;
+    ASSERT_EQ(5, l->p.timeList.count);
+    EXPECT_EQ("8.15", l->p.timeList.startLabels[1]);
+    struct Expect {
+        int hour, minute;
+    } expect[] = {{8, 30}, {8, 15}, {7, 0}, {9, 8}, {7, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(expect[i].hour, l->p.timeSlotClock[i].hour) << i;
+        EXPECT_EQ(expect[i].minute, l->p.timeSlotClock[i].minute) << i;
+    }
+}
+
+TEST(ProjectLoadTest, AtMost96SlotsAndPrimaryHoursClampedToTheDay)
+{
+    std::string slots;
+    for (int i = 0; i < 100; ++i) slots += "<slot from=\"07:00\" to=\"07:30\"/>";
+    auto l = load("<misc primary=\"08-120\" secondary=\"1-09\" flags=\"4294967295\"/><timeslots>" + slots + "</timeslots>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_EQ(96, l->p.timeList.count);
+    EXPECT_EQ(8, l->h.misc.primaryFrom);
+    EXPECT_EQ(95, l->h.misc.primaryTo);
+    EXPECT_EQ(9, l->h.misc.secondaryTo);
+    EXPECT_EQ(4294967295u, l->h.misc.settingsFlags);
+
+    auto few = load("<misc primary=\"2-25\"/><timeslots><slot from=\"a\" to=\"b\"/><slot from=\"c\" to=\"d\"/></timeslots>");
+    EXPECT_EQ(1, few->h.misc.primaryTo);
+    EXPECT_EQ(1, few->h.misc.secondShiftTo);
+}
+
+TEST(ProjectLoadTest, OldTimeLabelsInBasicMode)
+{
+    LogCapture log;
+    auto l = load("<start_times><t>07:00</t><t>08:00</t><t>this label is too long</t><t>10:00</t></start_times>"
+                  "<end_times><t>08:00</t><t>09:00</t><t>10:00</t></end_times>",
+                  "<creator build=\"500\" mode=\"basic\"/>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_TRUE(log.contains("Entering timeslot reading compatibility mode"));
+    EXPECT_TRUE(log.contains("time label too long", LOG_INFO));
+    ASSERT_EQ(4, l->p.timeList.count);  // two labels read, each filling two slots
+    EXPECT_EQ("07:00", l->p.timeList.startLabels[0]);
+    EXPECT_EQ("", l->p.timeList.startLabels[1]);
+    EXPECT_EQ("08:00", l->p.timeList.startLabels[2]);
+    EXPECT_EQ("09:00", l->p.timeList.endLabels[2]);
+    EXPECT_EQ(8, l->p.timeSlotClock[2].hour);
+}
+
+TEST(ProjectLoadTest, SettingsHolidaysAndRequiredAttributes)
+{
+    LogCapture log;
+    auto l = load("<settings year=\"2025\" winter_semester=\"6.10. - 17.01.\" summer_semester=\"16.2. - 31.5.\" "
+                  "org_name=\"Fakulteta \xC4\x8D\" term1_name=\"Zimski\" term1_weeks=\"01-15\" term2_weeks=\"7\"/>"
+                  "<holidays><holiday>08.09.</holiday><holiday>25.12.</holiday></holidays>"
+                  "<rooms><room name=\"R\" num_of_seats=\"10\"/></rooms>");
+    ASSERT_EQ(0, l->result);
+    const SchoolYearSettings& s = l->h.schoolYear;
+    EXPECT_EQ(2025, s.schoolYear);
+    EXPECT_TRUE((Semester{6, 10, 17, 1} == s.winterSemester));
+    EXPECT_TRUE((Semester{16, 2, 31, 5} == s.summerSemester));
+    EXPECT_EQ("Fakulteta \xE8", s.orgName);
+    EXPECT_EQ("Zimski", s.termNames[0]);
+    EXPECT_EQ(1, s.termFromWeek[0]);
+    EXPECT_EQ(15, s.termToWeek[0]);
+    EXPECT_EQ(ProjectFileHeader::current().schoolYear.termToWeek[1], s.termToWeek[1]);  // no '-': ignored
+    EXPECT_EQ((IntList{8, 25}), l->p.holidayDays);
+    EXPECT_EQ((IntList{9, 12}), l->p.holidayMonths);
+    EXPECT_TRUE(log.contains("Required attribute missing! [element: 'room', attribute: 'id']", LOG_WARNING));
+    ASSERT_EQ(1u, l->p.roomArray.size());
+    EXPECT_EQ(-1, l->p.roomArray[0].id);  // the cleared value
+}
+
+TEST(ProjectLoadTest, BuildNumberRules)
+{
+    const std::string body = "<groups><group id=\"3\" name=\"G\" size=\"1\"/></groups>"
+                             "<courses><course id=\"1\" name=\"C\" type=\"0\" branches=\"1\"><course_part type=\"1\">"
+                             "<turn><turn_part id=\"5\" groups=\"3,99\"/></turn></course_part></course></courses>";
+    auto groupsOf = [](Loaded& l) { return l.p.courseMap.at(0)->courseParts.at(0)->turns.at(0)->turnParts.at(0)->groups; };
+    auto old = load(body, "<creator build=\"999\"/>");
+    EXPECT_EQ((IntList{3}), groupsOf(*old));
+    EXPECT_TRUE(old->h.misc.settingsFlags & ALLOW_MOBILE_EXPORT);
+    auto b2420 = load(body, "<creator build=\"2420\"/>");
+    EXPECT_EQ((IntList{3, 99}), groupsOf(*b2420));
+    EXPECT_TRUE(b2420->h.misc.settingsFlags & ALLOW_MOBILE_EXPORT);
+    auto b2421 = load(body + "<misc flags=\"0\"/>", "<creator build=\"2421\"/>");
+    EXPECT_FALSE(b2421->h.misc.settingsFlags & ALLOW_MOBILE_EXPORT);
+    EXPECT_EQ(2421, b2421->h.build);
+}
+
+TEST(ProjectLoadTest, DuplicateStudentsKeepTheLaterOneWithTheEarlierGroups)
+{
+    auto l = load("<students>"
+                  "<student id=\"7\" name=\"A\" surname=\"S\" enrol_num=\"1\" code=\"X\" year=\"1\" group_id=\"4,5\"/>"
+                  "<student id=\"8\" name=\"B\" surname=\"S\" enrol_num=\"2\" code=\"X\" year=\"1\" group_id=\"6\"/>"
+                  "<student id=\"7\" name=\"C\" surname=\"S\" enrol_num=\"3\" code=\"X\" year=\"2\" group_id=\"\" "
+                  "course_id=\"10,11\" course_part_id=\"2\"/>"
+                  "</students>");
+    ASSERT_EQ(2u, l->p.studentArray.size());
+    EXPECT_EQ(8, l->p.studentArray[0].id);
+    const Student& s = l->p.studentArray[1];
+    EXPECT_EQ(7, s.id);
+    EXPECT_EQ("C", s.name);
+    EXPECT_EQ((IntList{4, 5}), s.groups);
+    EXPECT_EQ((IntList{10, 11}), s.courses);
+    EXPECT_EQ((IntList{2, -1}), s.courseTypes);  // kept parallel to the courses
+}
+
+TEST(ProjectLoadTest, ContainedReservationsForTheSameEntitiesAreDropped)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<int> kept;
+        const char* line;
+    } cases[] = {
+        {"small after large",
+         "<res id=\"1\" type=\"1\" from_week=\"1\" to_week=\"52\" from_day=\"0\" to_day=\"4\" units_in_day=\"2\" "
+         "duration=\"6\" rooms=\"3\"/><res id=\"2\" type=\"5\" from_week=\"2\" to_week=\"3\" from_day=\"1\" to_day=\"1\" "
+         "units_in_day=\"3\" duration=\"2\" rooms=\"3\"/>",
+         {1}, "Reservation 2 is contained in reservation 1 - skipping 2"},
+        {"large after small",
+         "<res id=\"2\" from_week=\"2\" to_week=\"3\" from_day=\"1\" to_day=\"1\" units_in_day=\"3\" duration=\"2\" "
+         "rooms=\"3\"/><res id=\"1\" from_week=\"1\" to_week=\"52\" from_day=\"0\" to_day=\"4\" units_in_day=\"2\" "
+         "duration=\"6\" rooms=\"3\"/>",
+         {1}, "Reservation 2 is contained in reservation 1 - deleting 2"},
+        {"other note",
+         "<res id=\"1\" from_week=\"1\" to_week=\"52\" from_day=\"0\" to_day=\"4\" units_in_day=\"2\" duration=\"6\" "
+         "rooms=\"3\"/><res id=\"2\" from_week=\"2\" to_week=\"3\" from_day=\"1\" to_day=\"1\" units_in_day=\"3\" "
+         "duration=\"2\" rooms=\"3\">Exam</res>",
+         {1, 2}, nullptr},
+        {"same rooms other order",
+         "<res id=\"1\" from_week=\"1\" to_week=\"52\" from_day=\"0\" to_day=\"4\" units_in_day=\"2\" duration=\"6\" "
+         "rooms=\"1,2\"/><res id=\"2\" from_week=\"2\" to_week=\"3\" from_day=\"1\" to_day=\"1\" units_in_day=\"3\" "
+         "duration=\"2\" rooms=\"2,1\"/>",
+         {1}, "skipping 2"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto l = load("<reservations>" + c.body + "</reservations>");
+        std::vector<int> ids(l->p.reservationMap.ids.begin(), l->p.reservationMap.ids.end());
+        EXPECT_EQ(c.kept, ids) << c.name;
+        if (c.line) {
+            EXPECT_TRUE(log.contains(c.line, LOG_WARNING)) << c.name;
+        }
+    }
+}
+
+TEST(ProjectLoadTest, ReservationPositionsAreClampedAndEmptyOnesSkipped)
+{
+    LogCapture log;
+    auto l = load("<reservations>"
+                  "<res id=\"1\" from_week=\"1\" to_week=\"2\" from_day=\"-3\" to_day=\"9\" units_in_day=\"28\" "
+                  "duration=\"10\" tutors=\"4,4,5\">Note \xC5\xA1</res>"
+                  "<res id=\"2\" from_week=\"1\" to_week=\"2\" from_day=\"0\" to_day=\"0\" units_in_day=\"0\" duration=\"0\"/>"
+                  "<res id=\"1\" from_week=\"1\" to_week=\"2\" from_day=\"0\" to_day=\"0\" units_in_day=\"0\" duration=\"1\"/>"
+                  "</reservations>");
+    ASSERT_EQ(1, l->p.reservationMap.count());
+    const Reservation* r = l->p.reservationMap.at(0);
+    EXPECT_EQ(0, r->fromDay);
+    EXPECT_EQ(6, r->toDay);
+    EXPECT_EQ(28, r->start);
+    EXPECT_EQ(2, r->duration);  // up to the day's last slot
+    EXPECT_EQ((IntList{4, 5}), r->tutors);
+    EXPECT_EQ("Note \x9A", r->note);
+    EXPECT_TRUE(log.contains("Skipping reservation ID 1 because it was already existing", LOG_WARNING));
+    EXPECT_FALSE(log.contains("ID 2"));
+}
+
+TEST(ProjectLoadTest, CoursesWithoutBranchesAreDroppedAndPartsNumberedOn)
+{
+    LogCapture log;
+    auto l = load("<rooms/><room_properties><property id=\"1\" name=\"P\"/></room_properties><courses>"
+                  "<course id=\"10\" name=\" First \" type=\"0\" branches=\"1,1\" filter_aid=\"XYZ\" selectable=\"1\">"
+                  "<course_part type=\"1\" prerequisites=\"1,9\" possible_tutors=\"3,3\"><turn tutors=\"4\"/><turn tutors=\"3\"/></course_part>"
+                  "<course_part type=\"2\" dur_str=\"1-10:2\" period=\"0-60\" no_pauses=\"1\"><turn period=\"5-6\"/></course_part>"
+                  "</course>"
+                  "<course id=\"11\" name=\"Lost\" type=\"0\" branches=\"\"><course_part type=\"1\"><turn/></course_part></course>"
+                  "<course id=\"12\" name=\"Third\" type=\"0\" branches=\"2\" order=\"0\" novice_level=\"2\">"
+                  "<course_part type=\"1\"><turn flags=\"1\"/></course_part></course>"
+                  "</courses>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_TRUE(log.contains("Course 'Lost' with id 11 is not part of any branch", LOG_WARNING));
+    ASSERT_EQ(2, l->p.courseMap.count());
+    const Course* first = l->p.courseMap.at(0);
+    EXPECT_EQ("First", first->name);
+    EXPECT_EQ((IntList{1}), first->branches);
+    EXPECT_EQ("X", first->filter_aid);
+    EXPECT_EQ(1, first->order);
+    EXPECT_EQ(COURSE_FLAG_SELECTABLE, first->flags);
+    const CoursePart* lecture = first->courseParts.at(0);
+    EXPECT_EQ(1, lecture->id);
+    EXPECT_EQ((IntList{1}), lecture->prerequisites);
+    EXPECT_EQ((IntList{3, 4}), lecture->possible_tutors);  // turn tutors connected, no repeats
+    EXPECT_EQ(0, lecture->turns.at(0)->index);
+    EXPECT_EQ(1, lecture->turns.at(1)->index);
+    EXPECT_EQ(lecture, lecture->turns.at(1)->coursePart);
+    const CoursePart* tutorial = first->courseParts.at(1);
+    EXPECT_EQ(2, tutorial->id);
+    const Turn* t = tutorial->turns.at(0);
+    EXPECT_EQ(1, t->fromWeek);  // the old course-part period wins, brought into 1..52
+    EXPECT_EQ(52, t->toWeek);
+    EXPECT_EQ(1, t->no_pauses);
+    ASSERT_EQ(1, t->durations.count());
+    EXPECT_EQ("2", t->durations.items[0].text);
+    const Course* third = l->p.courseMap.at(1);
+    EXPECT_EQ(3, third->order);  // position from 1 (the dropped course counted)
+    EXPECT_EQ(COURSE_FLAG_SELECTABLE, third->flags);
+    EXPECT_EQ(3, third->courseParts.at(0)->id);  // numbered on from the first course's
+    EXPECT_EQ(3, l->p.coursePartIdsIssued);
+}
+
+TEST(ProjectLoadTest, LessonsOutsideTheGridOrWeeksAreDropped)
+{
+    LogCapture log;
+    auto l = load(kCourse + "<schedules>" + lesson("day=\"0\" units_in_day=\"28\" duration=\"2\" period=\"1-15\"") +
+                  lesson("day=\"7\" units_in_day=\"0\" duration=\"2\" period=\"1-15\"") +
+                  lesson("day=\"1\" units_in_day=\"-2\" duration=\"2\" period=\"1-15\"") +
+                  lesson("day=\"1\" units_in_day=\"29\" duration=\"2\" period=\"1-15\"") +
+                  lesson("day=\"1\" units_in_day=\"4\" duration=\"-3\" period=\"01-09\" week_flags=\"NNH\" flags=\"1\"") +
+                  lesson("day=\"1\" units_in_day=\"4\" duration=\"2\" period=\"0-3\"") +
+                  "<schedule course_id=\"1\" turn_part_id=\"77\" day=\"0\" units_in_day=\"0\" duration=\"2\" "
+                  "room_id=\"0\" period=\"0-3\"/>" +
+                  "<schedule course_id=\"1\" turn_part_id=\"77\" day=\"0\" units_in_day=\"0\" duration=\"2\" "
+                  "room_id=\"0\" period=\"1-3\"/>" +
+                  lesson("day=\"2\" units_in_day=\"0\" duration=\"2\" period=\"1-2\" week_flags=\"" +
+                         std::string(60, 'F') + "\"") +
+                  "</schedules>");
+    ASSERT_EQ(0, l->result);
+    ASSERT_EQ(3u, l->p.scheduleArray.size());
+    const Schedule& last = l->p.scheduleArray[0];
+    EXPECT_EQ(1, last.id);
+    EXPECT_EQ(28, last.start);  // ends at the day's last slot
+    const Schedule& abs = l->p.scheduleArray[1];
+    EXPECT_EQ(5, abs.id);
+    EXPECT_EQ(3, abs.duration);
+    EXPECT_EQ(9, abs.toWeek);
+    EXPECT_EQ("NNH" + std::string(50, 'N'), abs.week_flags);
+    EXPECT_EQ(SCHEDULE_FLAG_LOCKED, abs.flags);
+    EXPECT_EQ(std::string(53, 'F'), l->p.scheduleArray[2].week_flags);
+    EXPECT_EQ(9, l->p.scheduleArray[2].id);
+    // The missing turn part with invalid weeks: logged twice, dropped with the slot reason.
+    EXPECT_TRUE(log.contains("Loading schedule id=7 was skipped because its turn part 77 is not defined."));
+    EXPECT_TRUE(log.contains("Loading schedule id=7 was skipped because end and begin week are not valid"));
+    EXPECT_TRUE(log.contains("week from 0 to 3, day 0 hour 0. Reason: When loading xml but it exceeds available time "
+                             "slots - probably end time slots where deleted"));
+    EXPECT_TRUE(log.contains("week from 1 to 3, day 0 hour 0. Reason: When loading xml but turn part is not found"));
+    EXPECT_TRUE(log.contains("Loading schedule id=2 was skipped because it exceeds last time slot available"));
+}
+
+TEST(ProjectLoadTest, FullStoresStopTheSectionAndAreReported)
+{
+    std::string rooms;
+    for (int i = 1; i <= MAX_ROOMS + 3; ++i)
+        rooms += "<room id=\"" + std::to_string(i) + "\" name=\"R\" num_of_seats=\"1\"/>";
+    LogCapture log;
+    auto l = load("<rooms>" + rooms + "</rooms>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_EQ(static_cast<size_t>(MAX_ROOMS), l->p.roomArray.size());
+    EXPECT_EQ(3, l->r.leftOut);
+    ASSERT_EQ(1u, l->r.leftOutSections.size());
+    EXPECT_EQ("rooms: 3", l->r.leftOutSections[0]);
+    EXPECT_TRUE(log.contains("The rooms store is full", LOG_MAJOR));
+}
+
+TEST(ProjectLoadTest, OldPerEntityBlocksAndNotes)
+{
+    auto l = load("<rooms><room id=\"4\" name=\"R\" num_of_seats=\"1\" room_properties=\"7\">"
+                  "<reservation period=\"2-10\" blocks=\"0011600,,2\"/>"
+                  "<reservation period=\"1-52\" weektable=\"" + std::string(40, '3') + "\"/>"
+                  "<comment period=\"2-10\"><note day=\"0\" units_in_day=\"3\">Vaje \xC5\xBE</note>"
+                  "<note day=\"3\" units_in_day=\"5\">Sestanek</note></comment>"
+                  "</room></rooms>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_EQ(0, l->p.roomArray[0].room_properties.count());  // no such property
+    std::vector<const Reservation*> r;
+    for (const Reservation* x : l->p.reservationMap) r.push_back(x);
+    ASSERT_EQ(4u, r.size());
+    // Monday: "0011600" is slots 2..4 of type 1; Wednesday: "2" is slot 0 of type 2.
+    EXPECT_EQ(1, r[0]->type);
+    EXPECT_EQ(2, r[0]->start);
+    EXPECT_EQ(3, r[0]->duration);
+    EXPECT_EQ(2, r[0]->fromWeek);
+    EXPECT_EQ(10, r[0]->toWeek);
+    EXPECT_EQ((IntList{4}), r[0]->rooms);
+    EXPECT_EQ("\nVaje \x9E", r[0]->note);  // the note joined the block holding its slot
+    EXPECT_EQ(2, r[1]->fromDay);
+    EXPECT_EQ(2, r[1]->type);
+    // The weektable runs backwards from slot 29; positions past 29 lie outside the grid.
+    EXPECT_EQ(3, r[2]->type);
+    EXPECT_EQ(0, r[2]->start);
+    EXPECT_EQ(30, r[2]->duration);
+    EXPECT_EQ(4, r[3]->type);  // a note without a block gets its own
+    EXPECT_EQ(3, r[3]->fromDay);
+    EXPECT_EQ(5, r[3]->start);
+    EXPECT_EQ(1, r[3]->duration);
+    EXPECT_EQ("Sestanek", r[3]->note);
+}
+
+TEST(ProjectLoadTest, RefusalsNameTheFileAndTheProblem)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* fragment;
+    } cases[] = {
+        {"wrong root", "<project><rooms/></project>", "its root element is 'project'"},
+        {"not xml", "hello", "t.xml"},
+        {"truncated", "<root><rooms><room id=\"1\"", "t.xml"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"klingon\"?><root/>", "unknown encoding 'klingon'"},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        ProjectFileHeader h;
+        LoadReport r;
+        EXPECT_EQ(-2, LoadXmlBytes(c.bytes, "t.xml", p, h, LoadSections{}, &r)) << c.name;
+        EXPECT_NE(std::string::npos, r.error.find(c.fragment)) << c.name << ": " << r.error;
+    }
+}
+
+TEST(ProjectLoadTest, CharactersCp1250CannotHoldAreCountedOnce)
+{
+    LogCapture log;
+    auto l = load("<tutors><tutor id=\"1\" name=\"\xE6\x97\xA5\" surname=\"\xE2\x98\x83 Novak\"/></tutors>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_EQ("?", l->p.tutorArray[0].name);
+    EXPECT_EQ("? Novak", l->p.tutorArray[0].surname);
+    EXPECT_EQ(2, l->r.replacedChars);
+    int lines = 0;
+    for (const auto& e : log.entries())
+        if (e.message.find("have no form in CP1250") != std::string::npos) ++lines;
+    EXPECT_EQ(1, lines);
+}
+
+TEST(ProjectLoadTest, SectionsCanBeLeftOut)
+{
+    Project p;
+    ProjectFileHeader h;
+    LoadSections only;
+    only.header = only.rooms = only.tutors = only.courses = only.schedules = false;
+    ASSERT_EQ(0, LoadXmlBytes("<root><rooms><room id=\"1\" name=\"R\" num_of_seats=\"1\"/></rooms>"
+                              "<groups><group id=\"2\" name=\"G\" size=\"3\"/></groups></root>",
+                              "t.xml", p, h, only));
+    EXPECT_EQ(0u, p.roomArray.size());
+    EXPECT_EQ(1, p.groupMap.count());
+}
