@@ -43,16 +43,19 @@ public:
     }
 };
 
-QTableWidget* tableOf(int ph, const Ref& ref, Control** out = nullptr)
+QTableWidget* tableOf(int ph, const Ref& ref, int* code = nullptr)
 {
     Control* c = control(ph, ref);
     if (!c || !c->widget) {
-        fail(UI_ERR_NO_CONTROL, ref.byName() ? ref.name() : std::to_string(ref.id()));
+        int r = fail(UI_ERR_NO_CONTROL, ref.byName() ? ref.name() : std::to_string(ref.id()));
+        if (code) *code = r;
         return nullptr;
     }
     auto* t = qobject_cast<QTableWidget*>(c->widget);
-    if (!t) fail(UI_ERR_WRONG_KIND, c->name);
-    if (out) *out = c;
+    if (!t) {
+        int r = fail(UI_ERR_WRONG_KIND, c->name);
+        if (code) *code = r;
+    }
     return t;
 }
 
@@ -71,9 +74,10 @@ QTableWidgetItem* cell(QTableWidget* t, int row, int column)
     return it;
 }
 
-#define TABLE_OR_FAIL(t, ph, ref)          \
-    QTableWidget* t = tableOf(ph, ref);    \
-    if (!t) return UI_ERR_NO_CONTROL
+#define TABLE_OR_FAIL(t, ph, ref)                \
+    int t##Code = 0;                             \
+    QTableWidget* t = tableOf(ph, ref, &t##Code); \
+    if (!t) return t##Code
 
 #define CELL_OR_FAIL(t, row, column) \
     if (!inside(t, row, column)) return fail(UI_ERR_OUT_OF_RANGE, "cell " + std::to_string(row) + "," + std::to_string(column))
