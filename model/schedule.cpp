@@ -232,3 +232,13 @@ void setScheduleMisc(Schedule* lesson, const std::string& text)
 {
     if (lesson) lesson->misc_flags = CutText(text, SCHEDULE_MISC_LEN);
 }
+
+void colorWeekTableCells(const CellAccess& table, int day, int firstSlot, int slotCount, uint32_t colour)
+{
+    if (!table.background || !table.setBackground) return;
+    for (int slot = std::max(0, firstSlot); slot < firstSlot + slotCount; ++slot) {
+        uint32_t now = table.background(day + 1, slot + 1);
+        if (now != 0xFFFFFFu && now != 0x1000000u) continue;
+        table.setBackground(day + 1, slot + 1, colour);
+    }
+}

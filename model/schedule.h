@@ -2,6 +2,8 @@
 // Lessons. Every function works on any lesson array (P().scheduleArray or a
 // working array of the generator); an append past `capacity` is refused.
 // Every deletion writes the "SCHEDULE DELETED ..." INFO line with the reason.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,16 @@ int getScheduleWholeDuration(const Schedule* lesson);
 bool schedulesEqual(const Schedule& a, const Schedule& b);
 // Joins with an equal, touching lesson or appends a copy; 0, or -1 when full.
 int appendSchedule(ScheduleArray& list, const Schedule* lesson, int capacity = MAX_SCHEDULES);
+
+// Paints a lesson into a day-by-slot table (column day + 1, row slot + 1):
+// the cells of `slotCount` slots from `firstSlot` get `colour`, except cells
+// whose background is already another colour than white (0xFFFFFF) or
+// transparent (0x1000000). The screen supplies the cell access.
+struct CellAccess {
+    std::function<uint32_t(int column, int row)> background;
+    std::function<void(int column, int row, uint32_t colour)> setBackground;
+};
+void colorWeekTableCells(const CellAccess& table, int day, int firstSlot, int slotCount, uint32_t colour);
 
 // Cut-to-limit setters for readers.
 void setScheduleWeekFlags(Schedule* lesson, const std::string& text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "model/model.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
@@ -168,6 +170,29 @@ TEST_F(ScheduleTest, ReadersCutLongFields)
     EXPECT_EQ(WEEK_FLAGS_LEN, s.week_flags.size());
     setScheduleMisc(&s, std::string(300, 'm'));
     EXPECT_EQ(SCHEDULE_MISC_LEN, s.misc_flags.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeekTableColourTest, PaintsOnlyWhiteOrTransparentCells)
+{
+    std::map<std::pair<int, int>, uint32_t> cells;
+    CellAccess access{[&](int c, int r) {
+                          auto it = cells.find({c, r});
+                          return it == cells.end() ? 0xFFFFFFu : it->second;
+                      },
+                      [&](int c, int r, uint32_t v) { cells[{c, r}] = v; }};
+    cells[{3, 5}] = 0x1000000;  // transparent: painted
+    cells[{3, 6}] = 0x00FF00;   // another colour: left
+    colorWeekTableCells(access, 2, 3, 4, 0xFF0000);  // day 2 -> column 3, slots 3..6 -> rows 4..7
+    EXPECT_EQ(0xFF0000u, cells[std::make_pair(3, 4)]);
+    EXPECT_EQ(0xFF0000u, cells[std::make_pair(3, 5)]);
+    EXPECT_EQ(0x00FF00u, cells[std::make_pair(3, 6)]);
+    EXPECT_EQ(0xFF0000u, cells[std::make_pair(3, 7)]);
+    EXPECT_EQ(0u, cells.count(std::make_pair(3, 8)));
+    EXPECT_EQ(0u, cells.count(std::make_pair(2, 4)));
 }
 
 }  // namespace
