@@ -74,6 +74,12 @@ void ClearCourses()
 {
     Project& p = P();
     ClearMap(&p.courseMap);
+    // Every enrolment named one of the courses: one pass instead of a walk
+    // of all students per course.
+    for (Student& s : p.studentArray) {
+        ClearIntList(&s.courses);
+        ClearIntList(&s.courseTypes);
+    }
     p.coursePartIdsIssued = 0;
     p.turnIdsIssued = 0;
     p.turnPartIdsIssued = 0;

@@ -93,7 +93,8 @@ std::unique_ptr<Project> ReplaceProject(std::unique_ptr<Project> next);
 void AllocateMemory();
 void FreeMemory();
 
-// Empties the course store (course ids already handed out stay used).
+// Empties the course store and the students' enrolments (course ids already
+// handed out stay used).
 void ClearCourses();
 
 // Largest merge id over branches, courses, groups, programs, rooms, lessons,

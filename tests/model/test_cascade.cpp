@@ -228,3 +228,25 @@ TEST(InvariantCheckTest, ReportsEveryKindOfDanglingReference)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClearTest, ClearCoursesLeavesNoEnrolmentAndFreeMemoryEmptiesAll)
+{
+    vt::test::ScopedDataFolder data;
+    auto f = vt::test::buildSmallFaculty();
+    P().scheduleArray.clear();  // lessons go with a load as well
+    ClearCourses();
+    EXPECT_TRUE(P().courseMap.empty());
+    for (const Student& s : P().studentArray) {
+        EXPECT_TRUE(s.courses.data.empty());
+        EXPECT_TRUE(s.courseTypes.data.empty());
+    }
+    EXPECT_EQ(nullptr, getTurnPartById(f.c1tpA));
+    EXPECT_TRUE(checkNoDanglingReferences(P()));
+    FreeMemory();
+    EXPECT_TRUE(P().roomArray.empty());
+    EXPECT_TRUE(P().groupMap.empty());
+}
+
+}  // namespace
