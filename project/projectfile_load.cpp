@@ -700,10 +700,27 @@ struct Loader {
                a->toDay <= b->toDay && b->start <= a->start && a->start + a->duration <= b->start + b->duration;
     }
 
+    // Reservations for the same entities share a key: the note and the sorted
+    // room, tutor and group lists (the lists hold no repeats).
+    static std::string entityKey(const Reservation& r)
+    {
+        std::string key = r.note;
+        key += '\0';
+        for (const IntList* l : {&r.rooms, &r.tutors, &r.groups}) {
+            std::vector<int32_t> v = l->data;
+            std::sort(v.begin(), v.end());
+            for (int32_t x : v) key += std::to_string(x) + ",";
+            key += '|';
+        }
+        return key;
+    }
+
     void readReservations(Element root)
     {
         Element e = root.child("reservations");
         const int slots = std::max(1, p.timeList.count);
+        std::unordered_map<std::string, std::vector<int>> byEntities;
+        for (const Reservation* o : p.reservationMap) byEntities[entityKey(*o)].push_back(o->id);
         for (Element x = e.child("res"); x; x = x.nextSibling("res")) {
             pump();
             auto r = NewReservationRecord();
@@ -731,10 +748,12 @@ struct Loader {
                 qmzLog(LOG_WARNING, "Skipping reservation ID %d because it was already existing", r->id);
                 continue;
             }
+            std::vector<int>& same = byEntities[entityKey(*r)];
             bool skip = false;
             std::vector<int> inside;
-            for (Reservation* o : p.reservationMap) {
-                if (!sameEntities(r.get(), o)) continue;
+            for (int id : same) {
+                const Reservation* o = GetElementById(&p.reservationMap, id);
+                if (!o || !sameEntities(r.get(), o)) continue;
                 if (containedIn(r.get(), o)) {
                     qmzLog(LOG_WARNING, "Reservation %d is contained in reservation %d - skipping %d", r->id, o->id,
                            r->id);
@@ -748,8 +767,12 @@ struct Loader {
                 }
             }
             if (skip) continue;
-            for (int id : inside) DeleteElementById(&p.reservationMap, id);
-            InsertElement(&p.reservationMap, std::move(r));
+            for (int id : inside) {
+                DeleteElementById(&p.reservationMap, id);
+                same.erase(std::remove(same.begin(), same.end(), id), same.end());
+            }
+            Reservation* in = InsertElement(&p.reservationMap, std::move(r));
+            same.push_back(in->id);
         }
     }
 

@@ -473,6 +473,167 @@ struct Builder {
         }
     }
 
+
+    // ---- the sample faculty: lectures for whole years, tutorials per subgroup ----
+
+    void sampleCourses()
+    {
+        int cpId = 0, turnId = 0, tpId = 0, courseNo = 0;
+        const int nBranches = static_cast<int>(p->branchArray.size());
+        branchCourses.assign(static_cast<size_t>(nBranches), {});
+        const int perBranch = std::max(1, g.courses / std::max(1, nBranches));
+        for (int bi = 0; bi < nBranches; ++bi) {
+            const Branch& b = p->branchArray[static_cast<size_t>(bi)];
+            const bool computing = b.program_id == 1;
+            for (int k = 0; k < perBranch; ++k, ++courseNo) {
+                auto course = std::make_unique<Course>();
+                course->id = id(courseNo);
+                int pool = (b.program_id - 1) * 10 + (b.year - 1) * 3 + k;
+                course->name = cp((english ? kCoursesEn : kCoursesSl)[pool % 20]);
+                if (pool >= 20) course->name += num(" %d", pool / 20 + 1);
+                course->translation = english ? "" : cp(kCoursesEn[pool % 20]);
+                course->code = num("%d", 63200 + courseNo);
+                course->order = courseNo + 1;
+                course->points = k % 2 ? 5 : 6;
+                course->term = k % 2 + 1;
+                course->filter_aid = std::string(1, static_cast<char>('A' + k));
+                AddToIntList(&course->branches, b.id);
+                Course* craw = course.get();
+                const int from = course->term == 1 ? 1 : 21, to = course->term == 1 ? 15 : 35;
+                const int lecturer = tutorIds[static_cast<size_t>(courseNo) % tutorIds.size()];
+                const int assistant = tutorIds[static_cast<size_t>(courseNo * 7 + 3) % tutorIds.size()];
+                for (int type = 1; type <= 2; ++type) {
+                    auto part = std::make_unique<CoursePart>();
+                    part->id = ++cpId;
+                    part->type = type;
+                    part->course = craw;
+                    if (type == 2 && computing) AddToIntList(&part->prerequisites, 2);
+                    if (type == 1) AddToIntList(&part->prerequisites, 1);
+                    NewMap(&part->turns, 1, 1, false);
+                    CoursePart* praw = part.get();
+                    std::vector<int> groups = type == 1 ? std::vector<int>{branchRoot[static_cast<size_t>(bi)]}
+                                                         : branchGroups[static_cast<size_t>(bi)];
+                    for (size_t t = 0; t < groups.size(); ++t) {
+                        auto turn = std::make_unique<Turn>();
+                        turn->id = ++turnId;
+                        turn->index = static_cast<int>(t);
+                        turn->coursePart = praw;
+                        turn->fromWeek = from;
+                        turn->toWeek = to;
+                        insertDurationForPeriod(&turn->durations, from, to, "2");
+                        AddToIntList(&turn->tutors, type == 1 ? lecturer : assistant);
+                        if (!IntListContains(&praw->possible_tutors, turn->tutors[0]))
+                            AddToIntList(&praw->possible_tutors, turn->tutors[0]);
+                        NewMap(&turn->turnParts, 1, 1, false);
+                        auto tp = std::make_unique<TurnPart>();
+                        tp->id = ++tpId;
+                        tp->turn = turn.get();
+                        AddToIntList(&tp->groups, groups[t]);
+                        int tpKey = tp->id;
+                        AddElement(&turn->turnParts, tpKey, std::move(tp));
+                        int key = turn->id;
+                        AddElement(&praw->turns, key, std::move(turn));
+                    }
+                    int key = part->type;
+                    AddElement(&craw->courseParts, key, std::move(part));
+                }
+                branchCourses[static_cast<size_t>(bi)].push_back(course->id);
+                InsertElement(&p->courseMap, std::move(course));
+            }
+        }
+        p->coursePartIdsIssued = cpId;
+        p->turnIdsIssued = turnId;
+        p->turnPartIdsIssued = tpId;
+    }
+
+    // One weekly lesson per turn part, placed without clashes of rooms,
+    // tutors or overlapping groups, and outside the tutors' and rooms' blocks.
+    void placeLessonsGreedy()
+    {
+        const int slots = p->timeList.count;
+        struct Busy {
+            std::vector<char> cells;
+            int slots;
+            void size(int n, int s) { cells.assign(static_cast<size_t>(n) * 5 * static_cast<size_t>(s), 0), slots = s; }
+            char& at(int i, int day, int slot) { return cells[(static_cast<size_t>(i) * 5 + static_cast<size_t>(day)) * static_cast<size_t>(slots) + static_cast<size_t>(slot)]; }
+        };
+        auto indexOf = [](const std::vector<int>& ids, int v) {
+            auto it = std::find(ids.begin(), ids.end(), v);
+            return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+        };
+        std::vector<int> groupIds(p->groupMap.ids.begin(), p->groupMap.ids.end());
+        for (int term = 0; term < 2; ++term) {
+            Busy rooms, tutors, groups;
+            rooms.size(static_cast<int>(roomIds.size()), slots);
+            tutors.size(static_cast<int>(tutorIds.size()), slots);
+            groups.size(static_cast<int>(groupIds.size()), slots);
+            for (const Reservation* r : p->reservationMap) {
+                if (r->fromWeek > 1 || r->toWeek < 52) continue;
+                for (int day = r->fromDay; day <= r->toDay && day < 5; ++day)
+                    for (int s = r->start; s < r->start + r->duration && s < slots; ++s) {
+                        for (int t : r->tutors) tutors.at(indexOf(tutorIds, t), day, s) = 1;
+                        for (int rm : r->rooms) rooms.at(indexOf(roomIds, rm), day, s) = 1;
+                    }
+            }
+            int n = 0;
+            for (const Course* c : p->courseMap) {
+                if (c->term != term + 1) continue;
+                for (const CoursePart* cpp : c->courseParts)
+                    for (const Turn* t : cpp->turns)
+                        for (const TurnPart* tp : t->turnParts) {
+                            const int dur = 4;
+                            int gi = indexOf(groupIds, tp->groups[0]);
+                            const Group* grp = p->groupMap.at(gi);
+                            std::vector<int> family{gi};
+                            for (int k = 0; k < static_cast<int>(groupIds.size()); ++k) {
+                                const Group* o = p->groupMap.at(k);
+                                if (o->id == grp->parent_id || o->parent_id == grp->id) family.push_back(k);
+                            }
+                            int ti = indexOf(tutorIds, t->tutors[0]);
+                            bool placed = false;
+                            for (int attempt = 0; attempt < 5 * 12 && !placed; ++attempt) {
+                                int day = (n + attempt) % 5;
+                                int start = 2 + 2 * ((n / 5 + attempt / 5) % 11);
+                                if (start + dur > slots) continue;
+                                for (size_t ri = 0; ri < roomIds.size() && !placed; ++ri) {
+                                    const Room& room = p->roomArray[ri];
+                                    bool hall = room.num_of_seats >= 100;
+                                    if ((cpp->type == 1) != hall) continue;
+                                    bool fits = true;
+                                    for (int pre : cpp->prerequisites)
+                                        if (!IntListContains(&room.room_properties, pre)) fits = false;
+                                    for (int s = start; s < start + dur && fits; ++s) {
+                                        if (rooms.at(static_cast<int>(ri), day, s) || tutors.at(ti, day, s)) fits = false;
+                                        for (int f : family)
+                                            if (groups.at(f, day, s)) fits = false;
+                                    }
+                                    if (!fits) continue;
+                                    for (int s = start; s < start + dur; ++s) {
+                                        rooms.at(static_cast<int>(ri), day, s) = 1;
+                                        tutors.at(ti, day, s) = 1;
+                                        groups.at(gi, day, s) = 1;
+                                    }
+                                    Schedule les;
+                                    les.id = static_cast<int>(p->scheduleArray.size()) + 1;
+                                    les.course_id = c->id;
+                                    les.turn_part_id = tp->id;
+                                    les.room_id = room.id;
+                                    les.day = day;
+                                    les.start = start;
+                                    les.duration = dur;
+                                    les.fromWeek = t->fromWeek;
+                                    les.toWeek = t->toWeek;
+                                    if (les.id % 10 == 0) les.flags = SCHEDULE_FLAG_LOCKED;
+                                    p->scheduleArray.push_back(les);
+                                    placed = true;
+                                }
+                            }
+                            ++n;
+                        }
+            }
+        }
+    }
+
     std::unique_ptr<Project> build(ProjectFileHeader* h)
     {
         header(h);
@@ -481,9 +642,16 @@ struct Builder {
         tutors();
         programsAndGroups();
         reservations();
-        courses();
+        const bool sample = g.name == "sample";
+        if (sample)
+            sampleCourses();
+        else
+            courses();
         students();
-        lessons();
+        if (sample)
+            placeLessonsGreedy();
+        else
+            lessons();
         return std::move(p);
     }
 };
@@ -527,8 +695,8 @@ std::unique_ptr<Project> GenerateSampleProject(int language, ProjectFileHeader* 
 {
     GenProfile g;
     g.name = "sample";
-    g.programs = 2, g.years = 3, g.groups = 24, g.courses = 30, g.courseParts = 56, g.turns = 60, g.turnParts = 72,
-    g.tutors = 20, g.rooms = 12, g.buildings = 2, g.cities = 1, g.students = 120, g.enrolments = 5, g.lessons = 90;
+    g.programs = 2, g.years = 3, g.groups = 24, g.courses = 30, g.tutors = 20, g.rooms = 12, g.buildings = 2,
+    g.cities = 1, g.students = 120, g.enrolments = 5;
     Builder b(g, 20260901, language == 1);
     return b.build(header);
 }

@@ -71,3 +71,95 @@ TEST(ProjectFileTest, SampleProjectsRoundTripWithCentralEuropeanLetters)
             EXPECT_NE(std::string::npos, bytes.find(letters)) << language << " " << letters;
     }
 }
+
+TEST(ProjectFileTest, SampleWeekIsFullyPlacedWithoutClashes)
+{
+    ProjectFileHeader h;
+    auto p = GenerateSampleProject(2, &h);
+    EXPECT_EQ(2u, p->programArray.size() - 1);
+    EXPECT_EQ(6u, p->branchArray.size());
+    EXPECT_EQ(30, p->courseMap.count());
+    EXPECT_EQ(20u, p->tutorArray.size());
+    EXPECT_EQ(12u, p->roomArray.size());
+    EXPECT_EQ(2, p->buildingMap.count());
+    int turnParts = 0;
+    for (const Course* c : p->courseMap)
+        for (const CoursePart* cp : c->courseParts)
+            for (const Turn* t : cp->turns) turnParts += t->turnParts.count();
+    EXPECT_EQ(static_cast<size_t>(turnParts), p->scheduleArray.size());
+    // No room, tutor or group (with its parent and subgroups) twice in one cell.
+    for (size_t i = 0; i < p->scheduleArray.size(); ++i)
+        for (size_t j = i + 1; j < p->scheduleArray.size(); ++j) {
+            const Schedule &a = p->scheduleArray[i], &b = p->scheduleArray[j];
+            if (a.day != b.day || a.fromWeek != b.fromWeek || a.start + a.duration <= b.start ||
+                b.start + b.duration <= a.start)
+                continue;
+            EXPECT_NE(a.room_id, b.room_id) << i << " " << j;
+            auto tp = [&](const Schedule& s) {
+                for (const Course* c : p->courseMap)
+                    for (const CoursePart* cp : c->courseParts)
+                        for (const Turn* t : cp->turns)
+                            if (const TurnPart* x = GetElementById(&t->turnParts, s.turn_part_id)) return x;
+                return static_cast<const TurnPart*>(nullptr);
+            };
+            const TurnPart *x = tp(a), *y = tp(b);
+            ASSERT_TRUE(x && y);
+            EXPECT_NE(x->turn->tutors[0], y->turn->tutors[0]) << i << " " << j;
+            const Group* g = GetElementById(&p->groupMap, x->groups[0]);
+            const Group* k = GetElementById(&p->groupMap, y->groups[0]);
+            EXPECT_TRUE(g->id != k->id && g->parent_id != k->id && k->parent_id != g->id) << i << " " << j;
+        }
+}
+
+class ProfileRoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProfileRoundTrip, LoadSaveLoadSaveIsStable)
+{
+    GenProfile g;
+    ASSERT_TRUE(GenProfileByName(GetParam(), &g));
+    ProjectFileHeader h;
+    auto p = GenerateProject(g, 3, &h);
+    roundTrip(*p, h, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileRoundTrip, ::testing::Values("M", "L", "XL"));
+
+TEST(ProjectFileTest, GeneratedProfilesHaveTheirSizes)
+{
+    struct Size {
+        const char* name;
+        size_t tutors, rooms, students, lessons;
+        int maxId;
+    } sizes[] = {{"L", 700, 220, 10000, 12000, 10000}, {"XL", 4096, 256, 32768, 16384, 100000}};
+    for (const Size& s : sizes) {
+        GenProfile g;
+        ASSERT_TRUE(GenProfileByName(s.name, &g));
+        auto p = GenerateProject(g, 1, nullptr);
+        EXPECT_EQ(s.tutors, p->tutorArray.size()) << s.name;
+        EXPECT_EQ(s.rooms, p->roomArray.size()) << s.name;
+        EXPECT_EQ(s.students, p->studentArray.size()) << s.name;
+        EXPECT_EQ(s.lessons, p->scheduleArray.size()) << s.name;
+        EXPECT_LE(p->studentArray.back().id, s.maxId) << s.name;
+        int locked = 0;
+        for (const Schedule& l : p->scheduleArray) locked += (l.flags & SCHEDULE_FLAG_LOCKED) ? 1 : 0;
+        EXPECT_EQ((p->scheduleArray.size() + 19) / 20, static_cast<size_t>(locked)) << s.name;  // 5 %
+    }
+    EXPECT_FALSE(GenProfileByName("XXL", nullptr));
+}
+
+TEST(ProjectFileTest, ShippedSamplesLoadAndResaveStably)
+{
+    for (const char* name : {"sample_uni_lng1.xml", "sample_uni_lng2.xml"}) {
+        const std::string path = std::string(VT_RESOURCE_DIR) + "/samples/" + name;
+        Project p;
+        ProjectFileHeader h = ProjectFileHeader::current();
+        LoadReport r;
+        ASSERT_EQ(0, LoadXml(path, p, h, LoadSections{}, &r)) << name << ": " << r.error;
+        EXPECT_EQ(120u, p.scheduleArray.size()) << name;
+        EXPECT_EQ(0, r.replacedChars) << name;
+        ProjectFileHeader regenerated;
+        auto fresh = GenerateSampleProject(name[14] == '1' ? 1 : 2, &regenerated);
+        EXPECT_EQ("", DiffProjects(*fresh, p)) << name;  // the file is what the generator makes
+        roundTrip(p, h, name);
+    }
+}
