@@ -205,6 +205,8 @@ void ensureApplication()
     static char name[] = "vesk-timetable";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // Hiding or closing windows never ends a loop; the program decides.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 // ---------------------------------------------------------------- loading

@@ -34,6 +34,8 @@ void endLoop(Loop* l, int value)
 int runLoop(int panelHandle)
 {
     ensureApplication();
+    // A window closed last must not quit every running loop at once.
+    QApplication::setQuitOnLastWindowClosed(false);
     QEventLoop loop;
     Loop rec;
     rec.loop = &loop;

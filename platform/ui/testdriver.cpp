@@ -112,6 +112,19 @@ bool TestDriver::mouse(int ph, QWidget* target, QPoint at, int button, bool dbl)
 {
     if (!reachable(ph, target)) return false;
     QPointer<QWidget> guard(target);
+    // A press moves the focus as the window system's click would.
+    if (!target->isActiveWindow()) {
+        target->window()->activateWindow();
+        processSystemEvents();
+    }
+    for (QWidget* f = target; f && guard; f = f->parentWidget()) {
+        if (f->focusPolicy() & Qt::ClickFocus) {
+            if (!f->hasFocus()) f->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (f->isWindow()) break;
+    }
+    if (!guard) return true;
     Qt::MouseButton b = button == 2 ? Qt::RightButton : Qt::LeftButton;
     QPointF global = target->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, b, b, Qt::NoModifier);

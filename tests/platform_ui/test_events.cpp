@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "fixture.h"
 
 using namespace vt::ui;
@@ -249,4 +251,41 @@ TEST_F(EventTest, PanelEventsCloseBoxAndResize)
     ASSERT_EQ((Trace{"panel:panel size"}), trace());
     EXPECT_EQ(640, seen[0].d1);
     EXPECT_EQ(480, seen[0].d2);
+}
+
+TEST_F(EventTest, FocusEventsReachControlAndPanel)
+{
+    recordFocus = true;
+    int second = loadPanel(0, "layer_test.ui");
+    ASSERT_GT(second, 0);
+    displayPanel(second);
+    setActivePanel(second);
+    processSystemEvents();
+    clear();
+    // The user's click activates the panel and moves the focus.
+    drive.click(panel, "NAME");
+    processSystemEvents();
+    EXPECT_FALSE(of("", EV_GOT_FOCUS).empty());
+    EXPECT_FALSE(of("NAME", EV_GOT_FOCUS).empty());
+    drive.click(panel, "NUMBER");
+    processSystemEvents();
+    EXPECT_FALSE(of("NAME", EV_LOST_FOCUS).empty());
+    // Focus set from code is silent.
+    clear();
+    setFocus(panel, "NAME");
+    processSystemEvents();
+    EXPECT_TRUE(of("NAME", EV_GOT_FOCUS).empty());
+    discardPanel(second);
+}
+
+TEST_F(EventTest, TabControlReportsItsSizeChanges)
+{
+    QWidget* tabs = ctrlWidget(panel, "TABS");
+    ASSERT_TRUE(tabs != nullptr);
+    tabs->resize(tabs->width() + 20, tabs->height());
+    ASSERT_EQ(1u, of("TABS", EV_CONTROL_SIZE).size());
+    EXPECT_EQ(tabs->width(), of("TABS", EV_CONTROL_SIZE)[0].d1);
+    clear();
+    setCtrlSize(panel, "TABS", 300, 120);
+    EXPECT_TRUE(of("TABS", EV_CONTROL_SIZE).empty());
 }
