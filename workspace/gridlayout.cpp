@@ -1,0 +1,69 @@
+#include "workspace/gridlayout.h"
+
+#include <algorithm>
+
+namespace {
+
+int baseWidth(int days, bool detailed)
+{
+    if (days >= 7) return detailed ? 126 : 128;
+    if (days == 6) return detailed ? 147 : 150;
+    return detailed ? 177 : 180;
+}
+
+}  // namespace
+
+int getColumnWidth(int days, int extraWidth, bool detailed)
+{
+    days = std::clamp(days, 5, 7);
+    return std::max(0, extraWidth) / days + baseWidth(days, detailed);
+}
+
+int getTableWidth(int days, int extraWidth, bool detailed)
+{
+    days = std::clamp(days, 5, 7);
+    return days * getColumnWidth(days, extraWidth, detailed) + 97 - (detailed ? 0 : 16);
+}
+
+WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slots, int days)
+{
+    WorkspaceLayout L;
+    days = std::clamp(days, 5, 7);
+    slots = std::max(1, slots);
+    const int W = std::max(0, panelWidth - WORKSPACE_BASE_WIDTH);
+    const int H = std::max(0, panelHeight - WORKSPACE_BASE_HEIGHT);
+    const int Hp = H - H % slots;
+    L.extraWidth = W;
+    L.extraHeight = Hp;
+
+    for (const char* name : {"DATE", "WEEK", "WEEKSLIDE", "LEFTARROW", "RIGHTARROW"})
+        L.controls.push_back({name, 660 + Hp, -1, -1});
+    L.controls.push_back({"LCLICK_MODE", 645 + Hp, 950 + W, -1});
+    L.controls.push_back({"SYNCTXT", 650 + Hp, 915 + W, -1});
+    L.controls.push_back({"SHOWROOMS", 668 + Hp, 958 + W, -1});
+    L.controls.push_back({"SHOWALLSIZES", 685 + Hp, 958 + W, -1});
+    L.controls.push_back({"APPROVAL1", -1, 742 + W, -1});
+    L.controls.push_back({"APPROVAL2", -1, 742 + W, -1});
+    L.controls.push_back({"APPROVAL_NUM", -1, 750 + W, -1});
+    L.controls.push_back({"OBLIGATIONS", -1, 790 + W, -1});
+    L.controls.push_back({"OPTIMIZE", -1, 838 + W, -1});
+    L.controls.push_back({"ZOOM_ON", -1, 886 + W, -1});
+    L.controls.push_back({"ZOOM_OFF", -1, 886 + W, -1});
+    L.controls.push_back({"SAVE", -1, 934 + W, -1});
+    for (ControlPlace& c : L.controls) {
+        if (c.name == "RIGHTARROW") c.left = 887 + W;
+        if (c.name == "WEEKSLIDE") c.width = 650 + W;
+    }
+
+    L.tableHeight = 563 + Hp;
+    L.tableColumnWidth = getColumnWidth(days, W, true);
+    L.tableWidth = getTableWidth(days, W, true);
+    L.tableHorizontalScroll = days < 7;
+
+    L.compactRowHeight = ((days == 7 ? 540 : 524) + Hp) / slots;
+    L.compactHeight = (days == 7 ? 23 : 39) + slots * L.compactRowHeight;
+    L.compactColumnWidth = getColumnWidth(days, W, false);
+    L.compactWidth = days * L.compactColumnWidth + GRID_ROW_LABEL_WIDTH;
+    L.compactHorizontalScroll = days < 7;
+    return L;
+}
