@@ -1,0 +1,741 @@
+// Conflict detection, the rows of the conflicts table, go-to targets and the
+// CSV export.
+#include "engine/conflicts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "model/calendar.h"
+#include "model/collation.h"
+#include "model/course.h"
+#include "model/durations.h"
+#include "model/group.h"
+#include "model/hours.h"
+#include "model/log.h"
+#include "model/messages.h"
+#include "model/program.h"
+#include "model/project.h"
+#include "model/reservations.h"
+#include "model/room.h"
+#include "model/settings.h"
+#include "model/textformat.h"
+#include "model/tutor.h"
+#include "platform/sys.h"
+#include "project/configini.h"
+
+namespace {
+
+const std::vector<int> kNoStudents;
+constexpr int LAST_WEEK = static_cast<int>(WEEK_FLAGS_LEN) - 1;  // weeks beyond carry no flags
+
+// Name of a model day (0 = Monday) in the shown day order.
+std::string dayName(int day)
+{
+    if (day < 0 || day > 6) return {};
+    int column = settings().dayOrder[static_cast<size_t>(day)];
+    if (column < 0 || column > 6) column = day;
+    return dayNames[static_cast<size_t>(column)];
+}
+
+std::string slotStart(int slot)
+{
+    const char* t = GetStartTime(slot);
+    return t ? t : "";
+}
+
+std::string slotEnd(int slot)
+{
+    const char* t = GetEndTime(slot);
+    return t ? t : "";
+}
+
+bool isWeb(const Reservation* r) { return r->note.find(WEB_RESERVATION_MARK) != std::string::npos; }
+
+bool slotsOverlap(const Schedule& a, const Schedule& b)
+{
+    return PeriodsOverlap(a.start, a.start + a.duration - 1, b.start, b.start + b.duration - 1);
+}
+
+bool elective(const Course* c) { return c && (c->flags & COURSE_FLAG_SELECTABLE); }
+
+int leadingNumber(const std::string& text) { return std::atoi(text.c_str()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Texts
+
+std::string ComposeConflictsScreenTimeField(int fromWeek, int toWeek, int day, int startSlot, int endSlot)
+{
+    std::string t = fromWeek == toWeek ? std::to_string(fromWeek)
+                                       : std::to_string(fromWeek) + " - " + std::to_string(toWeek);
+    if (day != -1) t += ", " + dayName(day);
+    if (startSlot != -1 && endSlot != -1) t += ", " + slotStart(startSlot) + " - " + slotEnd(endSlot);
+    return t;
+}
+
+std::string ComposeConflictTypeString(uint32_t bits)
+{
+    std::string t;
+    if (bits & CONFLICT_ROOM) t += CFLT_ROOM;
+    if (bits & CONFLICT_WEB) t += CFLT_WEB;
+    if (bits & CONFLICT_TUTOR) t += CFLT_TUTOR;
+    if (bits & CONFLICT_GROUP) t += CFLT_GROUP;
+    if (bits & CONFLICT_STUDENTS) t += CFLT_STUDENT;
+    if (bits & CONFLICT_WRONG_DISTRIBUTION) t += CFLT_WEEKPOS;
+    return t;
+}
+
+std::string ComposeConflictsScreenCourseName(const TurnPart* tp)
+{
+    const Turn* turn = tp ? tp->turn : nullptr;
+    const CoursePart* cp = turn ? turn->coursePart : nullptr;
+    const Course* course = cp ? cp->course : nullptr;
+    std::string label = course ? course->name : std::string();
+    label += ", ";
+    label += cp ? mapTurnType(cp->type) : std::string();
+    label += ", ";
+    if (turn)
+        label += composeTutorString(turn->tutors.data.data(), turn->tutors.count(),
+                                    (settings().settingsFlags & TUTOR_SHOW_MODE) ? 1 : 0);
+    if (tp && (settings().advancedFlags & ADV_SHOW_CONFLICT_GROUPS)) {
+        label += "\n";
+        label += GetGroupString(&tp->groups);
+    }
+    return label;
+}
+
+std::string ConflictWeekRuns(const std::vector<int>& weeks)
+{
+    std::string t;
+    size_t i = 0;
+    while (i < weeks.size()) {
+        size_t j = i;
+        while (j + 1 < weeks.size() && weeks[j + 1] == weeks[j] + 1) ++j;
+        if (!t.empty()) t += ", ";
+        t += std::to_string(weeks[i]);
+        if (j > i) t += "-" + std::to_string(weeks[j]);
+        i = j + 1;
+    }
+    return t;
+}
+
+std::string ConflictsLegendText(bool studentConflicts)
+{
+    std::string t = fmtMsg(CFLT_LEGEND, CFLT_WEEKPOS, CFLT_ROOM, CFLT_TUTOR, CFLT_GROUP, CFLT_STUDENT);
+    if (!studentConflicts) {
+        size_t comma = t.rfind(',');
+        if (comma != std::string::npos) t.erase(comma);
+    }
+    return t + ", WEB";
+}
+
+bool ExtractWebReservationText(const std::string& note, std::string* text)
+{
+    size_t mark = note.find(WEB_RESERVATION_MARK);
+    if (mark == std::string::npos) return false;
+    size_t comma = note.find(',', mark + 4);
+    if (comma == std::string::npos) return false;
+    size_t start = comma + 1;
+    if (start < note.size() && note[start] == ' ') ++start;
+    size_t close = note.find(')', start);
+    std::string t;
+    if (close != std::string::npos) {
+        t = note.substr(start, close - start);
+    } else {
+        t = note.substr(start);
+        if (!t.empty()) t.pop_back();
+    }
+    if (text) *text = CustStrUpper(t);
+    return true;
+}
+
+bool SchMatchesPrototype(const std::string& hours, const int totals[7], int noPauses)
+{
+    int n = 0;
+    long long totalSum = 0;
+    for (int d = 0; d < 7; ++d) {
+        if (totals[d] != 0) ++n;
+        totalSum += totals[d];
+    }
+    int c = 0;
+    std::vector<float> pieces = analizeDurationString(hours, &c);
+    const int ignore = settings().advanced.IgnoreConflictIfEnoughHours;
+    if (ignore == 0) {
+        if (n != c) return false;
+        std::array<int, 7> left{};
+        std::copy(totals, totals + 7, left.begin());
+        for (float p : pieces) {
+            int v = HrsToSchedule(static_cast<int>(p * 2), noPauses);
+            auto it = std::find_if(left.begin(), left.end(), [v](int x) { return x != 0 && x == v; });
+            if (it == left.end()) return false;
+            *it = 0;
+        }
+        return true;
+    }
+    if (ignore != 1) return true;
+    long long sum = 0;
+    for (float p : pieces) sum += HrsToSchedule(static_cast<int>(p * 2), noPauses);
+    return sum == totalSum;
+}
+
+// ---------------------------------------------------------------------------
+// Options
+
+bool ProjectHasGroupTree()
+{
+    for (const Group* g : P().groupMap)
+        if (g->tree_flags) return true;
+    return false;
+}
+
+ConflictOptions ConflictOptionsFromConfig(int mergeId)
+{
+    ConflictOptions o;
+    const ConfigValues& c = Config();
+    o.selectedAsConflicts = mergeId > 0 && c.sel_ols_as_cnflts;
+    o.findStudents = (settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) && c.find_stud_ols;
+    const AdvancedSettings& a = settings().advanced;
+    o.findWebReservations = (a.FindConflictsReservationReservation == 1 || a.FindConflictsScheduleReservation == 1) &&
+                            c.find_web_reservations;
+    o.mergeId = mergeId;
+    o.groupTree = ProjectHasGroupTree();
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+int ConflictList::insertIndex(const std::string& label) const
+{
+    if (rows_.empty()) return 0;
+    // Binary search over 1-based rows a..b, as the table is searched.
+    int a = 1, b = count();
+    auto cmp = [&](int row) { return CustStrCmp(label, rows_[static_cast<size_t>(row - 1)].label); };
+    while (true) {
+        if (a > b) return a - 1;
+        if (cmp(a) <= 0) return a - 1;
+        if (cmp(b) >= 0) return b;
+        int mid = (a + b) / 2;
+        int c = cmp(mid);
+        if (c == 0) return mid - 1;
+        if (c < 0) b = mid - 1;
+        else a = mid + 1;
+    }
+}
+
+int ConflictList::insert(ConflictRow row, const std::string& suffix)
+{
+    int pos = insertIndex(row.label);
+    row.label += suffix;
+    rows_.insert(rows_.begin() + pos, std::move(row));
+    return pos;
+}
+
+// ---------------------------------------------------------------------------
+// The check
+
+ConflictChecker::ConflictChecker() = default;
+ConflictChecker::~ConflictChecker() = default;
+
+const std::vector<int>& ConflictChecker::studentsOf(const TurnPart* turnPart) const
+{
+    auto it = students_.find(turnPart);
+    return it == students_.end() ? kNoStudents : it->second;
+}
+
+void ConflictChecker::insertRow(ConflictRow row, const std::string& suffix)
+{
+    row.type = ComposeConflictTypeString(row.bits);
+    list_.insert(std::move(row), suffix);
+    if (list_.count() == settings().advanced.ShowScreenAtConflictNo && progress_ && !progressLoaded_) {
+        progressLoaded_ = true;
+        progress_->load();
+    }
+}
+
+void ConflictChecker::insertLessonRow(const std::string& suffix, const TurnPart* tp, int roomId, int i1, int i2,
+                                      uint32_t bits, const std::string& time)
+{
+    ConflictRow row;
+    row.label = ComposeConflictsScreenCourseName(tp);
+    const Room* r = getRoomById(roomId);
+    row.room = r ? r->name : "/";
+    row.time = time;
+    row.first = i1;
+    row.second = i2;
+    row.bits = bits;
+    insertRow(std::move(row), suffix);
+}
+
+void ConflictChecker::prepareStudentLists()
+{
+    std::unordered_map<int, std::vector<int>> byGroup;
+    const auto& students = P().studentArray;
+    for (size_t s = 0; s < students.size(); ++s)
+        for (int g : students[s].groups) {
+            auto& v = byGroup[g];
+            if (v.empty() || v.back() != static_cast<int>(s)) v.push_back(static_cast<int>(s));
+        }
+    for (const Course* c : P().courseMap)
+        for (const CoursePart* cp : c->courseParts)
+            for (const Turn* t : cp->turns)
+                for (const TurnPart* tp : t->turnParts) {
+                    std::vector<int>& list = students_[tp];
+                    list.clear();
+                    for (int g : tp->groups) {
+                        auto it = byGroup.find(g);
+                        if (it != byGroup.end()) list.insert(list.end(), it->second.begin(), it->second.end());
+                    }
+                    std::sort(list.begin(), list.end());
+                    list.erase(std::unique(list.begin(), list.end()), list.end());
+                }
+}
+
+void ConflictChecker::reservationPairs()
+{
+    std::vector<std::pair<const Reservation*, std::string>> texts;
+    for (const Reservation* r : web_) {
+        std::string t;
+        if (ExtractWebReservationText(r->note, &t)) texts.emplace_back(r, std::move(t));
+    }
+    for (size_t x = 0; x < texts.size(); ++x) {
+        const Reservation* a = texts[x].first;
+        for (size_t y = x + 1; y < texts.size(); ++y) {
+            const Reservation* b = texts[y].first;
+            if (!PeriodsOverlap(a->fromWeek, a->toWeek, b->fromWeek, b->toWeek)) continue;
+            if (!PeriodsOverlap(a->fromDay, a->toDay, b->fromDay, b->toDay)) continue;
+            if (!PeriodsOverlap(a->start, a->start + a->duration - 1, b->start, b->start + b->duration - 1)) continue;
+            if (texts[x].second != texts[y].second) continue;
+            ConflictRow row;
+            row.label = texts[x].second;
+            int roomId = a->rooms.count() ? a->rooms[0] : 0;
+            const Room* r = a->rooms.count() ? getRoomById(roomId) : nullptr;
+            row.room = r ? r->name : "/";
+            row.time = ComposeConflictsScreenTimeField(a->fromWeek, a->toWeek, a->fromDay, a->start,
+                                                       a->start + a->duration - 1);
+            row.first = a->tutors.count() ? a->tutors[0] : -1;
+            row.second = -1;
+            row.bits = CONFLICT_WEB;
+            row.reservationId = a->id;
+            insertRow(std::move(row), "");
+        }
+    }
+}
+
+void ConflictChecker::lessonAgainstWeb(int i)
+{
+    const IndexedLesson& x = index_->at(i);
+    if (!x.turnPart || x.tutors->empty()) return;
+    std::vector<int> hits;
+    for (int t : *x.tutors) {
+        auto it = webByTutor_.find(t);
+        if (it != webByTutor_.end()) hits.insert(hits.end(), it->second.begin(), it->second.end());
+    }
+    if (hits.empty()) return;
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    const Schedule& s = *x.lesson;
+    for (int h : hits) {
+        const Reservation* r = web_[static_cast<size_t>(h)];
+        if (!PeriodsOverlap(r->fromWeek, r->toWeek, s.fromWeek, s.toWeek)) continue;
+        if (s.day < r->fromDay || s.day > r->toDay) continue;
+        if (!PeriodsOverlap(r->start, r->start + r->duration - 1, s.start, s.start + s.duration - 1)) continue;
+        insertLessonRow("", x.turnPart, s.room_id, i, i, CONFLICT_WEB,
+                        ComposeConflictsScreenTimeField(s.fromWeek, s.toWeek, s.day, s.start,
+                                                        s.start + s.duration - 1));
+    }
+}
+
+void ConflictChecker::testPair(int i, int j)
+{
+    const IndexedLesson& x = index_->at(i);
+    const IndexedLesson& y = index_->at(j);
+    if (!y.turnPart) return;
+    const Schedule& a = *x.lesson;
+    const Schedule& b = *y.lesson;
+    if (options_.mergeId != 0 && (a.merge_id == options_.mergeId) == (b.merge_id == options_.mergeId)) return;
+    const bool full = options_.selectedAsConflicts || !elective(x.course) || !elective(y.course);
+    if (!full && !options_.findStudents) return;
+    if (!PeriodsOverlap(a.fromWeek, a.toWeek, b.fromWeek, b.toWeek) || a.day != b.day || !slotsOverlap(a, b)) return;
+
+    uint32_t bits = 0;
+    int firstStudent = -1, shared = 0;
+    if (options_.findStudents) {
+        const std::vector<int>& si = studentsOf(x.turnPart);
+        const std::vector<int>& sj = studentsOf(y.turnPart);
+        if (!si.empty() && !sj.empty()) {
+            uint32_t p = static_cast<uint32_t>(std::min(x.turnPart->id, y.turnPart->id));
+            uint32_t q = static_cast<uint32_t>(std::max(x.turnPart->id, y.turnPart->id));
+            uint64_t key = (static_cast<uint64_t>(p) << 32) | q;
+            auto it = sharedStudents_.find(key);
+            if (it == sharedStudents_.end()) {
+                int first = -1;
+                int n = 0;
+                auto u = si.begin(), v = sj.begin();
+                while (u != si.end() && v != sj.end()) {
+                    if (*u == *v) {
+                        if (first < 0) first = *u;
+                        ++n;
+                        ++u;
+                        ++v;
+                    } else if (*u < *v) {
+                        ++u;
+                    } else {
+                        ++v;
+                    }
+                }
+                it = sharedStudents_.emplace(key, std::make_pair(first, n)).first;
+            }
+            firstStudent = it->second.first;
+            shared = it->second.second;
+            if (shared > 0) bits = CONFLICT_STUDENTS;
+        }
+    }
+    if (full) {
+        if (a.room_id == b.room_id) bits |= CONFLICT_ROOM;
+        if (SortedShareAny(*x.tutors, *y.tutors)) bits |= CONFLICT_TUTOR;
+        const std::vector<int>& gi = options_.groupTree ? index_->forbiddenOfTurnPart(x.turnPart) : *x.groups;
+        if (SortedShareAny(gi, *y.groups)) bits |= CONFLICT_GROUP;
+    }
+    if (!bits) return;
+    std::string time = ComposeConflictsScreenTimeField(std::max(a.fromWeek, b.fromWeek), std::min(a.toWeek, b.toWeek),
+                                                       a.day, std::max(a.start, b.start),
+                                                       std::min(a.start + a.duration, b.start + b.duration) - 1);
+    std::string suffix;
+    if ((bits & CONFLICT_STUDENTS) && firstStudent >= 0) {
+        const Student& st = P().studentArray[static_cast<size_t>(firstStudent)];
+        suffix = " (" + st.surname + " " + st.name + ", ... x " + std::to_string(shared) + ")";
+    }
+    insertLessonRow(suffix, x.turnPart, a.room_id, i, j, bits, time);
+}
+
+void ConflictChecker::lessonPairs(int i)
+{
+    const IndexedLesson& x = index_->at(i);
+    if (!x.turnPart) return;
+    const int n = index_->count();
+    std::vector<int> cand;
+    if (x.regular) {
+        const Schedule& a = *x.lesson;
+        for (int s = a.start; s < a.start + a.duration; ++s)
+            for (int j : index_->covering(a.day, s))
+                if (j > i && stamp_[static_cast<size_t>(j)] != i) {
+                    stamp_[static_cast<size_t>(j)] = i;
+                    cand.push_back(j);
+                }
+        for (int j : index_->irregular())
+            if (j > i) cand.push_back(j);
+        std::sort(cand.begin(), cand.end());
+    } else {
+        for (int j = i + 1; j < n; ++j) cand.push_back(j);
+    }
+    for (int j : cand) testPair(i, j);
+}
+
+void ConflictChecker::wrongDistribution()
+{
+    const Map<Course>& courses = P().courseMap;
+    int pos = 0;
+    for (const Course* c : courses) {
+        ++pos;
+        qmzDebugLog("    Check '%s' with id %d for wrong distribution (%d / %d)", c->name.c_str(), c->id, pos,
+                    courses.count());
+        for (const CoursePart* cp : c->courseParts)
+            for (const Turn* turn : cp->turns) {
+                if (turn->turnParts.empty()) continue;
+                std::array<bool, LAST_WEEK + 1> contains{};
+                for (int w = 0; w <= LAST_WEEK; ++w) contains[static_cast<size_t>(w)] = DurationContainsWeek(&turn->durations, w);
+                for (const TurnPart* tp : turn->turnParts) {
+                    const std::vector<int>& mine = index_->ofTurnPart(tp->id);
+                    std::array<bool, LAST_WEEK + 1> wrong{};
+                    int first = -1;
+                    for (const DurationEntry& e : turn->durations.items) {
+                        if (e.fromWeek > e.toWeek) continue;
+                        const int from = std::max(e.fromWeek, 0), to = std::min(e.toWeek, LAST_WEEK);
+                        for (int w = from; w <= to; ++w) {
+                            int totals[7] = {0, 0, 0, 0, 0, 0, 0};
+                            bool any = false;
+                            for (int k : mine) {
+                                const Schedule& s = *index_->at(k).lesson;
+                                if (s.fromWeek > w || s.toWeek < w) continue;
+                                if (s.day >= 0 && s.day < 7) totals[s.day] += s.duration;
+                                any = true;
+                                if (first == -1) first = k;
+                            }
+                            if (any && !SchMatchesPrototype(e.text, totals, turn->no_pauses))
+                                wrong[static_cast<size_t>(w)] = true;
+                        }
+                    }
+                    for (int k : mine) {
+                        const Schedule& s = *index_->at(k).lesson;
+                        const int from = std::max(s.fromWeek, 0), to = std::min(s.toWeek, LAST_WEEK);
+                        for (int w = from; w <= to; ++w)
+                            if (!contains[static_cast<size_t>(w)]) {
+                                wrong[static_cast<size_t>(w)] = true;
+                                if (first == -1) first = k;
+                            }
+                    }
+                    std::vector<int> weeks;
+                    for (int w = 0; w <= LAST_WEEK; ++w)
+                        if (wrong[static_cast<size_t>(w)]) weeks.push_back(w);
+                    if (!weeks.empty())
+                        insertLessonRow("", tp, -1, first, first, CONFLICT_WRONG_DISTRIBUTION, ConflictWeekRuns(weeks));
+                }
+            }
+    }
+}
+
+int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* progress)
+{
+    options_ = options;
+    progress_ = progress;
+    progressLoaded_ = false;
+    list_.clear();
+    students_.clear();
+    sharedStudents_.clear();
+    web_.clear();
+    webByTutor_.clear();
+    auto going = [&] { return !progress_ || progress_->keepGoing(); };
+
+    qmzDebugLog("    Preparation of buffer data started...");
+    if (options_.findStudents) {
+        qmzDebugLog("    Preparation of student temp data started...");
+        prepareStudentLists();
+        qmzDebugLog("    Preparation of student temp data finished...");
+    }
+    index_ = std::make_unique<LessonIndex>(P().scheduleArray);
+    stamp_.assign(static_cast<size_t>(index_->count()), -1);
+    for (const Reservation* r : P().reservationMap)
+        if (isWeb(r)) {
+            int pos = static_cast<int>(web_.size());
+            web_.push_back(r);
+            std::vector<int> tutors = SortedIds(r->tutors);
+            for (int t : tutors) webByTutor_[t].push_back(pos);
+        }
+    qmzDebugLog("    Preparation of buffer data finished...");
+
+    const AdvancedSettings& adv = settings().advanced;
+    if (options_.findWebReservations && adv.FindConflictsReservationReservation) reservationPairs();
+
+    const int n = index_->count();
+    for (int i = 0; i < n && going(); ++i) {
+        if (progressLoaded_) progress_->update(i, n, list_.count());
+        if (options_.findWebReservations && adv.FindConflictsScheduleReservation) lessonAgainstWeb(i);
+        qmzDebugLog("        Num of checked schedules %d / %d", i, n);
+        if (going()) lessonPairs(i);
+    }
+    qmzDebugLog("    Check for overlaps finished");
+    if (options_.mergeId <= 0 && going()) wrongDistribution();
+    if (progressLoaded_) progress_->unload();
+    progress_ = nullptr;
+    return list_.count();
+}
+
+// ---------------------------------------------------------------------------
+// Go-to
+
+ConflictTarget ConflictChecker::target(int rowIndex) const
+{
+    ConflictTarget t;
+    if (rowIndex < 0 || rowIndex >= list_.count()) return t;
+    const ConflictRow& row = list_.rows()[static_cast<size_t>(rowIndex)];
+    auto& lessons = P().scheduleArray;
+    const int n = static_cast<int>(lessons.size());
+
+    if (row.bits & CONFLICT_WEB) {
+        if (const Room* r = findRoomByName(row.room)) t.roomId = r->id;
+        t.week = leadingNumber(row.time);
+        t.view = 0;
+        return t;
+    }
+    if (row.first < 0 || row.first >= n || row.second < 0 || row.second >= n) {
+        qmzLog(LOG_MAJOR, "No way!");
+        return t;
+    }
+    const Schedule& l1 = lessons[static_cast<size_t>(row.first)];
+    const Schedule& l2 = lessons[static_cast<size_t>(row.second)];
+    t.week = (row.bits & CONFLICT_WRONG_DISTRIBUTION) ? leadingNumber(row.time) : std::max(l1.fromWeek, l2.fromWeek);
+    t.lessonIndex = row.first;
+    const TurnPart* tp1 = getTurnPartByCourseAndId(l1.course_id, l1.turn_part_id);
+    const TurnPart* tp2 = getTurnPartByCourseAndId(l2.course_id, l2.turn_part_id);
+
+    if (row.bits & CONFLICT_WRONG_DISTRIBUTION) {
+        t.view = 3;
+        t.courseId = l1.course_id;
+        if (const Course* c = getCourseById(l1.course_id); c && c->branches.count())
+            if (const Branch* b = getBranchById(c->branches[0])) {
+                t.branchId = b->id;
+                t.programId = b->program_id;
+                t.year = b->year;
+            }
+        return t;
+    }
+    if (row.bits & CONFLICT_ROOM) {
+        t.view = 0;
+        t.roomId = l1.room_id;
+        return t;
+    }
+    if (row.bits & CONFLICT_TUTOR) {
+        if (tp1 && tp2)
+            for (int id : tp1->turn->tutors)
+                if (IntListContains(&tp2->turn->tutors, id)) {
+                    t.view = 1;
+                    t.tutorId = id;
+                    return t;
+                }
+    }
+    if (row.bits & CONFLICT_GROUP) {
+        if (tp1 && tp2) {
+            IntList forbidden = GetAllForbiddenGroupIds(&P().groupMap, &tp2->groups);
+            for (int id : tp1->groups)
+                if (IntListContains(&forbidden, id)) {
+                    t.view = 2;
+                    t.groupId = id;
+                    if (const Group* g = GetGroupById(id))
+                        if (const Branch* b = getBranchById(g->branch_id)) {
+                            t.branchId = b->id;
+                            t.programId = b->program_id;
+                            t.year = b->year;
+                        }
+                    return t;
+                }
+        }
+    }
+    if (row.bits & CONFLICT_STUDENTS) {
+        const std::vector<int>& s1 = studentsOf(tp1);
+        const std::vector<int>& s2 = studentsOf(tp2);
+        for (int s : s1)
+            if (std::binary_search(s2.begin(), s2.end(), s) && s < static_cast<int>(P().studentArray.size())) {
+                const Student& st = P().studentArray[static_cast<size_t>(s)];
+                t.view = 4;
+                t.studentId = st.id;
+                for (const Branch& b : P().branchArray)
+                    if (b.code == st.branch_code && b.year == st.year) {
+                        t.branchId = b.id;
+                        t.programId = b.program_id;
+                        t.year = b.year;
+                        break;
+                    }
+                return t;
+            }
+    }
+    qmzLog(LOG_MAJOR, "No way!");
+    t.lessonIndex = -1;
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// Export
+
+namespace {
+
+// A field between quotes with embedded quotes doubled.
+std::string quoted(const std::string& text)
+{
+    std::string q = "\"";
+    for (char c : text) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+// A field quoted only when it holds a quote, the separator or a line break.
+std::string plainField(const std::string& text, char separator)
+{
+    if (text.find_first_of(std::string("\"\r\n") + separator) != std::string::npos) return quoted(text);
+    return text;
+}
+
+std::string weekList(const Schedule& s, int fromWeek, int toWeek)
+{
+    std::string t;
+    int w = fromWeek;
+    const int last = std::min(toWeek, LAST_WEEK);
+    w = std::max(w, 0);
+    auto active = [&](int week) {
+        char f = s.week_flags.size() > static_cast<size_t>(week) ? s.week_flags[static_cast<size_t>(week)] : 'N';
+        return f != 'D' && f != 'H';
+    };
+    while (w <= last) {
+        if (!active(w)) {
+            ++w;
+            continue;
+        }
+        int e = w;
+        while (e + 1 <= last && active(e + 1)) ++e;
+        if (!t.empty()) t += ",";
+        t += std::to_string(w);
+        if (e > w) t += " " + CSV_TO + " " + std::to_string(e);
+        w = e + 1;
+    }
+    return t.empty() ? "N/A" : t;
+}
+
+std::string periodText(int fromWeek, int toWeek)
+{
+    return fromWeek == toWeek ? std::to_string(fromWeek)
+                              : std::to_string(fromWeek) + " " + CSV_TO + " " + std::to_string(toWeek);
+}
+
+}  // namespace
+
+int ConflictChecker::exportCsv(const std::string& path) const
+{
+    const char sep = settings().csvSeparator;
+    auto& lessons = P().scheduleArray;
+    const int n = static_cast<int>(lessons.size());
+    std::string out;
+    for (const ConflictRow& row : list_.rows()) {
+        std::vector<std::string> f;
+        if (row.reservationId) {
+            // A row of two web reservations: its first reservation.
+            const Reservation* r = GetReservationById(&P().reservationMap, row.reservationId);
+            if (!r) continue;
+            const Room* room = r->rooms.count() ? getRoomById(r->rooms[0]) : nullptr;
+            f = {quoted(row.label),
+                 quoted(getTutorString(r->tutors.data.data(), r->tutors.count(), 1)),
+                 quoted(""),
+                 quoted(GetGroupString(&r->groups)),
+                 quoted(periodText(r->fromWeek, r->toWeek)),
+                 quoted(dayName(r->fromDay)),
+                 quoted(slotStart(r->start) + "-" + slotEnd(r->start + r->duration - 1)),
+                 quoted(room ? room->name : ""),
+                 plainField(row.type, sep)};
+        } else {
+            if (row.first < 0 || row.first >= n || row.second < 0 || row.second >= n) continue;
+            const Schedule& l1 = lessons[static_cast<size_t>(row.first)];
+            const Schedule& l2 = lessons[static_cast<size_t>(row.second)];
+            const TurnPart* tp = getTurnPartByCourseAndId(l1.course_id, l1.turn_part_id);
+            if (!tp) continue;
+            const Turn* turn = tp->turn;
+            const CoursePart* cp = turn->coursePart;
+            const Course* course = cp ? cp->course : nullptr;
+            const Room* room = getRoomById(l1.room_id);
+            std::string groups = !tp->display_name.empty() ? tp->display_name : GetGroupString(&tp->groups);
+            f = {quoted(course ? course->name : ""),
+                 quoted(getTutorString(turn->tutors.data.data(), turn->tutors.count(), 1)),
+                 quoted(cp ? mapTurnType(cp->type) : ""),
+                 quoted(groups),
+                 quoted(weekList(l1, std::max(l1.fromWeek, l2.fromWeek), std::min(l1.toWeek, l2.toWeek))),
+                 quoted(dayName(l1.day)),
+                 quoted(slotStart(std::max(l1.start, l2.start)) + "-" +
+                        slotEnd(std::min(l1.start + l1.duration, l2.start + l2.duration) - 1)),
+                 quoted(room ? room->name : ""),
+                 plainField(row.type, sep)};
+        }
+        for (size_t k = 0; k < f.size(); ++k) {
+            if (k) out += sep;
+            out += f[k];
+        }
+        out += "\n";
+    }
+    std::string error;
+    if (!vt::sys::writeFileAtomic(path, out, false, &error)) {
+        qmzLog(LOG_WARNING, "Conflicts export to '%s' failed: %s", path.c_str(), error.c_str());
+        return -1;
+    }
+    return 0;
+}
