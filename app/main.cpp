@@ -1,7 +1,3 @@
-#include <cstdio>
+#include "workspace/shell.h"
 
-int main(int argc, char** argv)
-{
-    std::puts("vesk-timetable: the main window is not built yet.");
-    return 0;
-}
+int main(int argc, char** argv) { return VeskMain(argc, argv); }

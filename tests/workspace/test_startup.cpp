@@ -1,0 +1,126 @@
+// The real start-up and shutdown, driven offscreen with a temporary data folder.
+#include <gtest/gtest.h>
+
+#include "model/messages.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "platform/sys.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/permissions.h"
+#include "project/settingsfiles.h"
+#include "shellfixture.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+using shelltest::ShellTest;
+
+namespace {
+
+class Startup : public ShellTest {};
+
+TEST_F(Startup, FirstRunCopiesFilesAsksTheLanguageAndWritesConfig)
+{
+    int chooserSeen = 0;
+    bool cancelShown = true;
+    shelltest::whenPanel("SEL_LNG", [&](int p) {
+        chooserSeen = p;
+        cancelShown = ui::isVisible(p, "CANCEL");
+        // Preselected: language 2.
+        EXPECT_EQ(ui::intValue(p, "LANGUAGES", -1), 2);
+        int english = ui::indexOfValue(p, "LANGUAGES", 1);
+        ASSERT_GE(english, 0);
+        EXPECT_TRUE(driver->chooseItem(p, "LANGUAGES", english));
+        EXPECT_TRUE(driver->click(p, "CHOOSE"));
+    });
+    std::string title;
+    int r = start({}, [&] { title = ui::panelTitle(mainPanel); });
+    EXPECT_EQ(r, 0);
+    EXPECT_NE(chooserSeen, 0);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_TRUE(loopReached);
+    EXPECT_EQ(title.rfind("Vesk Timetable 6.84", 0), 0u) << title;
+    EXPECT_TRUE(vt::sys::fileExists(data.file("sortorder")));
+    EXPECT_TRUE(vt::sys::fileExists(data.file("genPriorities.txt")));
+    EXPECT_TRUE(vt::sys::fileExists(data.file("qmz.settings")));
+    std::string config = vt::test::readFile(data.file("config.ini"));
+    EXPECT_NE(config.find("language=1"), std::string::npos) << config;
+    EXPECT_EQ(mainPanel, 0);  // discarded at the end
+}
+
+TEST_F(Startup, ConfiguredLanguageSkipsTheChooserAndLocalises)
+{
+    writeConfig(2);
+    std::string exitLabel, firstView;
+    int r = start({}, [&] {
+        EXPECT_EQ(shelltest::visiblePanel("SEL_LNG"), 0);
+        exitLabel = ui::menuItemLabel(mainMenuBar, "EXIT");
+        firstView = ui::itemLabel(mainPanel, "RING", 0);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(exitLabel, "Izhod");
+    EXPECT_EQ(firstView, "Prostor");
+}
+
+TEST_F(Startup, DebugFlagFromTheCommandLineInAnyCase)
+{
+    writeConfig(1);
+    EXPECT_EQ(start({"-DEBUG"}), 0);
+    EXPECT_EQ(debugFlag, 1);
+    EXPECT_EQ(start({"other"}), 0);
+    EXPECT_EQ(debugFlag, 0);
+}
+
+TEST_F(Startup, GpfWritesThePermissionsFileAndEndsWithoutTheWindow)
+{
+    writeConfig(1);
+    vt::test::LogCapture log;
+    int r = start({"-gpf", "ana", "secret1", "1,2", "bor", "secret2", "3", "-debug"});
+    EXPECT_EQ(r, 0);
+    EXPECT_FALSE(loopReached);
+    EXPECT_EQ(debugFlag, 0);  // arguments after -gpf are not examined
+    ASSERT_TRUE(vt::sys::fileExists(PermissionsFilePath()));
+    IntList years;
+    EXPECT_EQ(ReadUserPermissions("ana", "secret1", &years), 1);
+    EXPECT_EQ(years.count(), 2);
+    EXPECT_EQ(ReadUserPermissions("bor", "secret2", &years), 1);
+    for (const auto& e : log.entries()) EXPECT_EQ(e.message.find("secret"), std::string::npos) << e.message;
+}
+
+TEST_F(Startup, ABrokenPanelEndsStartUpWithMinusOne)
+{
+    writeConfig(1);
+    vt::test::TempDir panels;
+    // A form whose callback the program does not have.
+    vt::test::writeFile(panels.file("workspace.ui"),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui version=\"4.0\"><class>WORKSPACE</class>"
+                        "<widget class=\"QMainWindow\" name=\"WORKSPACE\"><property name=\"callback\" stdset=\"0\">"
+                        "<string>NoSuchCallback</string></property><widget class=\"QWidget\" name=\"c\"/></widget>"
+                        "<resources/><connections/></ui>");
+    SetPanelFolder(panels.path());
+    driver->answerPopup(1);
+    int r = start({});
+    SetPanelFolder("");
+    EXPECT_EQ(r, -1);
+    EXPECT_FALSE(loopReached);
+    ASSERT_FALSE(driver->popupsShown().empty());
+    EXPECT_NE(driver->popupsShown().back().message.find("workspace.ui"), std::string::npos);
+}
+
+TEST_F(Startup, EmptyUserNameIsAskedUntilGiven)
+{
+    writeConfig(1);
+    // qmz.settings with an empty user name line: defaults, then the name cleared.
+    settings().userName.clear();
+    driver->answerPopup(2);             // cancel: asked again
+    driver->answerPopup(1, "");         // empty: asked again
+    driver->answerPopup(1, "Mojca");
+    LoadMiscSettings();
+    settings().userName.clear();
+    SaveMiscDefaults();
+    EXPECT_EQ(start({}), 0);
+    EXPECT_EQ(driver->popupsShown().size(), 3u);
+    EXPECT_EQ(settings().userName, "Mojca");
+}
+
+}  // namespace

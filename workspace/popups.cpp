@@ -1,0 +1,53 @@
+// The common popups with the bundle's button texts, and the shared close
+// handler of the small modal panels.
+#include "model/messages.h"
+#include "model/services.h"
+#include "platform/ui/ui.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+
+int xlcPromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength)
+{
+    std::string typed = answer;
+    int b = ui::messagePopup(title, message, CONFIRM_TEXT, CANCEL_TEXT, "", &typed, maxLength, 1, 2);
+    if (b != 1) return 0;
+    if (maxLength > 0 && static_cast<int>(typed.size()) > maxLength) typed.resize(static_cast<size_t>(maxLength));
+    answer = typed;
+    return 1;
+}
+
+int xlcMessagePopupWithDelete(const std::string& title, const std::string& message)
+{
+    return ui::messagePopup(title, message, CLOSE_TEXT, RES_DELETE_ITEM_TEXT, "", nullptr, 0, 1, 1);
+}
+
+int QuitPopupCallback(int panel, int, int event, void*, int, int)
+{
+    if (event != ui::EV_COMMIT) return 0;
+    int popup = ui::activePopup();
+    if (popup == 0) popup = panel;
+    // A modal screen with its own loop ends that loop (as cancel); the loop's
+    // owner removes the popup.
+    if (ui::panelLoopRunning(popup)) {
+        ui::quitPanelLoop(popup, ui::LOOP_CANCELLED);
+        return 0;
+    }
+    ui::removePopup(popup);
+    return 0;
+}
+
+void InstallShellServices()
+{
+    ui::installServiceHooks([](const char* key) { return messageText(key); });
+    Services& s = services();
+    s.refreshWorkspace = [] {
+        if (workspaceHooks().refresh) workspaceHooks().refresh();
+        ShellRefreshTail();
+    };
+    s.changedStateShown = [](int changed) {
+        if (mainMenuBar > 0) ui::setMenuItemDimmed(mainMenuBar, "SAVE", !changed);
+        if (mainPanel > 0) ui::setDimmed(mainPanel, "SAVE", !changed);
+        if (changed && workspaceHooks().refreshConflictsTable) workspaceHooks().refreshConflictsTable();
+    };
+}

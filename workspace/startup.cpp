@@ -1,0 +1,231 @@
+// Start-up in its fixed order, the event loop, and shutdown.
+#include <QApplication>
+
+#include <cstdio>
+#include <strings.h>
+
+#include "model/blocked_years.h"
+#include "model/calendar.h"
+#include "model/collation.h"
+#include "model/intlist.h"
+#include "model/log.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "platform/sys.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/langpacks.h"
+#include "project/permissions.h"
+#include "project/settingsfiles.h"
+#include "project/templates.h"
+#include "workspace/fillers.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+
+int lockedBitmap = 0;
+int markedBitmap = 0;
+int lockedMarkedBitmap = 0;
+IntList selectedStudents;
+IntList chosenGroups;
+
+namespace {
+
+// The files a first start copies from the shipped resources into the data
+// folder (never over a file that is there).
+const std::vector<std::string>& firstRunFiles()
+{
+    static const std::vector<std::string> files = {
+        "sortorder",      "genPriorities.txt",        "qmz.scheme",              "qmz.templates",
+        "dbsettings.ini", "import_students_misc.ini", "import_courses_misc.ini", "import_groups_misc.ini",
+    };
+    return files;
+}
+
+void say(const std::string& line)
+{
+    std::fprintf(stderr, "vesk-timetable: %s\n", line.c_str());
+}
+
+void loadBitmaps()
+{
+    auto load = [](const char* name) {
+        std::string path = vt::sys::findShippedFile(name);
+        int b = path.empty() ? 0 : ui::loadBitmap(path);
+        return b > 0 ? b : 0;
+    };
+    lockedBitmap = load("key.png");
+    markedBitmap = load("check.png");
+    lockedMarkedBitmap = load("key&check.png");
+}
+
+void discardBitmaps()
+{
+    for (int* b : {&lockedBitmap, &markedBitmap, &lockedMarkedBitmap}) {
+        if (*b > 0) ui::discardBitmap(*b);
+        *b = 0;
+    }
+}
+
+// Asks for the user name until one is given; the settings file keeps it.
+void askUserName()
+{
+    while (settings().userName.empty()) {
+        std::string answer;
+        if (xlcPromptPopup(PROMPT_TITLE, MAIN_ENTER_USER, answer, MAX_USER_NAME) && !answer.empty()) {
+            settings().userName = answer;
+            SaveMiscDefaults();
+        }
+    }
+}
+
+void setToday()
+{
+    vt::sys::DateTime t = vt::sys::now();
+    int week = weekOfSchoolYear(t.day, t.month);
+    if (week < 1) week = 1;
+    if (mainPanel > 0)
+        ui::setText(mainPanel, "DATE", getFormattedDateString(settings().longDateFormat, t.day, t.month, t.year));
+    SetSelectedWeek(week);
+}
+
+void resetShellState()
+{
+    mainPanel = mainMenuBar = mainPopupMenu = auxPopupMenu = aboutPanel = 0;
+    debugFlag = startupLoading = projectLoaded = mailingMode = noRecoveryFiles = 0;
+    currentFile.clear();
+}
+
+// Frees what start-up made; the exit status is returned to main.
+int shutdown(int status)
+{
+    ClearIntList(&selectedStudents);
+    ClearIntList(&chosenGroups);
+    FreeMemory();
+    ClearIntList(&blockedYears());
+    FreeTemplates();
+    discardBitmaps();
+    DiscardMessages();
+    DiscardSorting();
+    DiscardConfig();
+    UnloadMiscHrsMappings();
+    ui::setPrintAttributes(ui::PrintAttributes{});
+    return status;
+}
+
+}  // namespace
+
+std::string GetSampleFilename(int language)
+{
+    auto name = [](int l) { return "samples/sample_uni_lng" + std::to_string(l) + ".xml"; };
+    std::string path = vt::sys::findShippedFile(name(language));
+    if (path.empty()) path = vt::sys::findShippedFile(name(2));
+    return path;
+}
+
+void setDefaultPrograms()
+{
+    Project& p = P();
+    p.programArray.clear();
+    Program def;
+    def.id = 0;
+    def.name = XMH_NO_PROGRAMS;
+    def.years = 4;
+    p.programArray.push_back(def);
+}
+
+int PrepareAlphabet() { return LoadSorting(); }
+
+void FreeShell() { DiscardPanels(); }
+
+int VeskMain(int argc, char** argv)
+{
+    resetShellState();
+
+    // Data folder with its parents; the first-run files.
+    const std::string& folder = vt::sys::dataFolder();
+    if (!vt::sys::makeFolders(folder)) {
+        say("the data folder '" + folder + "' cannot be created");
+        qmzLog(LOG_CRITICAL, "The data folder '%s' cannot be created", folder.c_str());
+    }
+    vt::sys::copyFirstRunFiles(firstRunFiles());
+    ui::ensureApplication();
+    InstallShellServices();
+
+    ui::PrintAttributes print;
+    print.areaWidth = -1;
+    print.areaHeight = -1;
+    ui::setPrintAttributes(print);
+    loadBitmaps();
+    ClearIntList(&selectedStudents);
+    ClearIntList(&chosenGroups);
+    ClearIntList(&blockedYears());
+
+    const bool firstRun = ReadConfig("config.ini") != 0;
+    PrepareAlphabet();
+    LoadMiscSettings();
+    LoadColorScheme();
+    LoadMiscHrsMappings();
+    AllocateMemory();
+
+    // The language, then its messages; a first start opens the chosen
+    // language's sample project.
+    int language = StartupLanguage(Config().language);
+    if (language == 0) {
+        RegisterShellCallbacks();
+        language = FirstSelectLanguage();
+        if (language == 0) language = 2;
+    }
+    Config().language = language;
+    PrepareMessages(language);
+    if (firstRun) {
+        std::string sample = GetSampleFilename(language);
+        if (!sample.empty()) SetLastOpenedFile(sample);
+    }
+    askUserName();
+
+    // The command line; the arguments are never logged ("-gpf" carries passwords).
+    for (int i = 1; i < argc; ++i) {
+        if (strcasecmp(argv[i], "-debug") == 0) {
+            debugFlag = 1;
+        } else if (strcasecmp(argv[i], "-gpf") == 0) {
+            std::vector<std::string> rest(argv + i + 1, argv + argc);
+            int status = RunGpfCommand(rest);
+            return shutdown(status);
+        }
+    }
+
+    if (!qApp) return -1;
+    InstallPanelLoader();
+    RegisterShellCallbacks();
+    if (LoadPanels() < 0) {
+        say("the panels could not be loaded");
+        DiscardPanels();
+        shutdown(0);
+        return -1;
+    }
+    setDefaultPrograms();
+    SetQMZWindowTitle("");
+    RefreshRecentFileMenuItems();
+
+    if (settings().advanced.MailingEnable > 0) mailingMode = noRecoveryFiles = 1;
+
+    std::optional<std::string> last = GetLastOpenedFile();
+    if ((settings().displayFlags & LOAD_LAST) && last && !last->empty()) {
+        startupLoading = 1;
+        LoadProject(*last);
+        startupLoading = 0;
+    }
+
+    setToday();
+    checkSyncPrograms();
+    RefreshWorkspace();
+    ui::displayPanel(mainPanel);
+    ui::runUserInterface();
+
+    DiscardPanels();
+    WriteConfig("config.ini");
+    return shutdown(0);
+}

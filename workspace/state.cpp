@@ -1,0 +1,293 @@
+// Changed state, the window title, opening a project, the synchronised
+// programmes, leaving the program and the main window's keys.
+#include <algorithm>
+#include <sstream>
+
+#include "model/log.h"
+#include "model/messages.h"
+#include "model/passwords.h"
+#include "model/project.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "model/textformat.h"
+#include "platform/sys.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/langpacks.h"
+#include "project/settingsfiles.h"
+#include "workspace/fillers.h"
+#include "workspace/projectbridge.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+
+namespace {
+
+constexpr const char* kProduct = "Vesk Timetable";
+constexpr const char* kVersion = "6.84";
+constexpr const char* kDatabase = "Database";
+
+std::vector<int> gSyncPrograms;
+bool gExiting = false;
+
+std::string trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(" \t\r\n\f\v");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n\f\v");
+    return s.substr(a, b - a + 1);
+}
+
+// Shift+F11: templates, machine settings and colour scheme again; the open
+// project's own values stay.
+void reloadSettingsKeepingProject()
+{
+    const Settings before = settings();
+    LoadMiscSettings();
+    LoadColorScheme();
+    Settings& s = settings();
+    s.settingsFlags = before.settingsFlags;
+    s.moreFlags = before.moreFlags;
+    s.viewMode = before.viewMode;
+    s.defaultSeats = before.defaultSeats;
+    s.primaryFrom = before.primaryFrom;
+    s.primaryTo = before.primaryTo;
+    s.secondaryFrom = before.secondaryFrom;
+    s.secondaryTo = before.secondaryTo;
+    s.secondShiftTo = before.secondShiftTo;
+    s.generatorIterations = before.generatorIterations;
+    s.iterationsProf = before.iterationsProf;
+    s.iterationsGrp = before.iterationsGrp;
+    s.maxGrpHrs = before.maxGrpHrs;
+    s.maxTutHrs = before.maxTutHrs;
+    s.maxGrpHrsWeek = before.maxGrpHrsWeek;
+    s.maxTutHrsWeek = before.maxTutHrsWeek;
+    s.maxGrpTrvls = before.maxGrpTrvls;
+    s.maxTutTrvls = before.maxTutTrvls;
+    s.locSelMode = before.locSelMode;
+}
+
+void stepWeek(int delta)
+{
+    int week = GetSelectedWeek();
+    int next = std::clamp(week + delta, 1, 52);
+    if (next == week) return;
+    SetSelectedWeek(next);
+    RefreshWorkspace();
+}
+
+}  // namespace
+
+std::string WindowTitleFor(const std::string& fileName)
+{
+    std::string title = std::string(kProduct) + " " + kVersion;
+    if (!fileName.empty()) title += " - " + fileName;
+    return title;
+}
+
+void SetQMZWindowTitle(const std::string& fileName)
+{
+    currentFile = fileName;
+    if (!fileName.empty()) SetLastOpenedFile(fileName);
+    if (mainPanel > 0) ui::setPanelTitle(mainPanel, WindowTitleFor(fileName));
+}
+
+void ShellRefreshTail()
+{
+    if (mainPanel <= 0) return;
+    std::optional<std::string> last = GetLastOpenedFile();
+    ui::setPanelTitle(mainPanel, WindowTitleFor(projectLoaded && last ? *last : std::string()));
+}
+
+int LoadProject(const std::string& name)
+{
+    if (name != kDatabase) {
+        std::optional<std::string> bytes = vt::sys::fileExists(name) ? vt::sys::readFile(name) : std::nullopt;
+        if (!bytes || bytes->empty()) {
+            xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_IO_FILE_NA, name));
+            return -1;
+        }
+    }
+    if (IsProjectChanged() && !startupLoading) {
+        if (!xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST)) return 1;
+        if (workspaceHooks().untouchReservations) workspaceHooks().untouchReservations();
+    }
+    int r;
+    {
+        ui::setWaitCursor(true);
+        r = ShellLoadFile(name);
+        ui::setWaitCursor(false);
+    }
+    if (r != 0) {
+        // The previous project is still the open one, with its title and state.
+        qmzLog(LOG_WARNING, "Opening '%s' failed (%d); the previous project stays open", name.c_str(), r);
+        checkSyncPrograms();
+        return r;
+    }
+    if (workspaceHooks().findDefaults) workspaceHooks().findDefaults();
+    projectLoaded = 1;
+    SetQMZWindowTitle(name);
+    RefreshRecentFileMenuItems();
+    SetDayOrder();
+    LoadDays();
+    if (workspaceHooks().afterLoad) workspaceHooks().afterLoad();
+    if (!P().roomArray.empty() && !startupLoading) RefreshWorkspace();
+    checkSyncPrograms();
+    return 0;
+}
+
+int OpenProjectCommand()
+{
+    if (IsProjectChanged()) {
+        if (!xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST)) return 1;
+        if (workspaceHooks().untouchReservations) workspaceHooks().untouchReservations();
+    }
+    vt::ui::FileRequest req;
+    req.title = MAIN_LOAD_FILE_TITLE;
+    req.filter = "*.xml";
+    std::optional<std::string> last = GetLastOpenedFile();
+    if (last) {
+        size_t slash = last->rfind('/');
+        req.folder = slash == std::string::npos ? "" : last->substr(0, slash);
+        req.defaultFile = slash == std::string::npos ? *last : last->substr(slash + 1);
+    }
+    vt::ui::FileAnswer a = vt::ui::fileSelectPopup(req);
+    if (a.status == vt::ui::FILE_NONE || a.path.empty()) return 1;
+    // The question was asked already.
+    startupLoading = 1;
+    int r = LoadProject(a.path);
+    startupLoading = 0;
+    if (r == 0 && !P().roomArray.empty()) RefreshWorkspace();
+    WriteConfig("config.ini");
+    return r;
+}
+
+int checkSyncPrograms()
+{
+    gSyncPrograms.clear();
+    std::optional<std::string> text = vt::sys::readFile(vt::sys::dataPath("syncsPrograms.txt"));
+    if (text) {
+        std::istringstream in(*text);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() > 1023) line.resize(1023);
+            line = trim(line);
+            if (line.empty() || line[0] == '#' || line[0] == '/' || line[0] == ';') continue;
+            for (const Program& p : P().programArray) {
+                if (p.name != line) continue;
+                if (std::find(gSyncPrograms.begin(), gSyncPrograms.end(), p.id) == gSyncPrograms.end())
+                    gSyncPrograms.push_back(p.id);
+                break;
+            }
+        }
+    }
+    if (mainMenuBar > 0 && ui::menuItemExists(mainMenuBar, "SYNC") && !IsPendingMenuCallback("SyncSchedulesCallback"))
+        ui::setMenuItemDimmed(mainMenuBar, "SYNC", gSyncPrograms.empty());
+    return static_cast<int>(gSyncPrograms.size());
+}
+
+const std::vector<int>& SyncProgramIds() { return gSyncPrograms; }
+
+bool confirm()
+{
+    if (!IsProjectChanged()) return true;
+    if (!xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST)) return false;
+    if (workspaceHooks().untouchReservations) workspaceHooks().untouchReservations();
+    return true;
+}
+
+bool exitingProgram() { return gExiting; }
+
+int ExitProgram()
+{
+    if (!confirm()) return 1;
+    gExiting = true;
+    qmzLog(LOG_INFO, "Exit program from menu started..");
+    ui::quitUserInterface(0);
+    qmzLog(LOG_INFO, "Program end. Goodbye!");
+    return 0;
+}
+
+int WorkspacePanelCallback(int, int, int event, void*, int, int)
+{
+    if (event == ui::EV_GOT_FOCUS) RefreshWorkspace();
+    return 0;
+}
+
+int WorkspaceCallback(int panel, int control, int event, void* data, int data1, int data2)
+{
+    WorkspaceHooks& h = workspaceHooks();
+    switch (event) {
+    case ui::EV_PANEL_SIZE:
+        if (h.adjustPanel) h.adjustPanel(panel);
+        return 0;
+    case ui::EV_GOT_FOCUS:
+        return WorkspacePanelCallback(panel, control, event, data, data1, data2);
+    case ui::EV_CLOSE:
+        ExitProgram();
+        return 1;
+    case ui::EV_KEY:
+        break;
+    default:
+        return 0;
+    }
+    const int key = data1;
+    const int base = ui::keyWithoutModifiers(key);
+    const bool ctrl = key & ui::KEY_CTRL, shift = key & ui::KEY_SHIFT;
+    if (ui::isLeadByte(key)) return 0;
+    if (!ctrl && !shift && (base == 'D' || base == 'd')) {
+        FlipFlag(&settings().displayFlags, HIDE_DISABLED);
+        RefreshWorkspace();
+        return 1;
+    }
+    if (ui::keyIsCharacter(key)) return 0;
+    switch (base) {
+    case ui::KEY_PAGE_UP:
+        stepWeek(-1);
+        return 1;
+    case ui::KEY_PAGE_DOWN:
+        stepWeek(1);
+        return 1;
+    case ui::KEY_ESC:
+        if (h.moveModeOn && h.moveModeOn()) {
+            if (h.endMoveMode) h.endMoveMode();
+            RefreshWorkspace();
+        }
+        return 1;
+    case ui::KEY_F5:
+    case ui::KEY_F6:
+    case ui::KEY_F7:
+    case ui::KEY_F8:
+        if (ctrl || shift) return 0;
+        ChangeView(base - ui::KEY_F5);
+        return 1;
+    case ui::KEY_F10:
+        if (ctrl && h.historyLog) h.historyLog();
+        else if (shift && h.untouchReservations) h.untouchReservations();
+        return ctrl || shift;
+    case ui::KEY_F11:
+        if (!shift) return 0;
+        ui::setWaitCursor(true);
+        reloadSettingsKeepingProject();
+        ApplyColors();
+        LocalizePanels(Config().language);
+        RefreshWorkspace();
+        ui::setWaitCursor(false);
+        return 1;
+    case ui::KEY_F12:
+        if (ctrl) SetGroupPasswords(0);
+        else if (shift) SetTutorPasswords(0);
+        else if (h.editShown) {
+            h.editShown(CurrentView());
+            RefreshWorkspace();
+        }
+        return 1;
+    case ui::KEY_HOME:
+        if (ctrl) SetGroupPasswords(1);
+        else if (shift) SetTutorPasswords(1);
+        else return 0;
+        return 1;
+    default:
+        return 0;
+    }
+}
