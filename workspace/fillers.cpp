@@ -15,6 +15,7 @@
 #include "model/services.h"
 #include "model/settings.h"
 #include "project/configini.h"
+#include "project/schoolyear.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -120,6 +121,19 @@ bool AreTutorsFree(const IntList& tutors, int fromWeek, int toWeek, int day, int
         if (tp && tp->turn && IntListContainsAny(&tp->turn->tutors, &tutors)) return false;
     }
     return true;
+}
+
+void GetSemesterWeeks(int* from, int* to)
+{
+    const SchoolYearSettings& y = schoolYearSettings();
+    const Semester& w = y.winterSemester;
+    const Semester& s = y.summerSemester;
+    int wFrom = weekOfSchoolYear(w.startDay, w.startMonth), wTo = weekOfSchoolYear(w.endDay, w.endMonth);
+    int sFrom = weekOfSchoolYear(s.startDay, s.startMonth), sTo = weekOfSchoolYear(s.endDay, s.endMonth);
+    int week = GetSelectedWeek();
+    bool summer = week > wTo && week <= sTo;
+    if (from) *from = summer ? sFrom : wFrom;
+    if (to) *to = summer ? sTo : wTo;
 }
 
 bool IsHoliday(int day, int month)

@@ -30,6 +30,10 @@ bool IsTutorBlocked(int tutorId, int week, int fromDay, int toDay, int fromSlot,
 // turn whose tutors include one of `tutors`.
 bool AreTutorsFree(const IntList& tutors, int fromWeek, int toWeek, int day, int start, int duration);
 bool IsHoliday(int day, int month);
+// The weeks of the semester that holds the shown week: the summer semester's
+// when the week lies after the winter semester's end and not after the
+// summer semester's end, else the winter semester's.
+void GetSemesterWeeks(int* from, int* to);
 // Reads a date by the long date format and checks it: 0, -1 unreadable,
 // -2 no such date in the school year (shown when showMessage).
 int ParseDate(const std::string& text, int* day, int* month, bool showMessage);

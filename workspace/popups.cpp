@@ -3,6 +3,7 @@
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "project/projectio.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -49,5 +50,19 @@ void InstallShellServices()
         if (mainMenuBar > 0) ui::setMenuItemDimmed(mainMenuBar, "SAVE", !changed);
         if (mainPanel > 0) ui::setDimmed(mainPanel, "SAVE", !changed);
         if (changed && workspaceHooks().refreshConflictsTable) workspaceHooks().refreshConflictsTable();
+    };
+    projectIoHooks().chooseFile = [](const std::string& title, const std::string& defaultPath, bool forSave) {
+        ui::FileRequest r;
+        r.save = forSave;
+        r.title = title;
+        r.filter = "*.xml";
+        size_t slash = defaultPath.rfind('/');
+        r.folder = slash == std::string::npos ? "" : defaultPath.substr(0, slash);
+        r.defaultFile = slash == std::string::npos ? defaultPath : defaultPath.substr(slash + 1);
+        ui::FileAnswer a = ui::fileSelectPopup(r);
+        return a.status == ui::FILE_NONE ? std::string() : a.path;
+    };
+    projectIoHooks().untouchReservations = [] {
+        if (workspaceHooks().untouchReservations) workspaceHooks().untouchReservations();
     };
 }

@@ -18,6 +18,7 @@
 #include "project/configini.h"
 #include "project/langpacks.h"
 #include "project/permissions.h"
+#include "project/schoolyear.h"
 #include "project/settingsfiles.h"
 #include "project/templates.h"
 #include "workspace/fillers.h"
@@ -168,6 +169,7 @@ int VeskMain(int argc, char** argv)
     LoadMiscSettings();
     LoadColorScheme();
     LoadMiscHrsMappings();
+    ApplySchoolYearSettings(DefaultSchoolYearSettings());
     AllocateMemory();
 
     // The language, then its messages; a first start opens the chosen

@@ -14,6 +14,8 @@
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/langpacks.h"
+#include "project/projectfile.h"
+#include "project/projectio.h"
 #include "project/settingsfiles.h"
 #include "workspace/fillers.h"
 #include "workspace/projectbridge.h"
@@ -23,9 +25,7 @@ namespace ui = vt::ui;
 
 namespace {
 
-constexpr const char* kProduct = "Vesk Timetable";
-constexpr const char* kVersion = "6.84";
-constexpr const char* kDatabase = "Database";
+constexpr const char* kDatabase = DATABASE_PROJECT;
 
 std::vector<int> gSyncPrograms;
 bool gExiting = false;
@@ -42,29 +42,10 @@ std::string trim(const std::string& s)
 // project's own values stay.
 void reloadSettingsKeepingProject()
 {
-    const Settings before = settings();
+    const ProjectLevelSettings kept = ProjectLevelSettings::from(settings());
     LoadMiscSettings();
     LoadColorScheme();
-    Settings& s = settings();
-    s.settingsFlags = before.settingsFlags;
-    s.moreFlags = before.moreFlags;
-    s.viewMode = before.viewMode;
-    s.defaultSeats = before.defaultSeats;
-    s.primaryFrom = before.primaryFrom;
-    s.primaryTo = before.primaryTo;
-    s.secondaryFrom = before.secondaryFrom;
-    s.secondaryTo = before.secondaryTo;
-    s.secondShiftTo = before.secondShiftTo;
-    s.generatorIterations = before.generatorIterations;
-    s.iterationsProf = before.iterationsProf;
-    s.iterationsGrp = before.iterationsGrp;
-    s.maxGrpHrs = before.maxGrpHrs;
-    s.maxTutHrs = before.maxTutHrs;
-    s.maxGrpHrsWeek = before.maxGrpHrsWeek;
-    s.maxTutHrsWeek = before.maxTutHrsWeek;
-    s.maxGrpTrvls = before.maxGrpTrvls;
-    s.maxTutTrvls = before.maxTutTrvls;
-    s.locSelMode = before.locSelMode;
+    kept.applyTo(settings());
 }
 
 void stepWeek(int delta)
@@ -80,7 +61,7 @@ void stepWeek(int delta)
 
 std::string WindowTitleFor(const std::string& fileName)
 {
-    std::string title = std::string(kProduct) + " " + kVersion;
+    std::string title = std::string(PRODUCT_NAME) + " " + PRODUCT_VERSION;
     if (!fileName.empty()) title += " - " + fileName;
     return title;
 }

@@ -1,6 +1,7 @@
 // The real start-up and shutdown, driven offscreen with a temporary data folder.
 #include <gtest/gtest.h>
 
+#include "model/collation.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "model/settings.h"
@@ -80,6 +81,7 @@ TEST_F(Startup, GpfWritesThePermissionsFileAndEndsWithoutTheWindow)
     EXPECT_FALSE(loopReached);
     EXPECT_EQ(debugFlag, 0);  // arguments after -gpf are not examined
     ASSERT_TRUE(vt::sys::fileExists(PermissionsFilePath()));
+    LoadSorting();  // the passwords are coded over the collation, which shutdown dropped
     IntList years;
     EXPECT_EQ(ReadUserPermissions("ana", "secret1", &years), 1);
     EXPECT_EQ(years.count(), 2);
