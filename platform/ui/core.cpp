@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QUiLoader>
 #include <QVariant>
@@ -243,14 +244,48 @@ QWidget* buildForm(const std::string& resource, QWidget* parent, int& error)
 
 bool isControlName(const QString& n) { return !n.isEmpty() && !n.startsWith(QLatin1String("qt_")); }
 
-// Gives every named widget under `root` an id, in form order.
+// The name a control is addressed by: its "ctrlName" property (so that the
+// pages of a tab control can each hold a "TABLE"), else its objectName.
+std::string nameOf(QWidget* w)
+{
+    QVariant v = w->property("ctrlName");
+    if (v.isValid() && !v.toString().isEmpty()) return fromQt(v.toString());
+    return fromQt(w->objectName());
+}
+
+// The tab pages directly under `root` (not inside another page).
+std::vector<QWidget*> pagesUnder(QWidget* root)
+{
+    std::vector<QWidget*> pages;
+    for (QTabWidget* tab : root->findChildren<QTabWidget*>()) {
+        bool nested = false;
+        for (QWidget* up = tab->parentWidget(); up && up != root; up = up->parentWidget())
+            if (qobject_cast<QStackedWidget*>(up) && up->parentWidget() && qobject_cast<QTabWidget*>(up->parentWidget()))
+                nested = true;
+        if (nested) continue;
+        for (int i = 0; i < tab->count(); ++i) pages.push_back(tab->widget(i));
+    }
+    return pages;
+}
+
+bool insideAny(QWidget* w, const std::vector<QWidget*>& pages)
+{
+    for (QWidget* page : pages)
+        if (page == w || page->isAncestorOf(w)) return true;
+    return false;
+}
+
+// Gives every named widget under `root` (outside its tab pages) an id, in
+// form order; the pages become panels of their own.
 void collectControls(Panel* p, QWidget* root)
 {
+    std::vector<QWidget*> pages = pagesUnder(root);
     const QList<QWidget*> all = root->findChildren<QWidget*>();
     for (QWidget* w : all) {
         if (!isControlName(w->objectName())) continue;
         if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) continue;
-        std::string name = fromQt(w->objectName());
+        if (insideAny(w, pages)) continue;
+        std::string name = nameOf(w);
         if (p->byName.count(name)) continue;  // the first of equal names wins
         auto c = std::make_unique<Control>();
         c->id = kFirstId + static_cast<int>(p->controls.size());
@@ -259,6 +294,18 @@ void collectControls(Panel* p, QWidget* root)
         c->kind = kindOf(w);
         p->byName[name] = c->id;
         p->controls.push_back(std::move(c));
+    }
+    for (QWidget* page : pages) {
+        auto pg = std::make_unique<Panel>();
+        pg->resource = p->resource;
+        pg->root = page;
+        pg->ownsRoot = false;
+        pg->parent = p->handle;
+        pg->page = true;
+        Panel* raw = pg.get();
+        int h = addPanel(std::move(pg));
+        p->pages.push_back(h);
+        collectControls(raw, page);
     }
 }
 
@@ -299,6 +346,14 @@ void setUpControls(Panel* p)
     }
 }
 
+// Pages first, so that their widgets report to them.
+void setUpPanel(Panel* p)
+{
+    for (int h : p->pages) setUpPanel(panel(h));
+    setUpControls(p);
+    attachPanel(p);
+}
+
 }  // namespace
 
 int loadPanel(int parent, const std::string& resource)
@@ -328,6 +383,7 @@ int loadPanel(int parent, const std::string& resource)
 
     collectControls(raw, root);
     int r = resolveCallbacks(raw);
+    for (size_t i = 0; r == 0 && i < raw->pages.size(); ++i) r = resolveCallbacks(panel(raw->pages[i]));
     if (r == 0 && own) {
         raw->menuBar = registerMenuBar(handle, own, false);
         r = resolveMenuCallbacks(menuBar(raw->menuBar));
@@ -337,8 +393,7 @@ int loadPanel(int parent, const std::string& resource)
         discardPanel(handle);
         return fail(r, resource + ": " + detail);
     }
-    setUpControls(raw);
-    attachPanel(raw);
+    setUpPanel(raw);
     raw->lastSize = root->size();
     return handle;
 }
@@ -349,7 +404,7 @@ int discardPanel(int handle)
     if (it == gPanels.end()) return fail(UI_ERR_BAD_HANDLE, "discard");
     std::unique_ptr<Panel> p = std::move(it->second);
     gPanels.erase(it);
-    for (int page : p->pages) gPanels.erase(page);
+    for (int page : p->pages) discardPanel(page);
     // Child panels go with their parent.
     std::vector<int> children;
     for (auto& [h, q] : gPanels)
@@ -486,34 +541,7 @@ int tabPagePanel(int handle, const Ref& ref, int index)
     QWidget* page = tab->widget(index);
     for (int h : p->pages)
         if (Panel* q = panel(h); q && q->root == page) return h;
-    auto pg = std::make_unique<Panel>();
-    pg->resource = p->resource;
-    pg->root = page;
-    pg->ownsRoot = false;
-    pg->parent = handle;
-    Panel* raw = pg.get();
-    int h = addPanel(std::move(pg));
-    p->pages.push_back(h);
-    // The page's controls are the same widgets as the parent's: they keep
-    // reporting to the parent panel; the page panel is for lookups.
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        if (!isControlName(w->objectName())) continue;
-        std::string name = fromQt(w->objectName());
-        if (raw->byName.count(name)) continue;
-        Control* pc = control(p, Ref(name));
-        auto copy = std::make_unique<Control>();
-        copy->id = kFirstId + static_cast<int>(raw->controls.size());
-        copy->name = name;
-        copy->widget = w;
-        copy->kind = kindOf(w);
-        if (pc) {
-            copy->callback = pc->callback;
-            copy->data = pc->data;
-        }
-        raw->byName[name] = copy->id;
-        raw->controls.push_back(std::move(copy));
-    }
-    return h;
+    return fail(UI_ERR_NOT_FOUND, c->name + ": page " + std::to_string(index));
 }
 
 // ---------------------------------------------------------------- panel attributes

@@ -249,7 +249,11 @@ int routeKey(int ph, int ch, int key, bool toPanel)
         if (r) return r;
     }
     if (!toPanel || !panel(ph)) return 0;
-    return fire(ph, 0, EV_KEY, key, 0);
+    int r = fire(ph, 0, EV_KEY, key, 0);
+    // A tab page's keys go on to the panel that holds the tab control.
+    Panel* p = panel(ph);
+    if (!r && p && p->page) return routeKey(p->parent, 0, key, true);
+    return r;
 }
 
 void attach(Panel* p, Control* c)

@@ -49,6 +49,7 @@ struct Panel {
     std::string resource;
     QPointer<QWidget> root;
     bool ownsRoot = true;  // false for tab pages
+    bool page = false;     // a tab page: its keys go on to the parent panel
     int parent = 0;
     std::vector<std::unique_ptr<Control>> controls;  // id = index + kFirstId
     std::map<std::string, int> byName;

@@ -153,12 +153,41 @@ TEST_F(PanelTest, TextsByNameSetTitleLabelsItemsColumnsTabsAndMenus)
 TEST_F(PanelTest, TabPagesArePanelsOfTheirOwn)
 {
     EXPECT_EQ(2, tabPageCount(panel, "TABS"));
-    int page = tabPagePanel(panel, "TABS", 1);
-    ASSERT_GT(page, 0);
-    EXPECT_EQ(page, tabPagePanel(panel, "TABS", 1));
-    EXPECT_TRUE(hasCtrl(page, "PAGE_BUTTON"));
-    EXPECT_FALSE(hasCtrl(page, "PAGE_LABEL"));
-    EXPECT_EQ("Page button", label(page, "PAGE_BUTTON"));
+    int first = tabPagePanel(panel, "TABS", 0);
+    int second = tabPagePanel(panel, "TABS", 1);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, tabPagePanel(panel, "TABS", 1));
+    EXPECT_EQ(panel, panelParent(second));
+    // A page's controls belong to the page; each page may use the same name.
+    EXPECT_TRUE(hasCtrl(second, "PAGE_BUTTON"));
+    EXPECT_FALSE(hasCtrl(second, "PAGE_LABEL"));
+    EXPECT_FALSE(hasCtrl(panel, "PAGE_BUTTON"));
+    EXPECT_TRUE(hasCtrl(first, "CLOSE"));
+    EXPECT_TRUE(hasCtrl(second, "CLOSE"));
+    EXPECT_NE(ctrlWidget(first, "CLOSE"), ctrlWidget(second, "CLOSE"));
+    EXPECT_EQ("Page button", label(second, "PAGE_BUTTON"));
     EXPECT_EQ(UI_ERR_OUT_OF_RANGE, tabPagePanel(panel, "TABS", 2));
     EXPECT_EQ(UI_ERR_WRONG_KIND, tabPagePanel(panel, "OK", 0));
+
+    // Events come from the page; its keys go on to the panel holding the tabs.
+    TestDriver drive;
+    setInt(panel, "TABS", 1);
+    drive.click(second, "CLOSE");
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(second, seen[1].panel);
+    EXPECT_EQ("CLOSE", seen[1].control);
+    EXPECT_EQ(EV_COMMIT, seen[1].event);
+    clear();
+    drive.key(second, "CLOSE", KEY_F1);
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("CLOSE", seen[0].control);
+    EXPECT_EQ(panel, seen[1].panel);
+    EXPECT_EQ("", seen[1].control);
+    EXPECT_EQ(KEY_F1, seen[1].d1);
+
+    // Discarding the panel takes its pages.
+    discardPanel(panel);
+    EXPECT_FALSE(isPanel(second));
+    panel = 0;
 }
