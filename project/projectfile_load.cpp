@@ -6,10 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/course.h"
 #include "model/durations.h"
+#include "model/group.h"
 #include "model/log.h"
 #include "model/messages.h"
 #include "model/properties.h"
+#include "model/reservations.h"
 #include "model/services.h"
 #include "model/trim.h"
 #include "platform/sys.h"
@@ -446,7 +449,7 @@ struct Loader {
                     found->note += "\n" + text;
                     continue;
                 }
-                auto r = NewReservationRecord();
+                auto r = NewReservation();
                 r->id = nextReservationId();
                 r->type = 4;
                 r->fromWeek = from;
@@ -461,7 +464,7 @@ struct Loader {
         }
     }
 
-    static std::unique_ptr<Reservation> NewReservationRecord() { return std::make_unique<Reservation>(); }
+    
 
     void addBlocksOfDay(const std::string& digits, bool reversed, int day, int from, int to, Owner kind, int id)
     {
@@ -487,7 +490,7 @@ struct Loader {
             }
             int e = s;
             while (e + 1 < MAX_TIME_SLOTS && typeAt[static_cast<size_t>(e + 1)] == t) ++e;
-            auto r = NewReservationRecord();
+            auto r = NewReservation();
             r->id = nextReservationId();
             r->type = t;
             r->fromWeek = from;
@@ -670,35 +673,10 @@ struct Loader {
             Group* in = InsertElement(&p.groupMap, std::move(g));
             readReservationAndNoteElements(x, Owner::Group, in->id);
         }
-        setGroupChildrenFlags();
-    }
-
-    void setGroupChildrenFlags()
-    {
-        std::unordered_set<int> parents;
-        for (const Group* g : p.groupMap)
-            if (g->parent_id != 0 && g->parent_id != g->id) parents.insert(g->parent_id);
-        for (Group* g : p.groupMap) {
-            if (parents.count(g->id))
-                g->tree_flags |= GROUP_TREE_HAS_CHILDREN;
-            else
-                g->tree_flags &= ~GROUP_TREE_HAS_CHILDREN;
-        }
+        SetGroupChildrenFlags(&p.groupMap);
     }
 
     // ---- reservations ----
-
-    static bool sameEntities(const Reservation* a, const Reservation* b)
-    {
-        return a->note == b->note && AreIntListsEqual(&a->rooms, &b->rooms) &&
-               AreIntListsEqual(&a->tutors, &b->tutors) && AreIntListsEqual(&a->groups, &b->groups);
-    }
-
-    static bool containedIn(const Reservation* a, const Reservation* b)
-    {
-        return a->fromWeek >= b->fromWeek && a->toWeek <= b->toWeek && a->fromDay >= b->fromDay &&
-               a->toDay <= b->toDay && b->start <= a->start && a->start + a->duration <= b->start + b->duration;
-    }
 
     // Reservations for the same entities share a key: the note and the sorted
     // room, tutor and group lists (the lists hold no repeats).
@@ -723,7 +701,7 @@ struct Loader {
         for (const Reservation* o : p.reservationMap) byEntities[entityKey(*o)].push_back(o->id);
         for (Element x = e.child("res"); x; x = x.nextSibling("res")) {
             pump();
-            auto r = NewReservationRecord();
+            auto r = NewReservation();
             readIntAttribute(x, "id", r->id, true);
             readIntAttribute(x, "type", r->type, false);
             readIntAttribute(x, "owner", r->owner, false);
@@ -753,14 +731,14 @@ struct Loader {
             std::vector<int> inside;
             for (int id : same) {
                 const Reservation* o = GetElementById(&p.reservationMap, id);
-                if (!o || !sameEntities(r.get(), o)) continue;
-                if (containedIn(r.get(), o)) {
+                if (!o || !ReservationsAreForSameEntities(r.get(), o)) continue;
+                if (ReservationIsContainedIn(r.get(), o)) {
                     qmzLog(LOG_WARNING, "Reservation %d is contained in reservation %d - skipping %d", r->id, o->id,
                            r->id);
                     skip = true;
                     break;
                 }
-                if (containedIn(o, r.get())) {
+                if (ReservationIsContainedIn(o, r.get())) {
                     qmzLog(LOG_WARNING, "Reservation %d is contained in reservation %d - deleting %d", o->id, r->id,
                            o->id);
                     inside.push_back(o->id);
@@ -908,24 +886,6 @@ struct Loader {
         return 0;
     }
 
-    static void connectCourseTutors(Course* c)
-    {
-        for (CoursePart* cp : c->courseParts)
-            for (const Turn* t : cp->turns)
-                for (int tutor : t->tutors)
-                    if (!IntListContains(&cp->possible_tutors, tutor)) AddToIntList(&cp->possible_tutors, tutor);
-    }
-
-    void removeUnexistingGroups()
-    {
-        for (Course* c : p.courseMap)
-            for (CoursePart* cp : c->courseParts)
-                for (Turn* t : cp->turns)
-                    for (TurnPart* tp : t->turnParts)
-                        for (int i = tp->groups.count() - 1; i >= 0; --i)
-                            if (!MapContainsId(&p.groupMap, tp->groups[i])) DeleteIntByIndex(&tp->groups, i);
-    }
-
     void readCourses(Element root)
     {
         Element e = root.child("courses");
@@ -940,7 +900,7 @@ struct Loader {
             Course* in = InsertElement(&p.courseMap, std::move(c));
             connectCourseTutors(in);
         }
-        if (h.build < 1000) removeUnexistingGroups();
+        if (h.build < 1000) RemoveUnexistingGroups(&p.courseMap, &p.groupMap);
         p.coursePartIdsIssued = std::max(p.coursePartIdsIssued, coursePartCounter);
         p.turnIdsIssued = std::max(p.turnIdsIssued, turnCounter);
         p.turnPartIdsIssued = std::max(p.turnPartIdsIssued, maxTurnPartId);
@@ -999,6 +959,8 @@ struct Loader {
 
     // ---- lessons ----
 
+    // The lesson-deletion line of the model, naming the course of the project
+    // being loaded (not yet the current one).
     void logLessonDeletion(const Schedule& s, const char* reason)
     {
         const Course* c = GetElementById(&p.courseMap, s.course_id);

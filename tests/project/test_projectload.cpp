@@ -382,3 +382,40 @@ TEST(ProjectLoadTest, SectionsCanBeLeftOut)
     EXPECT_EQ(0u, p.roomArray.size());
     EXPECT_EQ(1, p.groupMap.count());
 }
+
+TEST(ProjectLoadTest, AnEmptyDayKeepsTheDefaultSlots)
+{
+    LogCapture log;
+    auto l = load("<timeslots/>" + kCourse + "<schedules>" +
+                  lesson("day=\"0\" units_in_day=\"20\" duration=\"2\" period=\"1-15\"") + "</schedules>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_EQ(30, l->p.timeList.count);
+    EXPECT_EQ(1u, l->p.scheduleArray.size());
+    EXPECT_TRUE(log.contains("holds no time slot", LOG_WARNING));
+}
+
+TEST(ProjectLoadTest, TextsKeepLineBreaksAndLoseForbiddenControls)
+{
+    Project p;
+    auto g = std::make_unique<Group>();
+    g->id = 1;
+    g->name = "G";
+    g->note = "line 1\nline 2";
+    g->pushnote = std::string("bell\x07here", 9);
+    InsertElement(&p.groupMap, std::move(g));
+    Tutor t;
+    t.id = 1;
+    t.name = "A";
+    t.surname = "B";
+    t.note = "first\nsecond\ttab";
+    p.tutorArray.push_back(t);
+    LogCapture log;
+    std::string bytes = ProjectToXmlBytes(p, ProjectFileHeader::current());
+    EXPECT_TRUE(log.contains("1 control characters that XML cannot hold were written as spaces", LOG_WARNING));
+    Project back;
+    ProjectFileHeader h;
+    ASSERT_EQ(0, LoadXmlBytes(bytes, "t.xml", back, h));
+    EXPECT_EQ("line 1\nline 2", back.groupMap.at(0)->note);
+    EXPECT_EQ("bell here", back.groupMap.at(0)->pushnote);
+    EXPECT_EQ("first\nsecond\ttab", back.tutorArray[0].note);
+}
