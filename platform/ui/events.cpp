@@ -117,9 +117,14 @@ bool Router::eventFilter(QObject* obj, QEvent* ev)
         bool toPanel = !(ch != 0 && keyIsCharacter(code) && !(code & (KEY_CTRL | KEY_ALT)) && isTextEntry(w));
         int r = routeKey(ph, ch, code, toPanel);
         if (r) return true;
-        if (keyWithoutModifiers(code) == KEY_ESC && panel(ph) && panelLoopRunning(ph)) {
-            quitPanelLoop(ph, LOOP_CANCELLED);
-            return true;
+        if (keyWithoutModifiers(code) == KEY_ESC) {
+            // Unhandled Esc cancels the modal screen (a tab page's: its panel's).
+            for (Panel* q = panel(ph); q; q = q->page ? panel(q->parent) : nullptr) {
+                if (panelLoopRunning(q->handle)) {
+                    quitPanelLoop(q->handle, LOOP_CANCELLED);
+                    return true;
+                }
+            }
         }
         return false;
     }

@@ -77,6 +77,11 @@ TEST_F(LoopTest, EscAndTheCloseBoxCancelAModalScreenUnlessItsCallbackHandlesThem
     drive.onLoop(other, [&] { drive.closeBox(other); });
     EXPECT_EQ(LOOP_CANCELLED, runModal(other));
 
+    // Esc on a control of a tab page cancels the screen that holds the tabs.
+    setInt(other, "TABS", 1);
+    drive.onLoop(other, [&] { drive.key(tabPagePanel(other, "TABS", 1), "PAGE_BUTTON", KEY_ESC); });
+    EXPECT_EQ(LOOP_CANCELLED, runModal(other));
+
     // The screen's own handling wins: it swallows Esc and confirms.
     answer = [&](const Seen& s) {
         if (s.panel == other && s.event == EV_KEY && s.d1 == KEY_ESC) {
