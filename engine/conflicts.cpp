@@ -207,12 +207,47 @@ ConflictOptions ConflictOptionsFromConfig(int mergeId)
 // ---------------------------------------------------------------------------
 // Rows
 
+namespace {
+constexpr size_t kBlockRows = 512;
+}
+
+void ConflictList::clear()
+{
+    store_.clear();
+    blocks_.clear();
+    ordered_.clear();
+    count_ = 0;
+    dirty_ = false;
+}
+
+const ConflictRow& ConflictList::at(int position) const
+{
+    size_t p = static_cast<size_t>(position);
+    for (const std::vector<uint32_t>& b : blocks_) {
+        if (p < b.size()) return store_[b[p]];
+        p -= b.size();
+    }
+    return store_.at(store_.size());  // out of range: throws
+}
+
+const std::vector<ConflictRow>& ConflictList::rows() const
+{
+    if (dirty_) {
+        ordered_.clear();
+        ordered_.reserve(store_.size());
+        for (const std::vector<uint32_t>& b : blocks_)
+            for (uint32_t r : b) ordered_.push_back(store_[r]);
+        dirty_ = false;
+    }
+    return ordered_;
+}
+
 int ConflictList::insertIndex(const std::string& label) const
 {
-    if (rows_.empty()) return 0;
-    // Binary search over 1-based rows a..b, as the table is searched.
-    int a = 1, b = count();
-    auto cmp = [&](int row) { return CustStrCmp(label, rows_[static_cast<size_t>(row - 1)].label); };
+    if (count_ == 0) return 0;
+    // Binary search over the 1-based rows a..b, as the table is searched.
+    int a = 1, b = count_;
+    auto cmp = [&](int row) { return CustStrCmp(label, at(row - 1).label); };
     while (true) {
         if (a > b) return a - 1;
         if (cmp(a) <= 0) return a - 1;
@@ -227,9 +262,25 @@ int ConflictList::insertIndex(const std::string& label) const
 
 int ConflictList::insert(ConflictRow row, const std::string& suffix)
 {
-    int pos = insertIndex(row.label);
+    const int pos = insertIndex(row.label);
     row.label += suffix;
-    rows_.insert(rows_.begin() + pos, std::move(row));
+    const uint32_t id = static_cast<uint32_t>(store_.size());
+    store_.push_back(std::move(row));
+    if (blocks_.empty()) blocks_.emplace_back();
+    size_t p = static_cast<size_t>(pos), k = 0;
+    while (k + 1 < blocks_.size() && p > blocks_[k].size()) {
+        p -= blocks_[k].size();
+        ++k;
+    }
+    std::vector<uint32_t>& block = blocks_[k];
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(p), id);
+    if (block.size() >= 2 * kBlockRows) {
+        std::vector<uint32_t> tail(block.begin() + static_cast<std::ptrdiff_t>(kBlockRows), block.end());
+        block.resize(kBlockRows);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(tail));
+    }
+    ++count_;
+    dirty_ = true;
     return pos;
 }
 
@@ -259,7 +310,9 @@ void ConflictChecker::insertLessonRow(const std::string& suffix, const TurnPart*
                                       uint32_t bits, const std::string& time)
 {
     ConflictRow row;
-    row.label = ComposeConflictsScreenCourseName(tp);
+    auto it = labels_.find(tp);
+    if (it == labels_.end()) it = labels_.emplace(tp, ComposeConflictsScreenCourseName(tp)).first;
+    row.label = it->second;
     const Room* r = getRoomById(roomId);
     row.room = r ? r->name : "/";
     row.time = time;
@@ -419,9 +472,11 @@ void ConflictChecker::lessonPairs(int i)
     std::vector<int> cand;
     if (x.regular) {
         const Schedule& a = *x.lesson;
+        // Lessons of other weeks cannot meet this one: leave them out early.
         for (int s = a.start; s < a.start + a.duration; ++s)
             for (int j : index_->covering(a.day, s))
-                if (j > i && stamp_[static_cast<size_t>(j)] != i) {
+                if (j > i && stamp_[static_cast<size_t>(j)] != i && index_->toWeek(j) >= a.fromWeek &&
+                    index_->fromWeek(j) <= a.toWeek) {
                     stamp_[static_cast<size_t>(j)] = i;
                     cand.push_back(j);
                 }
@@ -495,6 +550,7 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
     list_.clear();
     students_.clear();
     sharedStudents_.clear();
+    labels_.clear();
     web_.clear();
     webByTutor_.clear();
     auto going = [&] { return !progress_ || progress_->keepGoing(); };

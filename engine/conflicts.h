@@ -66,19 +66,28 @@ public:
     virtual void unload() {}
 };
 
-// Rows kept in label order by the program's collation.
+// Rows kept in label order by the program's collation. Rows are stored in
+// arrival order and ordered through small blocks of row numbers, so an
+// insert costs a binary search and a short move, not a shift of all rows.
 class ConflictList {
 public:
-    const std::vector<ConflictRow>& rows() const { return rows_; }
-    int count() const { return static_cast<int>(rows_.size()); }
-    void clear() { rows_.clear(); }
+    // The rows in label order (rebuilt after inserts).
+    const std::vector<ConflictRow>& rows() const;
+    int count() const { return count_; }
+    void clear();
+    // The row at a position (0-based) in label order.
+    const ConflictRow& at(int position) const;
     // Position (0-based) of a new row whose label (without suffix) is `label`.
     int insertIndex(const std::string& label) const;
     // Inserts at the position of `row.label`, then appends the suffix; the position.
     int insert(ConflictRow row, const std::string& suffix);
 
 private:
-    std::vector<ConflictRow> rows_;
+    std::vector<ConflictRow> store_;
+    std::vector<std::vector<uint32_t>> blocks_;
+    int count_ = 0;
+    mutable std::vector<ConflictRow> ordered_;
+    mutable bool dirty_ = false;
 };
 
 // Where the main window goes for a row (GotoConflictAction). view -1: nowhere.
@@ -134,6 +143,7 @@ private:
     std::unique_ptr<LessonIndex> index_;
     std::unordered_map<const TurnPart*, std::vector<int>> students_;
     std::unordered_map<uint64_t, std::pair<int, int>> sharedStudents_;  // tp id pair -> first, count
+    std::unordered_map<const TurnPart*, std::string> labels_;
     std::vector<int> stamp_;
     std::vector<const Reservation*> web_;
     std::unordered_map<int, std::vector<int>> webByTutor_;  // tutor id -> positions in web_

@@ -51,12 +51,14 @@ int SortedCommonCount(const std::vector<int>& a, const std::vector<int>& b)
 LessonIndex::LessonIndex(const std::vector<Schedule>& lessons)
 {
     lessons_.resize(lessons.size());
+    weeks_.resize(lessons.size());
     cells_.resize(static_cast<size_t>(INDEX_DAYS) * MAX_TIME_SLOTS);
     std::unordered_map<int64_t, TurnPart*> tpCache;
     for (size_t i = 0; i < lessons.size(); ++i) {
         const Schedule& s = lessons[i];
         IndexedLesson& x = lessons_[i];
         x.lesson = &s;
+        weeks_[i] = {s.fromWeek, s.toWeek};
         int64_t key = (static_cast<int64_t>(s.course_id) << 32) ^ static_cast<uint32_t>(s.turn_part_id);
         auto it = tpCache.find(key);
         TurnPart* tp = nullptr;

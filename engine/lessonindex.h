@@ -33,6 +33,9 @@ public:
     const std::vector<int>& covering(int day, int slot) const;
     // Lessons that are not regular, ascending (data faults; tested one by one).
     const std::vector<int>& irregular() const { return irregular_; }
+    // Weeks of lesson i, kept apart for fast range tests.
+    int fromWeek(int i) const { return weeks_[static_cast<size_t>(i)].first; }
+    int toWeek(int i) const { return weeks_[static_cast<size_t>(i)].second; }
     // Lessons of a turn part id, ascending.
     const std::vector<int>& ofTurnPart(int turnPartId) const;
 
@@ -49,6 +52,7 @@ public:
 
 private:
     std::vector<IndexedLesson> lessons_;
+    std::vector<std::pair<int, int>> weeks_;
     std::vector<std::vector<int>> cells_;  // [day * MAX_TIME_SLOTS + slot]
     std::vector<int> irregular_;
     std::unordered_map<int, std::vector<int>> byTurnPart_;
