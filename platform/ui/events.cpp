@@ -377,6 +377,8 @@ void connectSignals(Panel* p, Control* c)
         break;
     }
     case Kind::Numeric:
+        // Typing is no change yet: Enter, leaving the field or the arrows are.
+        if (auto* asb = qobject_cast<QAbstractSpinBox*>(w)) asb->setKeyboardTracking(false);
         if (auto* sb = qobject_cast<QSpinBox*>(w))
             QObject::connect(sb, &QSpinBox::valueChanged, w, [=] {
                 if (user()) fire(ph, ch, EV_COMMIT, 0, 0);

@@ -89,6 +89,18 @@ TEST_F(EventTest, CommitFiresWhenEachKindOfControlIsChangedByTheUser)
     EXPECT_EQ(12, intValue(panel, "WEEKSLIDE"));
     clear();
 
+    // A numeric field: typing is no change; Enter commits the number; an arrow key commits at once.
+    drive.key(panel, "NUMBER", KEY_END);
+    drive.typeText(panel, "NUMBER", "12");
+    EXPECT_TRUE(of("NUMBER", EV_COMMIT).empty());
+    drive.key(panel, "NUMBER", KEY_ENTER);
+    EXPECT_EQ(1u, of("NUMBER", EV_COMMIT).size());
+    EXPECT_EQ(12, intValue(panel, "NUMBER"));
+    drive.key(panel, "NUMBER", KEY_UP);
+    EXPECT_EQ(2u, of("NUMBER", EV_COMMIT).size());
+    EXPECT_EQ(13, intValue(panel, "NUMBER"));
+    clear();
+
     // A label or picture: left click, then commit on release.
     drive.click(panel, "PICTURE");
     EXPECT_EQ((Trace{"PICTURE:left click", "PICTURE:commit"}), trace());
