@@ -30,6 +30,7 @@ WorkspaceHooks& workspaceHooks()
 namespace {
 
 std::vector<std::string> gPending;
+std::vector<std::string> gDefaults;  // control callbacks registered as defaults
 
 // The selector controls each view shows, first one focused.
 const std::vector<const char*>& viewSelectors(int view)
@@ -56,7 +57,9 @@ int ignoreEvent(int, int, int, void*, int, int) { return 0; }
 
 void registerIfMissing(const char* name, ui::CtrlCallback fn)
 {
-    if (!ui::isCallbackRegistered(name)) ui::registerCallback(name, std::move(fn));
+    if (ui::isCallbackRegistered(name)) return;
+    ui::registerCallback(name, std::move(fn));
+    gDefaults.emplace_back(name);
 }
 
 // The shell's own callbacks, defined in the other files of the shell.
@@ -117,6 +120,14 @@ void RegisterShellCallbacks()
 }
 
 const std::vector<std::string>& PendingMenuCallbacks() { return gPending; }
+
+void UnregisterShellDefaults()
+{
+    for (const std::string& name : gPending) ui::unregisterCallback(name);
+    for (const std::string& name : gDefaults) ui::unregisterCallback(name);
+    gPending.clear();
+    gDefaults.clear();
+}
 
 bool IsPendingMenuCallback(const std::string& name)
 {

@@ -67,6 +67,8 @@ void RegisterShellCallbacks();
 // Menu-callback names that had no implementation at registration.
 const std::vector<std::string>& PendingMenuCallbacks();
 bool IsPendingMenuCallback(const std::string& name);
+// Removes the defaults and pending placeholders again (shutdown).
+void UnregisterShellDefaults();
 void RegisterAboutCallbacks();
 void RegisterHelpCallbacks();
 
@@ -120,6 +122,7 @@ const std::vector<int>& SyncProgramIds();
 // True when the program may go on discarding the changes (asks when there are some).
 bool confirm();
 bool exitingProgram();
+void ResetExitState();
 int ExitProgram();  // the File/Exit command: 0 when the loop was ended, 1 when the user stayed
 int WorkspaceCallback(int panel, int control, int event, void* data, int data1, int data2);
 int WorkspacePanelCallback(int panel, int control, int event, void* data, int data1, int data2);

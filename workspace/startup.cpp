@@ -97,6 +97,7 @@ void resetShellState()
     mainPanel = mainMenuBar = mainPopupMenu = auxPopupMenu = aboutPanel = 0;
     debugFlag = startupLoading = projectLoaded = mailingMode = noRecoveryFiles = 0;
     currentFile.clear();
+    ResetExitState();
 }
 
 // Frees what start-up made; the exit status is returned to main.
@@ -113,6 +114,7 @@ int shutdown(int status)
     DiscardConfig();
     UnloadMiscHrsMappings();
     ui::setPrintAttributes(ui::PrintAttributes{});
+    UnregisterShellDefaults();
     return status;
 }
 

@@ -178,6 +178,7 @@ bool confirm()
 }
 
 bool exitingProgram() { return gExiting; }
+void ResetExitState() { gExiting = false; }
 
 int ExitProgram()
 {

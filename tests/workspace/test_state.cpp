@@ -1,0 +1,336 @@
+// Changed state, title, exit, keys, synchronised programmes and the menus
+// as start-up leaves them.
+#include <gtest/gtest.h>
+
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/permissions.h"
+#include "project/settingsfiles.h"
+#include "workspace/fillers.h"
+#include "shellfixture.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+using shelltest::ShellTest;
+
+namespace {
+
+class Shell : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        writeConfig(1);
+    }
+};
+
+TEST_F(Shell, ChangedStateDimsAndUndimsSaveAndTheTitleNamesTheFile)
+{
+    bool dimmedAtStart = false, menuAfterChange = true, buttonAfterChange = true, menuAfterClear = false,
+         buttonAfterClear = false;
+    std::string empty, named;
+    EXPECT_EQ(start({}, [&] {
+        dimmedAtStart = ui::isMenuItemDimmed(mainMenuBar, "SAVE") && ui::isDimmed(mainPanel, "SAVE");
+        NeedToBeSaved(1);
+        menuAfterChange = ui::isMenuItemDimmed(mainMenuBar, "SAVE");
+        buttonAfterChange = ui::isDimmed(mainPanel, "SAVE");
+        NeedToBeSaved(0);
+        menuAfterClear = ui::isMenuItemDimmed(mainMenuBar, "SAVE");
+        buttonAfterClear = ui::isDimmed(mainPanel, "SAVE");
+        SetQMZWindowTitle("");
+        empty = ui::panelTitle(mainPanel);
+        SetQMZWindowTitle("/tmp/a b.xml");
+        named = ui::panelTitle(mainPanel);
+        ASSERT_FALSE(RecentFiles().empty());
+        EXPECT_EQ(RecentFiles().front(), "/tmp/a b.xml");
+    }), 0);
+    EXPECT_TRUE(dimmedAtStart);
+    EXPECT_FALSE(menuAfterChange);
+    EXPECT_FALSE(buttonAfterChange);
+    EXPECT_TRUE(menuAfterClear);
+    EXPECT_TRUE(buttonAfterClear);
+    EXPECT_EQ(empty, "Vesk Timetable 6.84");
+    EXPECT_EQ(named, "Vesk Timetable 6.84 - /tmp/a b.xml");
+    EXPECT_EQ(currentFile, "/tmp/a b.xml");
+}
+
+TEST_F(Shell, ExitWithUnsavedChangesAsksAndNoKeepsTheProgramRunning)
+{
+    bool stillRunning = false;
+    size_t asked = 0;
+    std::string warning, lost;
+    EXPECT_EQ(start({}, [&] {
+        warning = WARNING_TITLE;
+        lost = MAIN_DATA_WILL_BE_LOST;
+        NeedToBeSaved(1);
+        driver->answerPopup(2);  // no
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "EXIT"));
+        asked = driver->popupsShown().size();
+        stillRunning = ui::loopDepth() > 0 && !exitingProgram();
+        driver->answerPopup(1);  // yes
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "EXIT"));
+    }), 0);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_TRUE(stillRunning);
+    ASSERT_EQ(driver->popupsShown().size(), 2u);
+    EXPECT_EQ(driver->popupsShown()[0].title, warning);
+    EXPECT_EQ(driver->popupsShown()[0].message, lost);
+    EXPECT_FALSE(lost.empty());
+    EXPECT_TRUE(exitingProgram());
+}
+
+TEST_F(Shell, ExitWithoutChangesAsksNothing)
+{
+    int untouched = 0;
+    workspaceHooks().untouchReservations = [&] { ++untouched; };
+    EXPECT_EQ(start({}, [&] { EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "EXIT")); }), 0);
+    workspaceHooks().untouchReservations = nullptr;
+    EXPECT_TRUE(driver->popupsShown().empty());
+    EXPECT_EQ(untouched, 0);
+}
+
+TEST_F(Shell, QuitButtonAndCloseBoxAskLikeExit)
+{
+    int untouched = 0;
+    workspaceHooks().untouchReservations = [&] { ++untouched; };
+    bool runningAfterNo = false;
+    EXPECT_EQ(start({}, [&] {
+        NeedToBeSaved(1);
+        driver->answerPopup(2);
+        driver->closeBox(mainPanel);
+        runningAfterNo = ui::isPanelVisible(mainPanel) && !exitingProgram();
+        driver->answerPopup(1);
+        EXPECT_TRUE(driver->click(mainPanel, "QUIT"));
+    }), 0);
+    workspaceHooks().untouchReservations = nullptr;
+    EXPECT_TRUE(runningAfterNo);
+    EXPECT_EQ(driver->popupsShown().size(), 2u);
+    EXPECT_EQ(untouched, 1);  // "yes" releases the touched reservations
+}
+
+TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
+{
+    bool print = false, generate = false, exitItem = true, about = true, content = true, language = true;
+    ui::registerMenuCallback("ImportBlocksCallback", [](int, int, void*, int) {});
+    bool importBlocks = true;
+    EXPECT_EQ(start({}, [&] {
+        print = ui::isMenuItemDimmed(mainMenuBar, "PRINT");
+        generate = ui::isMenuItemDimmed(mainMenuBar, "GENERATE");
+        exitItem = ui::isMenuItemDimmed(mainMenuBar, "EXIT");
+        about = ui::isMenuItemDimmed(mainMenuBar, "ABOUT");
+        content = ui::isMenuItemDimmed(mainMenuBar, "CONTENT");
+        language = ui::isMenuItemDimmed(mainMenuBar, "LANGUAGE");
+        importBlocks = ui::isMenuItemDimmed(mainMenuBar, "IMPORT_BLOCKS");
+    }), 0);
+    ui::unregisterCallback("ImportBlocksCallback");
+    EXPECT_TRUE(print);
+    EXPECT_TRUE(generate);
+    EXPECT_FALSE(exitItem);
+    EXPECT_FALSE(about);
+    EXPECT_FALSE(content);
+    EXPECT_FALSE(language);
+    EXPECT_FALSE(importBlocks);
+}
+
+TEST_F(Shell, MoodleAndPowerCampusFollowTheirDisplayFlags)
+{
+    ui::registerMenuCallback("ExportToMoodleCallback", [](int, int, void*, int) {});
+    ui::registerMenuCallback("ExportPowerCampusCallback", [](int, int, void*, int) {});
+    bool moodleOff = false, pcOff = false, moodleOn = true, pcOn = false;
+    EXPECT_EQ(start({}, [&] {
+        moodleOff = ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL");
+        pcOff = ui::isMenuItemDimmed(mainMenuBar, "EXPORT_POWERCAMPUS");
+    }), 0);
+    // The display flags live in qmz.settings; MOODLE on, POWERCAMPUS off.
+    LoadMiscSettings();
+    settings().displayFlags |= MOODLE;
+    settings().displayFlags &= ~POWERCAMPUS;
+    SaveMiscDefaults();
+    EXPECT_EQ(start({}, [&] {
+        moodleOn = ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL");
+        pcOn = ui::isMenuItemDimmed(mainMenuBar, "EXPORT_POWERCAMPUS");
+    }), 0);
+    ui::unregisterCallback("ExportToMoodleCallback");
+    ui::unregisterCallback("ExportPowerCampusCallback");
+    EXPECT_TRUE(moodleOff);
+    EXPECT_TRUE(pcOff);
+    EXPECT_FALSE(moodleOn);
+    EXPECT_TRUE(pcOn);
+}
+
+TEST_F(Shell, PermissionsItemOnlyWithAPermissionsFile)
+{
+    bool without = true, with = false;
+    EXPECT_EQ(start({}, [&] { without = ui::menuItemExists(mainMenuBar, "PERMISSIONS"); }), 0);
+    vt::test::writeFile(PermissionsFilePath(), "<?xml version=\"1.0\"?><permissions/>");
+    EXPECT_EQ(start({}, [&] {
+        with = ui::menuItemExists(mainMenuBar, "PERMISSIONS") && ui::menuItemExists(mainMenuBar, "SEPARATOR_11");
+    }), 0);
+    EXPECT_FALSE(without);
+    EXPECT_TRUE(with);
+}
+
+TEST_F(Shell, HiddenViewsLeaveTheOtherViews)
+{
+    vt::test::writeFile(data.file("qmz.scheme"), "[Advanced]\r\nHiddenViews=34\r\n");
+    std::vector<int> values;
+    EXPECT_EQ(start({}, [&] {
+        for (int i = 0; i < ui::itemCount(mainPanel, "RING"); ++i) values.push_back(ui::itemValue(mainPanel, "RING", i));
+    }), 0);
+    EXPECT_EQ(values, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Shell, PageKeysStepTheWeekWithinOneToFiftyTwo)
+{
+    std::vector<int> weeks;
+    int refreshes = 0;
+    EXPECT_EQ(start({}, [&] {
+        workspaceHooks().refresh = [&] { ++refreshes; };
+        SetSelectedWeek(51);
+        driver->key(mainPanel, 0, ui::KEY_PAGE_DOWN);
+        weeks.push_back(GetSelectedWeek());
+        int before = refreshes;
+        driver->key(mainPanel, 0, ui::KEY_PAGE_DOWN);  // week 52: nothing
+        weeks.push_back(GetSelectedWeek());
+        weeks.push_back(refreshes - before);
+        SetSelectedWeek(1);
+        driver->key(mainPanel, 0, ui::KEY_PAGE_UP);
+        weeks.push_back(GetSelectedWeek());
+        SetSelectedWeek(10);
+        driver->key(mainPanel, 0, ui::KEY_PAGE_UP);
+        weeks.push_back(GetSelectedWeek());
+        workspaceHooks().refresh = nullptr;
+    }), 0);
+    EXPECT_EQ(weeks, (std::vector<int>{52, 52, 0, 1, 9}));
+}
+
+TEST_F(Shell, KeysToggleHideDisabledAndChangeTheView)
+{
+    uint32_t before = 0, after = 0;
+    int view = -1;
+    bool tutorShown = false, roomShown = true, groupShown = false;
+    EXPECT_EQ(start({}, [&] {
+        before = settings().displayFlags & HIDE_DISABLED;
+        driver->key(mainPanel, 0, 'D');
+        after = settings().displayFlags & HIDE_DISABLED;
+        driver->key(mainPanel, 0, ui::KEY_F6);
+        view = CurrentView();
+        tutorShown = ui::isVisible(mainPanel, "TUTOR");
+        roomShown = ui::isVisible(mainPanel, "ROOM");
+        driver->key(mainPanel, 0, ui::KEY_F7);
+        groupShown = ui::isVisible(mainPanel, "GROUP") && ui::isVisible(mainPanel, "PROGRAM");
+    }), 0);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(view, VIEW_TUTOR);
+    EXPECT_TRUE(tutorShown);
+    EXPECT_FALSE(roomShown);
+    EXPECT_TRUE(groupShown);
+}
+
+TEST_F(Shell, ShiftF11KeepsTheProjectsOwnSettings)
+{
+    uint32_t flags = 0;
+    int viewMode = 0;
+    EXPECT_EQ(start({}, [&] {
+        settings().settingsFlags = 0x1234;
+        settings().viewMode = 4;
+        driver->key(mainPanel, 0, ui::KEY_F11 | ui::KEY_SHIFT);
+        flags = settings().settingsFlags;
+        viewMode = settings().viewMode;
+    }), 0);
+    EXPECT_EQ(flags, 0x1234u);
+    EXPECT_EQ(viewMode, 4);
+}
+
+TEST_F(Shell, SyncProgramsByNameWithoutCommentsAndByIdOnEachCall)
+{
+    vt::test::writeFile(data.file("syncsPrograms.txt"), "  Physics  \r\n#Chemistry\r\n;Biology\r\n\r\nMissing\r\nPhysics\r\n");
+    ui::registerMenuCallback("SyncSchedulesCallback", [](int, int, void*, int) {});
+    std::vector<int> ids, idsAfterRemoval;
+    bool dimmedWith = true, dimmedWithout = false;
+    EXPECT_EQ(start({}, [&] {
+        Program a;
+        a.id = 7;
+        a.name = "Physics";
+        Program b;
+        b.id = 9;
+        b.name = "Chemistry";
+        P().programArray.push_back(a);
+        P().programArray.push_back(b);
+        checkSyncPrograms();
+        ids = SyncProgramIds();
+        dimmedWith = ui::isMenuItemDimmed(mainMenuBar, "SYNC");
+        P().programArray.pop_back();
+        P().programArray.pop_back();
+        checkSyncPrograms();
+        idsAfterRemoval = SyncProgramIds();
+        dimmedWithout = ui::isMenuItemDimmed(mainMenuBar, "SYNC");
+    }), 0);
+    ui::unregisterCallback("SyncSchedulesCallback");
+    EXPECT_EQ(ids, (std::vector<int>{7}));
+    EXPECT_FALSE(dimmedWith);
+    EXPECT_TRUE(idsAfterRemoval.empty());
+    EXPECT_TRUE(dimmedWithout);
+}
+
+TEST_F(Shell, LanguageSwitchRelocalisesPanelsAndMessages)
+{
+    std::string before, after, view, title;
+    EXPECT_EQ(start({}, [&] {
+        before = ui::menuItemLabel(mainMenuBar, "EXIT");
+        EXPECT_EQ(ChangeLanguage(2), 0);
+        after = ui::menuItemLabel(mainMenuBar, "EXIT");
+        view = ui::itemLabel(mainPanel, "RING", 1);
+        title = YES_TEXT;
+        EXPECT_EQ(Config().language, 2);
+    }), 0);
+    EXPECT_EQ(before, "Exit");
+    EXPECT_EQ(after, "Izhod");
+    EXPECT_EQ(view, "Izvajalec");
+    EXPECT_EQ(title, "Da");
+}
+
+TEST_F(Shell, LanguageMenuAsksWithCancelAndKeepsTheLanguageOnCancel)
+{
+    bool cancelShown = false;
+    std::string after;
+    shelltest::whenPanel("SEL_LNG", [&](int p) {
+        cancelShown = ui::isVisible(p, "CANCEL");
+        EXPECT_EQ(ui::intValue(p, "LANGUAGES", -1), 1);  // the current one preselected
+        driver->click(p, "CANCEL");
+    });
+    EXPECT_EQ(start({}, [&] {
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "LANGUAGE"));
+        after = ui::menuItemLabel(mainMenuBar, "EXIT");
+        EXPECT_EQ(Config().language, 1);
+    }), 0);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(after, "Exit");
+}
+
+TEST_F(Shell, RecentFilesAreListedUnderTheFileMenu)
+{
+    const std::string longPath = "/home/office/timetables/2026/winter semester/faculty of arts/final.xml";
+    writeConfig(1);
+    std::vector<std::string> labels;
+    EXPECT_EQ(start({}, [&] {
+        SetLastOpenedFile("/tmp/b.xml");
+        SetLastOpenedFile(longPath);
+        RefreshRecentFileMenuItems();
+        for (const std::string& name : ui::menuItemNames(mainMenuBar, "MENU_FILE"))
+            if (name.rfind("RECENT_", 0) == 0) labels.push_back(ui::menuItemLabel(mainMenuBar, name));
+        RefreshRecentFileMenuItems();  // again: no duplicates
+        int n = 0;
+        for (const std::string& name : ui::menuItemNames(mainMenuBar, "MENU_FILE")) n += name.rfind("RECENT_", 0) == 0;
+        EXPECT_EQ(n, 2);
+    }), 0);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0], "&1 " + GetRecentMenuItemName(longPath));
+    EXPECT_EQ(labels[1], "&2 /tmp/b.xml");
+}
+
+}  // namespace
