@@ -3,6 +3,7 @@
 
 #include "model/collation.h"
 #include "model/messages.h"
+#include "model/project.h"
 #include "model/services.h"
 #include "model/settings.h"
 #include "platform/sys.h"
@@ -123,6 +124,77 @@ TEST_F(Startup, EmptyUserNameIsAskedUntilGiven)
     EXPECT_EQ(start({}), 0);
     EXPECT_EQ(driver->popupsShown().size(), 3u);
     EXPECT_EQ(settings().userName, "Mojca");
+}
+
+}  // namespace
+
+namespace {
+
+class StartupProject : public ShellTest {};
+
+TEST_F(StartupProject, FirstRunOpensTheSampleOfTheChosenLanguageAndASecondStartTheLastProject)
+{
+    shelltest::whenPanel("SEL_LNG", [&](int p) {
+        driver->chooseItem(p, "LANGUAGES", ui::indexOfValue(p, "LANGUAGES", 1));
+        driver->click(p, "CHOOSE");
+    });
+    std::string title, recent;
+    size_t rooms = 0;
+    bool changed = true;
+    EXPECT_EQ(start({}, [&] {
+        title = ui::panelTitle(mainPanel);
+        rooms = P().roomArray.size();
+        changed = IsProjectChanged();
+        recent = RecentFiles().empty() ? "" : RecentFiles().front();
+    }), 0);
+    EXPECT_NE(recent.find("samples/sample_uni_lng1.xml"), std::string::npos) << recent;
+    EXPECT_NE(title.find(" - "), std::string::npos) << title;
+    EXPECT_NE(title.find("sample_uni_lng1.xml"), std::string::npos) << title;
+    EXPECT_GT(rooms, 0u);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(projectLoaded, 1);
+
+    // A project of the user's own, opened last time.
+    const std::string own = data.file("own.xml");
+    vt::test::writeFile(own, vt::test::readFile(recent));
+    EXPECT_EQ(start({}, [&] {
+        SetLastOpenedFile(own);
+    }), 0);
+    EXPECT_EQ(start({}, [&] { title = ui::panelTitle(mainPanel); }), 0);
+    EXPECT_EQ(title, "Vesk Timetable 6.84 - " + own);
+    EXPECT_EQ(shelltest::visiblePanel("SEL_LNG"), 0);
+}
+
+TEST_F(StartupProject, WithoutLoadLastTheProgramStartsEmpty)
+{
+    writeConfig(1);
+    EXPECT_EQ(start({}), 0);  // writes the settings file
+    LoadMiscSettings();
+    settings().displayFlags &= ~LOAD_LAST;
+    SaveMiscDefaults();
+    std::string title;
+    size_t rooms = 1;
+    EXPECT_EQ(start({}, [&] {
+        SetLastOpenedFile(GetSampleFilename(1));
+    }), 0);
+    EXPECT_EQ(start({}, [&] {
+        title = ui::panelTitle(mainPanel);
+        rooms = P().roomArray.size();
+    }), 0);
+    EXPECT_EQ(title, "Vesk Timetable 6.84");
+    EXPECT_EQ(rooms, 0u);
+}
+
+TEST_F(StartupProject, AMissingLastProjectIsReportedAndTheProgramGoesOnEmpty)
+{
+    writeConfig(1);
+    EXPECT_EQ(start({}, [&] { SetLastOpenedFile(data.file("gone.xml")); }), 0);
+    std::string title;
+    driver->answerPopup(1);
+    EXPECT_EQ(start({}, [&] { title = ui::panelTitle(mainPanel); }), 0);
+    ASSERT_EQ(driver->popupsShown().size(), 1u);
+    EXPECT_NE(driver->popupsShown()[0].message.find("gone.xml"), std::string::npos);
+    EXPECT_EQ(title, "Vesk Timetable 6.84");
 }
 
 }  // namespace
