@@ -17,6 +17,13 @@ std::array<int, GEN_DAYS> SortDaysByLoad(const std::array<int, GEN_DAYS>& cnt, b
 
 void GenEngine::PutArrayElement(int j)
 {
+    putArrayElement(j);
+    collectBlockers = false;
+    checkStep();
+}
+
+void GenEngine::putArrayElement(int j)
+{
     OptSrc& J = src[static_cast<size_t>(j)];
     if (J.state != 0) return;
     // 1. anchor links
@@ -143,8 +150,7 @@ void GenEngine::PutArrayElement(int j)
                     }
                     if (joins) {
                         place(static_cast<int>(k), d, t, K.preferredRoom >= 0 ? K.preferredRoom : J.room);
-                        checkStep();
-                    }
+                                }
                 }
             }
             if (J.sameTime && J.preferredRoom >= 0) {
@@ -152,8 +158,7 @@ void GenEngine::PutArrayElement(int j)
                     OptSrc& K = src[static_cast<size_t>(k)];
                     if (k == j || K.state != 0 || !K.sameTime || K.pieceIndex != J.pieceIndex || K.preferredRoom < 0) continue;
                     place(k, d, t, K.preferredRoom);
-                    checkStep();
-                }
+                        }
             }
             if (J.blockIndex != -1 && !blockList.empty() && J.blockIndex == blockList[0]) {
                 if (blockList.size() < 2) return;
@@ -179,8 +184,7 @@ void GenEngine::PutArrayElement(int j)
                             next = at + K.duration;
                         } else if (!relaxLimits) {
                             lift(j);
-                            checkStep();
-                            InitOccupation(j);
+                                            InitOccupation(j);
                             takenBack = true;
                             break;
                         }
@@ -205,7 +209,6 @@ void GenEngine::PutArrayElement(int j)
             }
             if (placedOne || relaxLimits) return;
             lift(j);
-            checkStep();
             InitOccupation(j);
             collectBlockers = true;
         }
@@ -248,17 +251,14 @@ void GenEngine::PutArrayElement(int j)
         }
         if (!moved) {
             place(b, D, S, room);
-            checkStep();
             continue;
         }
         auto putBack = [&]() {
             lift(b);
-            checkStep();
             InitOccupation(b);
             if (!TrySet(b, D, S, -1)) {
                 place(b, D, S, room);
-                checkStep();
-            }
+                }
         };
         InitOccupation(j);
         static const int conds[] = {1, 2, 4, 11, 12, 15, 17};

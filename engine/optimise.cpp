@@ -151,6 +151,7 @@ int GenEngine::SwapHour(int a, int b, int mode)
         if (!ok) return undo();
     }
     if (treatTutor >= 0) buildTreatGrid(treatTutor);
+    checkStep();
     return 1;
 }
 

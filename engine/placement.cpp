@@ -241,9 +241,17 @@ void GenEngine::buildRelated()
             if (g < 0) continue;
             const GenGroup& G = data.groups[static_cast<size_t>(g)];
             addAll(srcByGroup_[static_cast<size_t>(g)]);
-            for (int c : G.children) addAll(srcByGroup_[static_cast<size_t>(c)]);
+            // every group above and below overlaps it
+            std::vector<int> stack(G.children.begin(), G.children.end());
+            while (!stack.empty()) {
+                int c = stack.back();
+                stack.pop_back();
+                addAll(srcByGroup_[static_cast<size_t>(c)]);
+                for (int cc : data.groups[static_cast<size_t>(c)].children) stack.push_back(cc);
+            }
+            for (int a = G.parent, depth = 0; a >= 0 && depth < 64; a = data.groups[static_cast<size_t>(a)].parent, ++depth)
+                addAll(srcByGroup_[static_cast<size_t>(a)]);
             if (G.parent >= 0) {
-                if (G.groupClass != 0) addAll(srcByGroup_[static_cast<size_t>(G.parent)]);
                 for (int sib : data.groups[static_cast<size_t>(G.parent)].children)
                     if (sib != g && data.groups[static_cast<size_t>(sib)].groupClass != G.groupClass)
                         addAll(srcByGroup_[static_cast<size_t>(sib)]);
@@ -365,6 +373,7 @@ void GenEngine::InitRooms()
     }
     for (size_t j = 0; j < src.size(); ++j)
         if (src[j].state != 0) markRoom(static_cast<int>(j));
+    dirty_ = true;
 }
 
 void GenEngine::markRoom(int j)
@@ -415,6 +424,7 @@ void GenEngine::place(int j, int day, int start, int room)
     s.state = 2;
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] += s.duration;
     markRoom(j);
+    dirty_ = true;
 }
 
 void GenEngine::lift(int j)
@@ -425,6 +435,7 @@ void GenEngine::lift(int j)
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] -= s.duration;
     s.state = 0;
     s.room = -1;
+    dirty_ = true;
 }
 
 void GenEngine::restore(int j, int day, int start, int room)
@@ -443,8 +454,10 @@ void GenEngine::recomputeCounters()
 bool GenEngine::verifyTables(std::string* why) const
 {
     // room grids
-    std::vector<int> grid(roomGrid_.size(), ROOM_FREE);
-    std::vector<int> freeCells(data.rooms.size(), 0);
+    std::vector<int>& grid = verifyGrid_;
+    grid.assign(roomGrid_.size(), ROOM_FREE);
+    std::vector<int>& freeCells = verifyFree_;
+    freeCells.assign(data.rooms.size(), 0);
     for (size_t r = 0; r < data.rooms.size(); ++r)
         for (int d = 0; d < GEN_DAYS; ++d)
             for (int s = 0; s < st.slotsPerDay; ++s)
@@ -487,7 +500,8 @@ bool GenEngine::verifyTables(std::string* why) const
 
 void GenEngine::checkStep()
 {
-    if (!checkMode) return;
+    if (!checkMode || !dirty_) return;
+    dirty_ = false;
     std::string why;
     if (!verifyTables(&why)) {
         if (checkMismatches++ == 0) firstMismatch = why;
@@ -496,6 +510,15 @@ void GenEngine::checkStep()
 
 // ---------------------------------------------------------------------------
 // Working grids of one source
+
+// True when group a lies above group b in the tree.
+bool GenEngine::isAncestor(int a, int b) const
+{
+    for (int p = data.groups[static_cast<size_t>(b)].parent, depth = 0; p >= 0 && depth < 64;
+         p = data.groups[static_cast<size_t>(p)].parent, ++depth)
+        if (p == a) return true;
+    return false;
+}
 
 static bool shares(const std::shared_ptr<const std::vector<int>>& a, const std::shared_ptr<const std::vector<int>>& b)
 {
@@ -555,7 +578,7 @@ void GenEngine::InitOccupation(int j)
                         if (grpGrid[d][c] == -1) ++grpDay[gi][static_cast<size_t>(d)];
                         grpGrid[d][c] = k;
                     }
-                } else if (H.parent == g || (G.groupClass != 0 && G.parent == h) ||
+                } else if (isAncestor(g, h) || isAncestor(h, g) ||
                            (G.parent >= 0 && H.parent == G.parent && H.groupClass != G.groupClass)) {
                     for (int c = from; c < to; ++c)
                         if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
@@ -605,14 +628,32 @@ int GenEngine::gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const
 int GenEngine::CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, int oldStart, int newDay,
                                 int newStart, int duration) const
 {
-    if (oldStart + duration > st.slotsPerDay || newStart + duration > st.slotsPerDay) return 0;
-    int copy[GEN_DAYS][GEN_GRID_SLOTS];
-    std::copy(&grid[0][0], &grid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &copy[0][0]);
-    int before = 0, after = 0;
-    gridPauses(copy, &before);
-    for (int c = oldStart; c < oldStart + duration; ++c) copy[oldDay][c] = -1;
-    for (int c = newStart; c < newStart + duration; ++c) copy[newDay][c] = 0x7fffffff;
-    gridPauses(copy, &after);
+    const int slots = st.slotsPerDay;
+    if (oldStart + duration > slots || newStart + duration > slots) return 0;
+    auto dayPauses = [&](const int* row) {
+        int first = -1, last = -1, n = 0;
+        for (int c = 0; c < slots; ++c)
+            if (row[c] != -1) {
+                if (first < 0) first = c;
+                last = c;
+            }
+        for (int c = first + 1; first >= 0 && c < last; ++c)
+            if (row[c] == -1) ++n;
+        return n;
+    };
+    int before = 0;
+    gridPauses(grid, &before);
+    // only the two days change
+    int rows[2][GEN_GRID_SLOTS];
+    std::copy(grid[oldDay], grid[oldDay] + GEN_GRID_SLOTS, rows[0]);
+    std::copy(grid[newDay], grid[newDay] + GEN_GRID_SLOTS, rows[1]);
+    int changedBefore = dayPauses(rows[0]) + (newDay != oldDay ? dayPauses(rows[1]) : 0);
+    int* o = rows[0];
+    int* n = newDay == oldDay ? rows[0] : rows[1];
+    for (int c = oldStart; c < oldStart + duration; ++c) o[c] = -1;
+    for (int c = newStart; c < newStart + duration; ++c) n[c] = 0x7fffffff;
+    int changedAfter = dayPauses(rows[0]) + (newDay != oldDay ? dayPauses(rows[1]) : 0);
+    int after = before - changedBefore + changedAfter;
     return after / 2 <= before / 2 ? 1 : 0;
 }
 
@@ -901,8 +942,9 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
     }
     for (int g : J.groups) {
         if (groupBlock_[static_cast<size_t>(g)][static_cast<size_t>(day)].any(cells)) return 0;
-        int p = data.groups[static_cast<size_t>(g)].parent;
-        if (p >= 0 && groupBlock_[static_cast<size_t>(p)][static_cast<size_t>(day)].any(cells)) return 0;
+        for (int p = data.groups[static_cast<size_t>(g)].parent, depth = 0; p >= 0 && depth < 64;
+             p = data.groups[static_cast<size_t>(p)].parent, ++depth)
+            if (groupBlock_[static_cast<size_t>(p)][static_cast<size_t>(day)].any(cells)) return 0;
     }
     // 22
     {
@@ -977,6 +1019,5 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
     // 26
     if (lockedConflict) return 0;
     place(j, day, start, room);
-    checkStep();
     return 1;
 }

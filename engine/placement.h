@@ -175,6 +175,8 @@ private:
     {
         return (static_cast<size_t>(room) * GEN_DAYS + static_cast<size_t>(day)) * GEN_MAX_SLOTS + static_cast<size_t>(slot);
     }
+    bool isAncestor(int a, int b) const;
+    void putArrayElement(int j);
     void buildIndexes();
     void buildRelated();
     void ensureTutorLoad(int t);
@@ -207,6 +209,8 @@ private:
     std::vector<int> roomGrid_;
     std::vector<WeekBits> roomReserved_;
     std::vector<int> roomFree_;
+    mutable std::vector<int> verifyGrid_, verifyFree_;
+    bool dirty_ = true;
     std::vector<int> roomDemand_;
     std::vector<std::vector<int>> roomSources_;
     std::vector<int> memMatch_;

@@ -271,3 +271,29 @@ TEST(PlacementTest, DistanceTablesAreIndexedByPosition)
     EXPECT_EQ(f.d.cityRoomDist(123456, 1), 9);
     EXPECT_EQ(f.d.cityRoomDist(5, 1), 0);
 }
+
+TEST(PlacementTest, EveryGroupAboveOrBelowOverlaps)
+{
+    // a child without a division and a grandchild overlap their ancestors
+    Fixture f;
+    for (int i = 0; i < 4; ++i) f.room(30);
+    int root = f.group(60);
+    int plain = f.group(20, root, 0);
+    int sub = f.group(20, root, 1);
+    int grand = f.group(10, sub, 1);
+    f.lesson({f.tutor()}, {root}, 2);
+    f.lesson({f.tutor()}, {plain}, 2);
+    f.lesson({f.tutor()}, {grand}, 2);
+    f.lesson({f.tutor()}, {sub}, 2);
+    auto e = f.engine();
+    e->InitOccupation(0);
+    ASSERT_EQ(e->TrySet(0, 0, 2, -1), 1);
+    e->InitOccupation(1);
+    EXPECT_EQ(e->TrySet(1, 0, 2, -1), 0);
+    e->InitOccupation(2);
+    EXPECT_EQ(e->TrySet(2, 0, 2, -1), 0);
+    EXPECT_EQ(e->TrySet(2, 0, 4, -1), 1);
+    e->InitOccupation(3);
+    EXPECT_EQ(e->TrySet(3, 0, 4, -1), 0);  // its own child stands there
+    EXPECT_EQ(gentest::findConflict(*e), "");
+}
