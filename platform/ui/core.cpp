@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QDialog>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -380,6 +382,13 @@ int loadPanel(int parent, const std::string& resource)
     QMenuBar* own = mw ? mw->menuBar() : nullptr;
     for (QMenuBar* b : root->findChildren<QMenuBar*>())
         if (b != own) b->hide();
+
+    // In a dialog form Enter would press a button of its own accord.
+    if (qobject_cast<QDialog*>(root))
+        for (QPushButton* b : root->findChildren<QPushButton*>()) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
 
     collectControls(raw, root);
     int r = resolveCallbacks(raw);

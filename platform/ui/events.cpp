@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,7 +109,10 @@ bool Router::eventFilter(QObject* obj, QEvent* ev)
         return mouseEvent(ph, ch, w, static_cast<QMouseEvent*>(ev));
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(ev);
-        if (gRoutedKey.same(ke)) return false;
+        if (gRoutedKey.same(ke)) {
+            // A dialog form would close itself on Esc: the screen decides that.
+            return w == p->root && qobject_cast<QDialog*>(w) && ke->key() == Qt::Key_Escape;
+        }
         if (!w->isEnabled()) return false;
         int code = keyFromQt(ke->key(), ke->modifiers(), ke->text());
         if (code == 0) return false;
@@ -117,6 +121,7 @@ bool Router::eventFilter(QObject* obj, QEvent* ev)
         bool toPanel = !(ch != 0 && keyIsCharacter(code) && !(code & (KEY_CTRL | KEY_ALT)) && isTextEntry(w));
         int r = routeKey(ph, ch, code, toPanel);
         if (r) return true;
+        if (!panel(ph)) return true;
         if (keyWithoutModifiers(code) == KEY_ESC) {
             // Unhandled Esc cancels the modal screen (a tab page's: its panel's).
             for (Panel* q = panel(ph); q; q = q->page ? panel(q->parent) : nullptr) {

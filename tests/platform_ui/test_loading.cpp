@@ -191,3 +191,39 @@ TEST_F(PanelTest, TabPagesArePanelsOfTheirOwn)
     EXPECT_FALSE(isPanel(second));
     panel = 0;
 }
+
+TEST(PanelLoadTest, DialogFormsLeaveEnterAndEscToTheScreen)
+{
+    ensureApplication();
+    vt::test::TempDir dir;
+    std::vector<std::string> seen;
+    registerCallback("DlgCallback", [&](int p, int c, int event, void*, int, int) {
+        if (event == EV_COMMIT || event == EV_KEY) seen.push_back((c ? ctrlName(p, c) : std::string("panel")) + ":" + eventName(event));
+        return 0;
+    });
+    vt::test::writeFile(dir.file("dialog.ui"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <widget class="QDialog" name="DLG">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>120</height></rect></property>
+  <property name="callback" stdset="0"><string>DlgCallback</string></property>
+  <widget class="QPushButton" name="CONFIRM"><property name="geometry"><rect><x>10</x><y>60</y><width>80</width><height>26</height></rect></property>
+   <property name="callback" stdset="0"><string>DlgCallback</string></property></widget>
+  <widget class="QLineEdit" name="NAME"><property name="geometry"><rect><x>10</x><y>10</y><width>200</width><height>26</height></rect></property>
+   <property name="callback" stdset="0"><string>DlgCallback</string></property></widget>
+ </widget>
+</ui>
+)");
+    int p = loadPanel(0, dir.file("dialog.ui"));
+    ASSERT_GT(p, 0) << lastErrorDetail();
+    displayPanel(p);
+    {
+        TestDriver drive;
+        drive.key(p, "NAME", KEY_ENTER);
+        drive.key(p, "NAME", KEY_ESC);
+    }
+    // Enter commits the string only; Esc reaches the panel and nothing closes it.
+    EXPECT_EQ((std::vector<std::string>{"NAME:key", "panel:key", "NAME:commit", "NAME:key", "panel:key"}), seen);
+    EXPECT_TRUE(isPanelVisible(p));
+    discardPanel(p);
+    unregisterCallback("DlgCallback");
+}
