@@ -90,6 +90,15 @@ void BM_LookupStudent(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < 10000; ++i) benchmark::DoNotOptimize(getStudentById(1 + (i * 7919) % 10000));
 }
+// The overlap set of every group (the conflict check and the generator cache these).
+void BM_ForbiddenSetsOfAllGroups(benchmark::State& state)
+{
+    const BigFaculty& f = faculty();
+    for (auto _ : state)
+        for (int id : f.groups) benchmark::DoNotOptimize(GetForbiddenGroupIds(&P().groupMap, id).count());
+}
+BENCHMARK(BM_ForbiddenSetsOfAllGroups)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LookupRoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupTutor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupGroup)->Unit(benchmark::kMillisecond);

@@ -46,13 +46,33 @@ Group* parentOf(const Map<Group>* map, const Group* g, std::unordered_set<int>& 
     return p;
 }
 
-using ChildIndex = std::unordered_map<int, std::vector<Group*>>;
+// Children by parent id: (parent id, child) pairs sorted by parent, map order kept.
+struct ChildIndex {
+    std::vector<std::pair<int, Group*>> pairs;
+    struct Range {
+        const std::pair<int, Group*>* b;
+        const std::pair<int, Group*>* e;
+        auto begin() const { return b; }
+        auto end() const { return e; }
+    };
+    Range children(int parentId) const
+    {
+        auto lo = std::lower_bound(pairs.begin(), pairs.end(), parentId,
+                                   [](const std::pair<int, Group*>& p, int id) { return p.first < id; });
+        auto hi = lo;
+        while (hi != pairs.end() && hi->first == parentId) ++hi;
+        return {pairs.data() + (lo - pairs.begin()), pairs.data() + (hi - pairs.begin())};
+    }
+};
 
 ChildIndex childIndex(const Map<Group>* map)
 {
     ChildIndex idx;
+    idx.pairs.reserve(static_cast<size_t>(map->count()));
     for (Group* g : *map)
-        if (g->parent_id != 0 && g->parent_id != g->id) idx[g->parent_id].push_back(g);
+        if (g->parent_id != 0 && g->parent_id != g->id) idx.pairs.emplace_back(g->parent_id, g);
+    std::stable_sort(idx.pairs.begin(), idx.pairs.end(),
+                     [](const std::pair<int, Group*>& a, const std::pair<int, Group*>& b) { return a.first < b.first; });
     return idx;
 }
 
@@ -74,9 +94,7 @@ void addSubtree(const ChildIndex& idx, Group* g, int excludedClass, std::unorder
             out.push_back(cur);
         }
         first = false;
-        auto it = idx.find(cur->id);
-        if (it == idx.end()) continue;
-        for (Group* ch : it->second)
+        for (const auto& [parent, ch] : idx.children(cur->id))
             if (ch->group_class != excludedClass && !in.count(ch->id) && ch != g) stack.push_back(ch);
     }
 }
@@ -349,10 +367,8 @@ std::optional<GroupSet> GetForbiddenGroups(const Map<Group>* map, int id, bool w
         if (in.insert(p->id).second) out.push_back(p);
         if (withCousins) {
             // P's children of another division than the one just left overlap G.
-            auto it = idx.find(p->id);
-            if (it != idx.end())
-                for (Group* ch : it->second)
-                    if (ch->group_class != left->group_class && !in.count(ch->id)) addSubtree(idx, ch, -1, in, out, true);
+            for (const auto& [parent, ch] : idx.children(p->id))
+                if (ch->group_class != left->group_class && !in.count(ch->id)) addSubtree(idx, ch, -1, in, out, true);
         }
         left = p;
     }

@@ -6,6 +6,8 @@
 
 #include "model/records.h"
 
+// Entries are handed out by id or index; the pointers and texts returned by
+// the lookups below stay valid only until the list changes.
 void preparePropertyList(PropertyList* list);
 // Appends and returns the index of the new entry.
 int newCustProperty(PropertyList* list, int id, const std::string& uniqueId, const std::string& name,
