@@ -1,0 +1,220 @@
+#include "editors/editorframe.h"
+
+#include <algorithm>
+
+#include "model/collation.h"
+#include "model/messages.h"
+#include "model/services.h"
+#include "platform/ui/ui.h"
+
+namespace ui = vt::ui;
+
+// ---------------------------------------------------------------- popups
+
+void PopupResponder::message(const std::string& title, const std::string& text) { xlcMessagePopup(title, text); }
+
+bool PopupResponder::confirm(const std::string& title, const std::string& question)
+{
+    return xlcConfirmPopup(title, question) != 0;
+}
+
+bool PopupResponder::prompt(const std::string& title, const std::string& message, std::string& answer, int maxLength)
+{
+    std::string typed = answer;
+    int b = ui::messagePopup(title, message, CONFIRM_TEXT, CANCEL_TEXT, "", &typed, maxLength, 1, 2);
+    if (b != 1) return false;
+    if (maxLength > 0 && typed.size() > static_cast<size_t>(maxLength)) typed.resize(static_cast<size_t>(maxLength));
+    answer = typed;
+    return true;
+}
+
+namespace {
+
+PopupResponder& defaultResponder()
+{
+    static PopupResponder r;
+    return r;
+}
+PopupResponder* gResponder = nullptr;
+
+std::vector<EditorSession*>& sessionStack()
+{
+    static std::vector<EditorSession*> s;
+    return s;
+}
+
+}  // namespace
+
+PopupResponder& editorPopups() { return gResponder ? *gResponder : defaultResponder(); }
+
+PopupResponder* setEditorPopups(PopupResponder* responder)
+{
+    PopupResponder* old = gResponder;
+    gResponder = responder;
+    return old;
+}
+
+std::function<void(const std::string& key)>& editorHelpHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// ---------------------------------------------------------------- session
+
+EditorSession::~EditorSession()
+{
+    auto& s = sessionStack();
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+void EditorSession::showFailure(const EditorFailure& failure)
+{
+    editorPopups().message(failure.title, failure.message);
+    if (!failure.focus.empty() && panel_ > 0 && ui::hasCtrl(panel_, failure.focus)) ui::setFocus(panel_, failure.focus);
+}
+
+bool EditorSession::confirmAction()
+{
+    readBack();
+    if (auto failure = validate()) {
+        showFailure(*failure);
+        return false;
+    }
+    if (!apply()) return false;
+    NeedToBeSaved(1);
+    RefreshWorkspace();
+    if (closeAfterApply()) ModalRunner::close(*this, 1);
+    return true;
+}
+
+int EditorSession::handleKey(int key)
+{
+    if (ui::keyIsCharacter(key)) return 0;
+    const int base = ui::keyWithoutModifiers(key);
+    if (base == ui::KEY_ESC) {
+        ModalRunner::close(*this, 0);
+        return 1;
+    }
+    if (base == ui::KEY_F1) {
+        const std::string k = helpKey();
+        if (!k.empty() && editorHelpHook()) editorHelpHook()(k);
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- modal runner
+
+int ModalRunner::run(EditorSession& session)
+{
+    struct Guard {
+        EditorSession& s;
+        BusyScope busy;  // recovery copies and database checks wait for the working copy
+        explicit Guard(EditorSession& session) : s(session) { sessionStack().push_back(&s); }
+        ~Guard()
+        {
+            auto& st = sessionStack();
+            st.erase(std::remove(st.begin(), st.end(), &s), st.end());
+            s.discard();
+        }
+    } guard(session);
+    if (session.panel() <= 0) return 0;
+    return ui::runModal(session.panel());
+}
+
+EditorSession* ModalRunner::current()
+{
+    auto& s = sessionStack();
+    return s.empty() ? nullptr : s.back();
+}
+
+EditorSession* ModalRunner::ofPanel(int panel)
+{
+    auto& s = sessionStack();
+    for (auto it = s.rbegin(); it != s.rend(); ++it)
+        if ((*it)->panel() == panel) return *it;
+    return nullptr;
+}
+
+void ModalRunner::close(EditorSession& session, int value)
+{
+    if (session.panel() > 0 && ui::panelLoopRunning(session.panel())) ui::quitPanelLoop(session.panel(), value);
+}
+
+// ---------------------------------------------------------------- two lists
+
+void DualList::insertSorted(std::vector<DualItem>& list, DualItem item)
+{
+    auto at = std::upper_bound(list.begin(), list.end(), item, [](const DualItem& a, const DualItem& b) {
+        return CustStrCmp(a.label, b.label) < 0;
+    });
+    list.insert(at, std::move(item));
+}
+
+void DualList::setItems(std::vector<DualItem> offered, std::vector<DualItem> chosen)
+{
+    offered_.clear();
+    chosen_.clear();
+    for (auto& i : offered) insertSorted(offered_, std::move(i));
+    for (auto& i : chosen) insertSorted(chosen_, std::move(i));
+}
+
+bool DualList::add(int offeredIndex)
+{
+    if (offeredIndex < 0 || offeredIndex >= static_cast<int>(offered_.size())) return false;
+    if (limit_ > 0 && static_cast<int>(chosen_.size()) >= limit_) return false;
+    const DualItem& item = offered_[static_cast<size_t>(offeredIndex)];
+    if (mayMove_ && !mayMove_(item)) return false;
+    DualItem moved = item;
+    offered_.erase(offered_.begin() + offeredIndex);
+    insertSorted(chosen_, std::move(moved));
+    return true;
+}
+
+bool DualList::remove(int chosenIndex)
+{
+    if (chosenIndex < 0 || chosenIndex >= static_cast<int>(chosen_.size())) return false;
+    const DualItem& item = chosen_[static_cast<size_t>(chosenIndex)];
+    if (mayMove_ && !mayMove_(item)) return false;
+    DualItem moved = item;
+    chosen_.erase(chosen_.begin() + chosenIndex);
+    insertSorted(offered_, std::move(moved));
+    return true;
+}
+
+int DualList::addAll()
+{
+    int moved = 0;
+    for (int i = 0; i < static_cast<int>(offered_.size());) {
+        if (add(i)) ++moved;
+        else if (limit_ > 0 && static_cast<int>(chosen_.size()) >= limit_) break;
+        else ++i;
+    }
+    return moved;
+}
+
+int DualList::removeAll()
+{
+    int moved = 0;
+    for (int i = 0; i < static_cast<int>(chosen_.size());) {
+        if (remove(i)) ++moved;
+        else ++i;
+    }
+    return moved;
+}
+
+std::vector<int> DualList::chosenValues() const
+{
+    std::vector<int> v;
+    for (const auto& i : chosen_) v.push_back(i.value);
+    return v;
+}
+
+void DualList::show(int panel, const char* offeredList, const char* chosenList) const
+{
+    ui::clearItems(panel, offeredList);
+    for (const auto& i : offered_) ui::insertItem(panel, offeredList, -1, i.label, i.value);
+    ui::clearItems(panel, chosenList);
+    for (const auto& i : chosen_) ui::insertItem(panel, chosenList, -1, i.label, i.value);
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The common frame of the editing screens: a session on a working copy with
+// one confirm path (read the controls, ordered checks, write back, mark the
+// project changed, redraw) and one cancel path (Esc, the close box, Quit),
+// a modal runner that always discards, an id counter that never goes down,
+// the two-list mover, and a replaceable answerer of confirmations so that
+// tests answer them by script.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- confirmations, messages and prompts of the editors
+
+class PopupResponder {
+public:
+    virtual ~PopupResponder() = default;
+    virtual void message(const std::string& title, const std::string& text);
+    // True for yes.
+    virtual bool confirm(const std::string& title, const std::string& question);
+    // True when confirmed; `answer` holds the typed text, cut to maxLength.
+    virtual bool prompt(const std::string& title, const std::string& message, std::string& answer, int maxLength);
+};
+// The responder the editors ask (by default the common popups).
+PopupResponder& editorPopups();
+// Installs a responder (null: the default again); returns the previous one.
+PopupResponder* setEditorPopups(PopupResponder* responder);
+
+// ---- one edit on a working copy
+
+// The first check that failed: the popup to show and the control to focus.
+struct EditorFailure {
+    std::string title;
+    std::string message;
+    std::string focus;  // control name, "" none
+};
+
+enum EditorMode { EDITOR_ADD = 1, EDITOR_EDIT = 2, EDITOR_EDIT_WEEK = 3 };
+
+class EditorSession {
+public:
+    virtual ~EditorSession();
+    int panel() const { return panel_; }
+    int mode() const { return mode_; }
+
+    // Working copy from the controls.
+    virtual void readBack() {}
+    // The checks in their order; the first failure.
+    virtual std::optional<EditorFailure> validate() { return std::nullopt; }
+    // Writes the working copy back; false when it was refused after all
+    // (the screen stays open; the refusal has been shown).
+    virtual bool apply() = 0;
+    // Drops the working copy (every way out of the screen calls it once).
+    virtual void discard() {}
+    // Help topic key of the screen (F1); "" none.
+    virtual std::string helpKey() const { return ""; }
+    // After a successful apply: false keeps the screen open ("Add next").
+    virtual bool closeAfterApply() const { return true; }
+
+    // The confirm path: readBack, validate (failure: popup, focus, stay
+    // open), apply, NeedToBeSaved(1), RefreshWorkspace. True when stored.
+    bool confirmAction();
+    // Esc and F1 of the panel; non-zero when the key was used.
+    int handleKey(int key);
+
+protected:
+    void attach(int panel, int mode)
+    {
+        panel_ = panel;
+        mode_ = mode;
+    }
+    // Shows a failure and focuses its control.
+    void showFailure(const EditorFailure& failure);
+
+private:
+    int panel_ = 0;
+    int mode_ = EDITOR_EDIT;
+};
+
+// Help display of the F1 key (installed by the shell; default: nothing).
+std::function<void(const std::string& key)>& editorHelpHook();
+
+// ---- the modal loop
+
+class ModalRunner {
+public:
+    // Shows the session's panel as a modal popup and runs its loop until the
+    // session's confirm closes it (1), Quit (0) or Esc / the close box
+    // (cancelled). Background timer work is held meanwhile; the session's
+    // discard runs on every way out. Returns the loop's value.
+    static int run(EditorSession& session);
+    // The session whose panel runs a modal loop now (innermost), or null.
+    static EditorSession* current();
+    static EditorSession* ofPanel(int panel);
+    // Ends the session's loop: stored (1) or not (0).
+    static void close(EditorSession& session, int value);
+};
+
+// ---- ids
+
+// Next ids for records added on a screen: starts above every id it has
+// seen, rises with every id handed out and never goes down (deleted ids,
+// and ids of the database side, are fed to `see` so they are not reused).
+class IdCounter {
+public:
+    IdCounter() = default;
+    explicit IdCounter(int largest) : next_(largest + 1) {}
+    void see(int id)
+    {
+        if (id >= next_) next_ = id + 1;
+    }
+    template <class R>
+    void seeAll(const R& ids)
+    {
+        for (int id : ids) see(id);
+    }
+    int next() { return next_++; }
+    int peek() const { return next_; }
+
+private:
+    int next_ = 1;
+};
+
+// ---- two lists: offered and chosen
+
+struct DualItem {
+    std::string label;  // CP1250
+    int value = 0;
+    bool operator==(const DualItem&) const = default;
+};
+
+class DualList {
+public:
+    // `limit` 0: no limit on the chosen items.
+    explicit DualList(int limit = 0) : limit_(limit) {}
+    void setItems(std::vector<DualItem> offered, std::vector<DualItem> chosen);
+    // Items that may not be moved (rights); default: all may.
+    void setPermission(std::function<bool(const DualItem&)> mayMove) { mayMove_ = std::move(mayMove); }
+    // Moves one item (by position) across, reinserted in collation order.
+    // False when refused (limit, permission, position).
+    bool add(int offeredIndex);
+    bool remove(int chosenIndex);
+    // Every movable item across (as many as the limit lets); the number moved.
+    int addAll();
+    int removeAll();
+    const std::vector<DualItem>& offered() const { return offered_; }
+    const std::vector<DualItem>& chosen() const { return chosen_; }
+    std::vector<int> chosenValues() const;
+    // Writes both lists into two list controls of a panel.
+    void show(int panel, const char* offeredList, const char* chosenList) const;
+
+private:
+    static void insertSorted(std::vector<DualItem>& list, DualItem item);
+    int limit_;
+    std::function<bool(const DualItem&)> mayMove_;
+    std::vector<DualItem> offered_, chosen_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The lesson editor (panel SCHEDULE of urnik.ui): one lesson created, changed
+// for its whole week range, or changed for the shown week only. Storing runs
+// the overlap checks and the hours check of the turn part, splits a lesson
+// edited for one week, and moves a lesson to a turn of its own when another
+// tutor is chosen. The screen is modal and has one state.
+#include <functional>
+#include <string>
+
+struct Schedule;
+struct TurnPart;
+
+// Bit of moreFlags bound to the CORRECT_PERIOD check box.
+constexpr unsigned MORE_FLAG_CORRECT_PERIOD = 0x2;
+
+// Insert mode: 1 normal, 2 partial (a week range given by the caller
+// replaces the week fields). Back to normal after every stored lesson.
+void enableNormalScheduleInsertMode();
+void enableSchedulePartiallyInsertMode(int fromWeek, int toWeek);
+int scheduleInsertMode();
+
+// Prepares the screen for a new lesson (course and turn part may be 0).
+// The caller then runs it (runScheduleScreen) or stores at once
+// (performScheduleConfirmAction). 0, or -1 when the panel cannot be loaded.
+int addNewSchedule(int courseId, int turnPartId, int roomId, int day, int start, int duration);
+// Shows the prepared screen modally; 1 when a lesson was stored.
+int runScheduleScreen();
+// Edit the whole lesson / the shown week only; modal. 1 when stored.
+int editSchedule(Schedule* lesson);
+int editScheduleThisWeek(Schedule* lesson);
+
+// Validates and stores the working lesson: 1 stored, 0 refused.
+int performScheduleConfirmAction();
+// 1 go on, 0 refused.
+int checkOverlapping(int day, int start, int duration, int fromWeek, int toWeek);
+int checkTurnPartAllocation(TurnPart* turnPart, int turnPartId, int fromWeek, int toWeek);
+
+// A reservation over the weeks, holding the day, overlapping the slots and
+// naming the room (group).
+bool IsRoomBlocked(int roomId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot);
+bool IsGroupBlocked(int groupId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot);
+
+// The panel handle (0 before the screen was first used).
+int schedulePanel();
+// Edit mode of the open screen: 1 new, 2 whole lesson, 3 this week only.
+int scheduleEditMode();
+// The working lesson of the screen.
+const Schedule& scheduleWorkingLesson();
+
+// Services of the main window the screen uses.
+struct ScheduleEditorHooks {
+    std::function<int()> selectedWeek;                 // the main window's week; default 1
+    std::function<bool(int courseId)> editCourse;      // the course screen; true when it changed something
+};
+ScheduleEditorHooks& scheduleEditorHooks();
+
+// Registers the callbacks urnik.ui names (before the panel loads).
+void RegisterScheduleEditorCallbacks();

@@ -1,0 +1,67 @@
+#pragma once
+// A small project for the editor tests, the English messages, scripted
+// answers to the editors' confirmations and a clean window layer.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editors/editorframe.h"
+#include "support/modelbuilder.h"
+#include "support/testsupport.h"
+
+namespace vt::test {
+
+// Answers confirmations from a script (an empty script answers yes) and
+// records every popup as "title|text".
+class ScriptedPopups : public PopupResponder {
+public:
+    std::deque<bool> answers;
+    std::vector<std::string> shown;
+    void message(const std::string& title, const std::string& text) override { shown.push_back(title + "|" + text); }
+    bool confirm(const std::string& title, const std::string& question) override
+    {
+        shown.push_back(title + "|" + question);
+        if (answers.empty()) return true;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    bool prompt(const std::string& title, const std::string& message, std::string&, int) override
+    {
+        shown.push_back(title + "|" + message);
+        return false;
+    }
+    bool sawText(const std::string& text) const
+    {
+        for (const auto& s : shown)
+            if (s.size() >= text.size() && s.compare(s.size() - text.size(), text.size(), text) == 0) return true;
+        return false;
+    }
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScopedDataFolder data;
+    ScriptedPopups popups;
+    PopupResponder* previous = nullptr;
+};
+
+// Rooms R1, R2; tutors T1, T2; groups A, B (B a child of A), C; course C1
+// with one lecture turn of T1 (weeks 1-52, 2 hours a week) and its turn part
+// for group A, course C2 with a turn of T2 for group C.
+struct Faculty {
+    int prog = 0, br = 0;
+    int r1 = 0, r2 = 0;
+    int t1 = 0, t2 = 0;
+    int gA = 0, gB = 0, gC = 0;
+    int c1 = 0, c1Part = 0, c1Turn = 0, c1tp = 0;
+    int c2 = 0, c2Part = 0, c2Turn = 0, c2tp = 0;
+};
+Faculty buildFaculty();
+
+}  // namespace vt::test

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "editorfixture.h"
+#include "editors/editorframe.h"
+#include "model/services.h"
+#include "platform/ui/testdriver.h"
+#include "platform/ui/ui.h"
+
+using namespace vt::test;
+namespace ui = vt::ui;
+
+TEST(IdCounter, StartsAboveLargestRisesAndNeverGoesDown)
+{
+    IdCounter ids(7);
+    EXPECT_EQ(8, ids.next());
+    ids.see(3);  // an old id does not lower it
+    EXPECT_EQ(9, ids.next());
+    ids.seeAll(std::vector<int>{20, 12});  // deleted ids and database ids are not reused
+    EXPECT_EQ(21, ids.next());
+    EXPECT_EQ(22, ids.peek());
+}
+
+TEST(DualList, MovesReinsertSortedAndRespectLimitAndRights)
+{
+    DualList lists(2);
+    lists.setItems({{"delta", 4}, {"alpha", 1}, {"charlie", 3}}, {{"bravo", 2}});
+    ASSERT_EQ((std::vector<DualItem>{{"alpha", 1}, {"charlie", 3}, {"delta", 4}}), lists.offered());
+    EXPECT_TRUE(lists.add(1));  // charlie
+    EXPECT_EQ((std::vector<int>{2, 3}), lists.chosenValues());
+    EXPECT_FALSE(lists.add(0));  // the limit of two
+    EXPECT_TRUE(lists.remove(0));  // bravo back, between alpha and delta
+    EXPECT_EQ((std::vector<DualItem>{{"alpha", 1}, {"bravo", 2}, {"delta", 4}}), lists.offered());
+    EXPECT_FALSE(lists.add(5));
+    EXPECT_FALSE(lists.remove(-1));
+
+    DualList open;
+    open.setItems({{"b", 2}, {"a", 1}, {"c", 3}}, {});
+    open.setPermission([](const DualItem& i) { return i.value != 2; });
+    EXPECT_EQ(2, open.addAll());  // b may not move
+    EXPECT_EQ((std::vector<int>{1, 3}), open.chosenValues());
+    EXPECT_EQ(1u, open.offered().size());
+    EXPECT_EQ(2, open.removeAll());
+    EXPECT_EQ(3u, open.offered().size());
+}
+
+namespace {
+
+// An editor of one text on the layer's test panel: OK confirms, Esc and the
+// close box cancel.
+class NameSession : public EditorSession {
+public:
+    std::string stored;
+    std::string working;
+    int discards = 0;
+    bool busyInside = false;
+    void start(int panel) { attach(panel, EDITOR_EDIT); }
+    void readBack() override
+    {
+        working = ui::text(panel(), "NAME");
+        busyInside = IsBusy();
+    }
+    std::optional<EditorFailure> validate() override
+    {
+        if (working.empty()) return EditorFailure{"Error", "Enter a name.", "NAME"};
+        if (working == "taken") return EditorFailure{"Error", "The name is taken.", "NAME"};
+        return std::nullopt;
+    }
+    bool apply() override
+    {
+        stored = working;
+        return true;
+    }
+    void discard() override { ++discards; }
+};
+
+NameSession* gSession = nullptr;
+
+class FrameTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ui::registerCallback("LtCallback", [](int panel, int control, int event, void*, int, int) {
+            if (event == ui::EV_COMMIT && ui::ctrlName(panel, control) == "OK") gSession->confirmAction();
+            return 0;
+        });
+        ui::registerCallback("LtPanelCallback", [](int, int, int event, void*, int data1, int) {
+            return event == ui::EV_KEY ? gSession->handleKey(data1) : 0;
+        });
+        ui::registerMenuCallback("LtMenuCallback", [](int, int, void*, int) {});
+        panel = ui::loadPanel(0, "layer_test.ui");
+        ASSERT_GT(panel, 0) << ui::lastErrorDetail();
+        session.start(panel);
+        gSession = &session;
+    }
+    void TearDown() override
+    {
+        gSession = nullptr;
+        EditorTest::TearDown();
+        ui::unregisterCallback("LtCallback");
+        ui::unregisterCallback("LtPanelCallback");
+        ui::unregisterCallback("LtMenuCallback");
+    }
+    int panel = 0;
+    NameSession session;
+    ui::TestDriver drive;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, ConfirmChecksInOrderStaysOpenOnFailureAndStoresOnSuccess)
+{
+    std::vector<int> results;
+    drive.onLoop(panel, [&] {
+        // Empty: the first check fails, the popup names it, the loop goes on.
+        drive.click(panel, "OK");
+        EXPECT_TRUE(ui::panelLoopRunning(panel));
+        EXPECT_TRUE(popups.sawText("Enter a name."));
+        EXPECT_EQ(ui::ctrlId(panel, "NAME"), ui::focusedCtrl(panel));
+        ui::setText(panel, "NAME", "taken");
+        drive.click(panel, "OK");
+        EXPECT_TRUE(popups.sawText("The name is taken."));
+        EXPECT_TRUE(ui::panelLoopRunning(panel));
+        ui::setText(panel, "NAME", "Room 12");
+        drive.click(panel, "OK");
+    });
+    const int r = ModalRunner::run(session);
+    EXPECT_EQ(1, r);
+    EXPECT_EQ("Room 12", session.stored);
+    EXPECT_TRUE(session.busyInside);  // timers held while the working copy lives
+    EXPECT_FALSE(IsBusy());
+    EXPECT_EQ(1, session.discards);
+    EXPECT_TRUE(IsProjectChanged());
+    EXPECT_EQ(nullptr, ModalRunner::current());
+}
+
+TEST_F(FrameTest, EscAndCloseBoxDiscardWithoutStoring)
+{
+    drive.onLoop(panel, [&] {
+        EXPECT_EQ(&session, ModalRunner::current());
+        EXPECT_EQ(&session, ModalRunner::ofPanel(panel));
+        ui::setText(panel, "NAME", "changed");
+        drive.key(panel, 0, ui::KEY_ESC);
+    });
+    EXPECT_NE(1, ModalRunner::run(session));
+    EXPECT_EQ("", session.stored);
+    EXPECT_EQ(1, session.discards);
+
+    drive.onLoop(panel, [&] { drive.closeBox(panel); });
+    EXPECT_NE(1, ModalRunner::run(session));
+    EXPECT_EQ(2, session.discards);
+    EXPECT_FALSE(IsProjectChanged());
+}
