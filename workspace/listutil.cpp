@@ -342,7 +342,10 @@ int greyHandler(int panel, int control, int event, void* data, int data1, int da
     if (!g) return 0;
     follow(g);
     int swallow = 0;
-    if (event == ui::EV_VALUE_CHANGED) {
+    if (event == ui::EV_LEFT_CLICK) {
+        // The selection before the press moves it (it may have been set from code).
+        g->lastIndex = ui::getIndex(panel, control);
+    } else if (event == ui::EV_VALUE_CHANGED) {
         int index = ui::getIndex(panel, control);
         if (isGrey(g, index)) {
             int to = index < g->lastIndex ? prevNormal(g, index) : nextNormal(g, index);
@@ -356,6 +359,7 @@ int greyHandler(int panel, int control, int event, void* data, int data1, int da
         int key = ui::keyWithoutModifiers(data1);
         if (key == ui::KEY_UP || key == ui::KEY_DOWN) {
             int index = ui::getIndex(panel, control);
+            g->lastIndex = index;
             int to = key == ui::KEY_UP ? prevNormal(g, index) : nextNormal(g, index);
             if (to < 0) {
                 swallow = 1;  // no normal item in that direction

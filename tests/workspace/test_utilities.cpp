@@ -1,0 +1,462 @@
+// Common popups, context help, list and table utilities, screen fillers and
+// the About box.
+#include <gtest/gtest.h>
+
+#include "model/collation.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "platform/sys.h"
+#include "platform/ui/testdriver.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/langpacks.h"
+#include "shellfixture.h"
+#include "support/modelbuilder.h"
+#include "support/testsupport.h"
+#include "workspace/fillers.h"
+#include "workspace/listutil.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+
+namespace {
+
+const char* kForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>UTIL</class>
+<widget class="QWidget" name="UTIL">
+ <property name="geometry"><rect><x>0</x><y>0</y><width>400</width><height>300</height></rect></property>
+ <widget class="QListWidget" name="LIST">
+  <property name="geometry"><rect><x>10</x><y>10</y><width>150</width><height>200</height></rect></property>
+  <property name="callback" stdset="0"><string>UtilListCallback</string></property>
+ </widget>
+ <widget class="QComboBox" name="RING">
+  <property name="geometry"><rect><x>170</x><y>10</y><width>150</width><height>24</height></rect></property>
+ </widget>
+ <widget class="QTableWidget" name="T1">
+  <property name="geometry"><rect><x>170</x><y>40</y><width>200</width><height>100</height></rect></property>
+ </widget>
+ <widget class="QTableWidget" name="T2">
+  <property name="geometry"><rect><x>170</x><y>150</y><width>200</width><height>100</height></rect></property>
+ </widget>
+</widget><resources/><connections/></ui>
+)";
+
+class Utilities : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::ensureApplication();
+        InitDefaultSorting();
+        listEvents.clear();
+        ui::registerCallback("UtilListCallback", [this](int, int, int event, void*, int, int) {
+            listEvents.push_back(event);
+            return 0;
+        });
+        vt::test::writeFile(dir.file("util.ui"), kForm);
+        panel = ui::loadPanel(0, dir.file("util.ui"));
+        ASSERT_GT(panel, 0) << ui::lastErrorDetail();
+        ui::displayPanel(panel);
+    }
+    void TearDown() override
+    {
+        DestroyAll();
+        ui::discardPanel(panel);
+        ui::unregisterCallback("UtilListCallback");
+    }
+    std::vector<std::string> labels(const char* ctrl)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < ui::itemCount(panel, ctrl); ++i) out.push_back(ui::itemLabel(panel, ctrl, i));
+        return out;
+    }
+    vt::test::TempDir dir;
+    int panel = 0;
+    std::vector<int> listEvents;
+};
+
+TEST_F(Utilities, SortedInsertionByLabelValueAndDirection)
+{
+    EXPECT_EQ(xlcInsertListItem(panel, "LIST", "ana", 1), 0);
+    EXPECT_EQ(xlcInsertListItem(panel, "LIST", "Bor", 2), 1);
+    // Equal by the collation: after the existing one.
+    EXPECT_EQ(xlcInsertListItem(panel, "LIST", "Ana", 3), 1);
+    EXPECT_EQ(xlcInsertListItem(panel, "LIST", "\x8Atefan", 4), 3);  // Š after S..., at the end
+    EXPECT_EQ(xlcInsertListItem(panel, "LIST", "Cene", 5), 3);
+    EXPECT_EQ(labels("LIST"), (std::vector<std::string>{"ana", "Ana", "Bor", "Cene", "\x8Atefan"}));
+
+    ui::clearItems(panel, "RING");
+    for (int v : {5, 1, 9, 3, 7}) customInsertListItem(panel, "RING", "v" + std::to_string(v), v, false, false);
+    std::vector<int> values;
+    for (int i = 0; i < ui::itemCount(panel, "RING"); ++i) values.push_back(ui::itemValue(panel, "RING", i));
+    EXPECT_EQ(values, (std::vector<int>{9, 7, 5, 3, 1}));
+    ui::clearItems(panel, "RING");
+    for (const char* s : {"b", "d", "a", "c"}) customInsertListItem(panel, "RING", s, 0, true, false);
+    EXPECT_EQ(labels("RING"), (std::vector<std::string>{"d", "c", "b", "a"}));
+}
+
+TEST_F(Utilities, TutorInsertionSkipsTitles)
+{
+    xlcInsertListItemTutor(panel, "LIST", "dr. Zorko", 1);
+    xlcInsertListItemTutor(panel, "LIST", "Novak", 2);
+    xlcInsertListItemTutor(panel, "LIST", "prof. Adam", 3);
+    EXPECT_EQ(labels("LIST"), (std::vector<std::string>{"prof. Adam", "Novak", "dr. Zorko"}));
+}
+
+TEST_F(Utilities, GreyListBoxesKeepTheUserOffGreyItems)
+{
+    for (int i = 0; i < 5; ++i) ui::insertItem(panel, "LIST", -1, "item" + std::to_string(i), i);
+    int number = EnableGreyListBox(panel, "LIST");
+    EXPECT_GT(number, 0);
+    EXPECT_EQ(FindListpos(panel, "LIST"), number);
+    EXPECT_EQ(EnableGreyListBox(panel, "LIST"), -2);
+    SetGreyVal(panel, "LIST", 1, true);
+    SetGreyVal(panel, "LIST", 2, true);
+    EXPECT_TRUE(ui::isItemGrey(panel, "LIST", 1));
+    EXPECT_EQ(ui::itemLabel(panel, "LIST", 1), "item1");  // the label itself is untouched
+    EXPECT_EQ(GetGreyVal(panel, "LIST", 2), 1);
+    EXPECT_EQ(NextIndex(panel, "LIST", 0), 3);
+    EXPECT_EQ(PrevIndex(panel, "LIST", 3), 0);
+
+    ui::setIndex(panel, "LIST", 0);
+    vt::ui::TestDriver driver;
+    // Down from 0 skips both grey items; the previous callback still sees the key.
+    driver.key(panel, "LIST", ui::KEY_DOWN);
+    EXPECT_EQ(ui::getIndex(panel, "LIST"), 3);
+    EXPECT_FALSE(listEvents.empty());
+    // A click onto a grey item moves on to the next normal one in that direction.
+    ui::setIndex(panel, "LIST", 0);
+    driver.chooseItem(panel, "LIST", 0);
+    listEvents.clear();
+    driver.chooseItem(panel, "LIST", 2);
+    EXPECT_EQ(ui::getIndex(panel, "LIST"), 3);
+    driver.chooseItem(panel, "LIST", 1);
+    EXPECT_EQ(ui::getIndex(panel, "LIST"), 0);
+
+    // Every item grey: arrows keep the selection.
+    for (int i = 0; i < 5; ++i) SetGreyVal(panel, "LIST", i, true);
+    ui::setIndex(panel, "LIST", 3);
+    driver.key(panel, "LIST", ui::KEY_DOWN);
+    driver.key(panel, "LIST", ui::KEY_UP);
+    EXPECT_EQ(ui::getIndex(panel, "LIST"), 3);
+
+    EnableAll(panel, "LIST");
+    EXPECT_EQ(GetGreyVal(panel, "LIST", 4), 0);
+    EXPECT_FALSE(ui::isItemGrey(panel, "LIST", 4));
+    // A refilled list: the flags follow the new count.
+    ui::insertItem(panel, "LIST", -1, "item5", 5);
+    EXPECT_EQ(SetGreyVal(panel, "LIST", 5, true), 0);
+    EXPECT_EQ(RemoveListBox(panel, "LIST"), 0);
+    EXPECT_EQ(FindListpos(panel, "LIST"), -1);
+}
+
+TEST_F(Utilities, TableCopiesAndClears)
+{
+    for (const char* t : {"T1", "T2"}) {
+        ui::insertColumns(panel, t, -1, 2);
+        ui::insertRows(panel, t, -1, 3);
+    }
+    ui::setCellText(panel, "T1", 1, 1, "a");
+    ui::setCellText(panel, "T1", 2, 2, "note");
+    ui::setCellBackColor(panel, "T1", 1, 1, 0x112233);
+    ui::setCellBackColor(panel, "T1", 2, 2, 0x445566);
+    copyCellsWithComments(panel, "T2", panel, "T1", 0x112233, 0xABCDEF, -1, -1);
+    EXPECT_EQ(ui::cellBackColor(panel, "T2", 1, 1), 0x112233u);
+    EXPECT_EQ(ui::cellText(panel, "T2", 1, 1), "");  // a lesson colour: no text
+    EXPECT_EQ(ui::cellText(panel, "T2", 2, 2), "note");
+    copyCells(panel, "T2", panel, "T1", 1, 1);
+    EXPECT_EQ(ui::cellText(panel, "T2", 1, 1), "a");
+    clearTableData(panel, "T2");
+    EXPECT_EQ(ui::cellText(panel, "T2", 2, 2), "");
+    EXPECT_EQ(ui::cellBackColor(panel, "T2", 2, 2), ui::COLOR_TRANSPARENT);
+    EXPECT_TRUE(ui::cellStyle(panel, "T2", 2, 1).shade);
+    EXPECT_FALSE(ui::cellStyle(panel, "T2", 1, 1).shade);
+    ui::setColumnLabel(panel, "T1", 2, "Tue");
+    replaceCells(panel, "T2", panel, "T1");
+    EXPECT_EQ(ui::columnLabel(panel, "T2", 2), "Tue");
+    EXPECT_EQ(ui::cellText(panel, "T2", 2, 2), "note");
+    EXPECT_EQ(NumTableRows(panel, "T2"), 3);
+    EXPECT_EQ(NumTableRows(0, "T2"), 0);
+    SetActiveCell(panel, "T2", 9, 1);  // outside: ignored
+    EXPECT_EQ(GetActiveTableRow(panel, "T2"), 3);
+    SetActiveCell(panel, "T2", 2, 1);
+    EXPECT_EQ(GetActiveTableRow(panel, "T2"), 2);
+    clearTable(panel, "T2");
+    EXPECT_EQ(NumTableRows(panel, "T2"), 0);
+    int r = -1, g = -1;
+    GetColorComponents(0x102030, &r, &g, nullptr);
+    EXPECT_EQ(r, 0x10);
+    EXPECT_EQ(g, 0x20);
+}
+
+TEST_F(Utilities, PanelGeometryAndTitle)
+{
+    ui::setPanelTitle(panel, "Rooms");
+    AppendWindowTitle(panel, "");
+    AppendWindowTitle(panel, " - 2");
+    EXPECT_EQ(ui::panelTitle(panel), "Rooms - 2");
+    ui::Rect before = ui::ctrlRect(panel, "RING");
+    MoveControls(panel, 5, 7, {"RING", "LIST"});
+    ui::Rect after = ui::ctrlRect(panel, "RING");
+    EXPECT_EQ(after.left, before.left + 5);
+    EXPECT_EQ(after.top, before.top + 7);
+}
+
+// ---------------------------------------------------------------- popups
+
+class Popups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::ensureApplication();
+        LoadResourceBundle(1);
+        InstallShellServices();
+    }
+    vt::ui::TestDriver driver;
+};
+
+TEST_F(Popups, ButtonsComeFromTheBundleWithTheirEnterAndEscButtons)
+{
+    driver.answerPopup(1);
+    EXPECT_EQ(xlcConfirmPopup("T", "Q?"), 1);
+    driver.answerPopup(2);
+    EXPECT_EQ(xlcConfirmPopup("T", "Q?"), 0);
+    const auto& c = driver.popupsShown().front();
+    EXPECT_EQ(c.buttons, (std::vector<std::string>{YES_TEXT, NO_TEXT}));
+    EXPECT_EQ(c.enterButton, 1);
+    EXPECT_EQ(c.escButton, 2);
+
+    driver.answerPopup(2);
+    EXPECT_EQ(xlcMessagePopupWithDelete("T", "M"), 2);
+    const auto& d = driver.popupsShown().back();
+    EXPECT_EQ(d.buttons, (std::vector<std::string>{CLOSE_TEXT, RES_DELETE_ITEM_TEXT}));
+    EXPECT_EQ(d.escButton, 1);  // Esc never deletes
+    EXPECT_EQ(d.enterButton, 1);
+}
+
+TEST_F(Popups, PromptCutsTheAnswerAndCancelLeavesIt)
+{
+    std::string answer = "old";
+    driver.answerPopup(1, "abcdefgh");
+    EXPECT_EQ(xlcPromptPopup("T", "Name:", answer, 5), 1);
+    EXPECT_EQ(answer, "abcde");
+    EXPECT_TRUE(driver.popupsShown().back().input);
+    EXPECT_EQ(driver.popupsShown().back().buttons, (std::vector<std::string>{CONFIRM_TEXT, CANCEL_TEXT}));
+    driver.answerPopup(2, "zzz");
+    EXPECT_EQ(xlcPromptPopup("T", "Name:", answer, 5), 0);
+    EXPECT_EQ(answer, "abcde");
+}
+
+TEST_F(Popups, QuitPopupEndsTheModalLoopOfItsPanel)
+{
+    vt::test::TempDir dir;
+    vt::test::writeFile(dir.file("small.ui"),
+                        "<?xml version=\"1.0\"?><ui version=\"4.0\"><class>SMALL</class><widget class=\"QWidget\" "
+                        "name=\"SMALL\"><widget class=\"QPushButton\" name=\"CLOSE\"><property name=\"callback\" "
+                        "stdset=\"0\"><string>QuitPopupCallback</string></property></widget></widget><resources/>"
+                        "<connections/></ui>");
+    RegisterShellCallbacks();
+    int p = ui::loadPanel(0, dir.file("small.ui"));
+    ASSERT_GT(p, 0) << ui::lastErrorDetail();
+    driver.onLoop(p, [&] { EXPECT_TRUE(driver.click(p, "CLOSE")); });
+    EXPECT_EQ(ui::runModal(p), ui::LOOP_CANCELLED);
+    EXPECT_EQ(ui::activePopup(), 0);
+    ui::discardPanel(p);
+    UnregisterShellDefaults();
+}
+
+// ---------------------------------------------------------------- help
+
+class Help : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::ensureApplication();
+        setenv("VT_RESOURCE_DIR", res.path().c_str(), 1);
+        vt::sys::makeFolders(res.file("Help"));
+        Config().language = 1;
+    }
+    void TearDown() override { unsetenv("VT_RESOURCE_DIR"); }
+    vt::test::TempDir res;
+};
+
+TEST_F(Help, ChapterFromTheMapThenDefaultThen1000)
+{
+    vt::test::writeFile(res.file("Help/HelpMap.ini"), "[HelpMap]\r\nUrnik=42\r\ndefault=5\r\n");
+    EXPECT_EQ(getChapter("Urnik"), 42);
+    EXPECT_EQ(getChapter("Nothing"), 5);
+    vt::test::writeFile(res.file("Help/HelpMap.ini"), "[HelpMap]\r\nUrnik=42\r\n");
+    EXPECT_EQ(getChapter("Nothing"), 1000);
+}
+
+TEST_F(Help, HelpFileFallsBackByLanguage)
+{
+    vt::test::writeFile(res.file("Help/VeskTimetableHelp_lng4.html"), "<html></html>");
+    std::string path;
+    EXPECT_EQ(GetHelpFilename(path, 10), 0);
+    EXPECT_EQ(path, res.file("Help/VeskTimetableHelp_lng4.html"));
+    EXPECT_EQ(GetHelpFilename(path, 1), 0);  // the shipped English file
+    EXPECT_NE(path.find("VeskTimetableHelp_lng1.html"), std::string::npos);
+    vt::sys::removeFileIfExists(res.file("Help/VeskTimetableHelp_lng4.html"));
+    EXPECT_EQ(GetHelpFilename(path, 10), 0);
+    EXPECT_NE(path.find("VeskTimetableHelp_lng2.html"), std::string::npos);
+    EXPECT_EQ(GetHelpFilename(path, 7), 0);
+    EXPECT_NE(path.find("VeskTimetableHelp_lng2.html"), std::string::npos);
+}
+
+TEST_F(Help, F1OpensTheTopicAndEscEndsAModalScreen)
+{
+    vt::test::writeFile(res.file("Help/HelpMap.ini"), "[HelpMap]\r\nSelLng=77\r\n");
+    vt::ui::TestDriver driver;
+    EXPECT_EQ(HelpKeyHandler("SelLng", 0, ui::EV_KEY, ui::KEY_F1), 1);
+    ASSERT_EQ(driver.urlsOpened().size(), 1u);
+    EXPECT_NE(driver.urlsOpened()[0].find("VeskTimetableHelp_lng1.html#topic77"), std::string::npos);
+    EXPECT_EQ(HelpKeyHandler("SelLng", 0, ui::EV_KEY, 'x'), 0);
+    EXPECT_EQ(HelpKeyHandler("SelLng", 0, ui::EV_COMMIT, 0), 0);
+
+    RegisterShellCallbacks();
+    int p = ui::loadPanel(0, "sel_lng.ui");
+    ASSERT_GT(p, 0);
+    driver.onLoop(p, [&] { driver.key(p, 0, ui::KEY_ESC); });
+    EXPECT_EQ(ui::runModal(p), ui::LOOP_CANCELLED);
+    ui::discardPanel(p);
+    UnregisterShellDefaults();
+    EXPECT_EQ(HelpKeyOfCallback("UrnikCallback"), "Urnik");
+    EXPECT_EQ(HelpKeyOfCallback("DatePickerHelpCallback"), "DatePicker");
+}
+
+// ---------------------------------------------------------------- fillers
+
+TEST(Fillers, RecentMenuNamesKeepRootAndTail)
+{
+    EXPECT_EQ(GetRecentMenuItemName("/home/a/b.xml"), "/home/a/b.xml");
+    const std::string p60 = "/home/office/timetables/2026/winter/faculty-arts/final_v2.xml";
+    ASSERT_GE(p60.size(), 48u);
+    std::string n = GetRecentMenuItemName(p60);
+    EXPECT_EQ(n.rfind("/home...", 0), 0u) << n;
+    std::string tail = n.substr(8);
+    EXPECT_EQ(tail.front(), '/');
+    EXPECT_LE(tail.size(), 45u - 5u);
+    EXPECT_EQ(p60.substr(p60.size() - tail.size()), tail);
+    // The longest such tail: one more folder would not fit.
+    size_t prev = p60.rfind('/', p60.size() - tail.size() - 1);
+    EXPECT_GT(p60.size() - prev, 45u - 5u);
+}
+
+TEST(Fillers, DurationLabels)
+{
+    settings().doubleDuration = 60;
+    settings().advancedFlags &= ~ADV_SHOW_DURATION_MINUTES;
+    EXPECT_EQ(DurationComboLabel(2), "1h");
+    EXPECT_EQ(DurationComboLabel(3), "1,5h");
+    EXPECT_EQ(DurationComboLabel(1), "0,5h");
+    settings().advancedFlags |= ADV_SHOW_DURATION_MINUTES;
+    EXPECT_EQ(DurationComboLabel(3), "1h 30min");
+    EXPECT_EQ(DurationComboLabel(1), "30min");
+    settings().advancedFlags &= ~ADV_SHOW_DURATION_MINUTES;
+    settings().doubleDuration = 45;
+    EXPECT_EQ(DurationComboLabel(4), "1 h 30 min");
+    EXPECT_EQ(DurationComboLabel(2), "45 min");
+    EXPECT_EQ(DurationComboLabel(8), "3 h");
+    settings().doubleDuration = 60;
+}
+
+TEST(Fillers, TutorsAreBusyWhenTheirTurnSharesOne)
+{
+    vt::test::ModelBuilder b;
+    int lec = b.execType("Lecture");
+    int t7 = b.tutor("Ana", "A"), t9 = b.tutor("Bor", "B"), t3 = b.tutor("Cene", "C");
+    int room = b.room("R1");
+    int prog = b.program("P");
+    int br = b.branch(prog, "B1");
+    int g = b.group("G", br);
+    int c = b.course("C", {br});
+    int cp = b.coursePart(c, lec);
+    int turn = b.turn(cp, {t7, t9});
+    int tp = b.turnPart(turn, {g});
+    b.lesson(c, tp, room, 1, 4, 2, 3, 10);
+    IntList only7{t7};
+    IntList other{t3};
+    EXPECT_FALSE(AreTutorsFree(only7, 1, 52, 1, 5, 1));   // shares tutor 7
+    EXPECT_TRUE(AreTutorsFree(other, 1, 52, 1, 5, 1));
+    EXPECT_TRUE(AreTutorsFree(only7, 11, 20, 1, 5, 1));  // other weeks
+    EXPECT_TRUE(AreTutorsFree(only7, 1, 52, 2, 5, 1));   // other day
+    EXPECT_TRUE(AreTutorsFree(only7, 1, 52, 1, 6, 2));   // after the lesson
+    EXPECT_FALSE(AreTutorsFree(only7, 1, 52, 1, 3, 2));  // overlaps its first slot
+}
+
+TEST(Fillers, HolidaysAndTimeSlots)
+{
+    vt::test::ModelBuilder b;
+    AddToIntList(&P().holidayDays, 25);
+    AddToIntList(&P().holidayMonths, 12);
+    EXPECT_TRUE(IsHoliday(25, 12));
+    EXPECT_FALSE(IsHoliday(12, 25));
+    int slot = 500;
+    CorrectTimeSlot(&slot);
+    EXPECT_EQ(slot, P().timeList.count - 1);
+    slot = 3;
+    CorrectTimeSlot(&slot);
+    EXPECT_EQ(slot, 3);
+}
+
+TEST(Fillers, ParseDateReadsTheLongFormatAndChecksIt)
+{
+    settings().longDateFormat = "%dd.%mm.%yyyy";
+    int d = 0, m = 0;
+    EXPECT_EQ(ParseDate("03.11.2026", &d, &m, false), 0);
+    EXPECT_EQ(d, 3);
+    EXPECT_EQ(m, 11);
+    EXPECT_EQ(ParseDate("hello", &d, &m, false), -1);
+    EXPECT_EQ(ParseDate("33.11.2026", &d, &m, false), -2);
+}
+
+TEST(Fillers, RoomNames)
+{
+    vt::test::ModelBuilder b;
+    int prop = b.roomProperty("Projector");
+    int id = b.room("P1", 40, {prop});
+    const Room* r = nullptr;
+    for (const Room& x : P().roomArray)
+        if (x.id == id) r = &x;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ComposeRoomNameWithNumOfSeats(*r), "P1 (40)");
+    EXPECT_EQ(ComposeRoomNameWithProperties(*r), "P1 (40 " + CMN_SEATS + ", Projector)");
+}
+
+// ---------------------------------------------------------------- About
+
+class About : public shelltest::ShellTest {};
+
+TEST_F(About, ShowsTheSystemAndNeverTheMobileKey)
+{
+    writeConfig(1);
+    vt::test::writeFile(data.file("apikey.txt"), "very-secret-key-123\n");
+    std::string serial, key, product, version;
+    unsigned link = 0;
+    EXPECT_EQ(start({}, [&] {
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "ABOUT"));
+        ASSERT_GT(aboutPanel, 0);
+        serial = ui::text(aboutPanel, "SERIAL");
+        key = ui::text(aboutPanel, "KEY");
+        product = ui::text(aboutPanel, "TEXTMSG_1");
+        version = ui::text(aboutPanel, "TEXTMSG_2");
+        link = ui::textColor(aboutPanel, "MAKER_LINK");
+        driver->clickAt(aboutPanel, "MAKER_LINK", 3, 3);
+        driver->click(aboutPanel, "CLOSE");
+        EXPECT_EQ(aboutPanel, 0);
+    }), 0);
+    EXPECT_EQ(serial.rfind("OS: Linux ", 0), 0u);
+    EXPECT_EQ(key.find("very-secret"), std::string::npos);
+    EXPECT_NE(key.find("*"), std::string::npos);
+    EXPECT_EQ(product, "Vesk Timetable");
+    EXPECT_NE(version.find("6.84.0 (2656)"), std::string::npos);
+    EXPECT_EQ(link, 0x0000FFu);
+    std::string maker, productUrl;
+    AboutUrls(maker, productUrl);
+    ASSERT_EQ(driver->urlsOpened().size(), 1u);
+    EXPECT_EQ(driver->urlsOpened()[0], maker);
+}
+
+}  // namespace
