@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/candidates.h"
 #include "engine/conflicts.h"
+#include "model/course.h"
 #include "model/group.h"
 #include "model/project.h"
 #include "model/settings.h"
@@ -45,6 +47,49 @@ BENCHMARK_CAPTURE(BM_ConflictsRefresh, L, "L", false)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_ConflictsRefresh, L_students, "L", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConflictsRefresh, XL, "XL", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConflictsRefresh, XL_students, "XL", true)->Unit(benchmark::kMillisecond);
+
+// A pick in move mode: the move table, both grids painted, and the swap
+// candidates among `offered` lessons (every k-th lesson of the store).
+void BM_MovePick(benchmark::State& state, const char* profile)
+{
+    useProfile(profile);
+    auto& lessons = P().scheduleArray;
+    const int offered = static_cast<int>(state.range(0));
+    const size_t step = std::max<size_t>(1, lessons.size() / static_cast<size_t>(offered));
+    for (size_t i = 0; i < lessons.size(); ++i) lessons[i].marks = (i % step == 0) ? SCHEDULE_MARK_OFFERED : 0;
+    CandidateCells grid;
+    grid.text = [](int, int) { return std::string(); };
+    grid.setText = [](int, int, const std::string&) {};
+    grid.setBackground = [](int, int, uint32_t) {};
+    size_t pick = lessons.size() / 2;
+    int marked = 0;
+    for (auto _ : state) {
+        const Schedule& l = lessons[pick];
+        prepareSwapTable(getTurnPartByCourseAndId(l.course_id, l.turn_part_id), l.fromWeek, l.toWeek, l.duration, &l);
+        markPossibleCells(grid, l.room_id, true, true);
+        markPossibleCells(grid, l.room_id, true, true);
+        findSwapableSchedules(&l);
+        pick = (pick + 997) % lessons.size();
+    }
+    for (const Schedule& s : lessons) marked += (s.marks & SCHEDULE_MARK_CANDIDATE) ? 1 : 0;
+    state.counters["marked"] = marked;
+}
+BENCHMARK_CAPTURE(BM_MovePick, L, "L")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MovePick, XL, "XL")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// An empty cell picked: the lessons that could move into it.
+void BM_CellPick(benchmark::State& state, const char* profile)
+{
+    useProfile(profile);
+    auto& lessons = P().scheduleArray;
+    for (size_t i = 0; i < lessons.size(); ++i) lessons[i].marks = (i % 16 == 0) ? SCHEDULE_MARK_OFFERED : 0;
+    int slot = 0;
+    for (auto _ : state) {
+        findPossibleSchedules(slot % 5, slot % 20);
+        ++slot;
+    }
+}
+BENCHMARK_CAPTURE(BM_CellPick, XL, "XL")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
