@@ -98,6 +98,12 @@ int LoadXml(const std::string& path, Project& project, ProjectFileHeader& header
 int LoadXmlBytes(std::string bytes, const std::string& name, Project& project, ProjectFileHeader& header,
                  const LoadSections& sections = {}, LoadReport* report = nullptr);
 
+// The blocks import's look at another project file: walks its lessons
+// (`day`, `units_in_day`, `duration`, `room_id`) and looks each room up in
+// `rooms`; changes nothing. The number of lessons whose room exists, or -1
+// when the file cannot be read.
+int importBlocks(const std::string& path, const std::vector<Room>& rooms);
+
 // Repairs a lost '<' of a closing `res` tag directly followed by the next
 // `res` ("/res><res" written as "/res><res" after a character other than '<').
 std::string RepairResTags(const std::string& bytes);

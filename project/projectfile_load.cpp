@@ -1177,3 +1177,27 @@ int LoadXml(const std::string& path, Project& project, ProjectFileHeader& header
     }
     return loadDocument(doc, path, project, header, sections, rep);
 }
+
+int importBlocks(const std::string& path, const std::vector<Room>& rooms)
+{
+    vt::xml::Document doc;
+    if (!doc.load(path)) {
+        qmzLog(LOG_WARNING, "Blocks import: %s", doc.errorText().c_str());
+        return -1;
+    }
+    int found = 0;
+    Element schedules = doc.root().child("schedules");
+    for (Element x = schedules.child("schedule"); x; x = x.nextSibling("schedule")) {
+        int day = 0, start = 0, duration = 0, room = 0;
+        readIntAttribute(x, "day", day, true);
+        readIntAttribute(x, "units_in_day", start, true);
+        readIntAttribute(x, "duration", duration, true);
+        readIntAttribute(x, "room_id", room, true);
+        for (const Room& r : rooms)
+            if (r.id == room) {
+                ++found;
+                break;
+            }
+    }
+    return found;
+}

@@ -300,3 +300,25 @@ TEST_F(IoFixture, EmptyProjectWritesEmptySections)
     EXPECT_EQ(1u, P().programArray.size());
     EXPECT_EQ(30, P().timeList.count);
 }
+
+TEST_F(IoFixture, AUserSaveDuringASaveGivesUpAfterABoundedWait)
+{
+    int inner = 0;
+    auto during = [&](const std::string&) {
+        inner = SaveXml(dir.file("other.xml"), P(), ProjectFileHeader::current());
+        return true;
+    };
+    ASSERT_EQ(0, SaveXml(dir.file("p.xml"), P(), ProjectFileHeader::current(), nullptr, during));
+    EXPECT_EQ(-1, inner);
+    EXPECT_FALSE(vt::sys::fileExists(dir.file("other.xml")));
+}
+
+TEST_F(IoFixture, BlocksImportLooksAtTheLessonsRooms)
+{
+    ASSERT_EQ(0, SaveXml(dir.file("p.xml"), P(), ProjectFileHeader::current()));
+    const std::string before = ProjectToXmlBytes(P(), ProjectFileHeader::current());
+    EXPECT_EQ(static_cast<int>(P().scheduleArray.size()), importBlocks(dir.file("p.xml"), P().roomArray));
+    EXPECT_EQ(0, importBlocks(dir.file("p.xml"), {}));
+    EXPECT_EQ(-1, importBlocks(dir.file("missing.xml"), P().roomArray));
+    EXPECT_EQ(before, ProjectToXmlBytes(P(), ProjectFileHeader::current()));
+}
