@@ -278,7 +278,7 @@ private:
 void Filler::prepare()
 {
     img_.days = getNumDaysToShow();
-    img_.slots = std::clamp(P().timeList.count, 0, MAX_TIME_SLOTS);
+    img_.rows = std::clamp(P().timeList.count, 0, MAX_TIME_SLOTS);
     img_.shown.clear();
     for (auto& col : img_.detailed) col.fill(GridCell{});
     for (auto& col : img_.compact) col.fill(GridCell{});
@@ -324,20 +324,20 @@ void Filler::paintReservations()
         for (int d = std::max(0, r->fromDay); d <= std::min(6, r->toDay); ++d) {
             const int col = DayColumn(d);
             if (col < 0) continue;
-            const int end = std::min(img_.slots, r->start + r->duration);
+            const int end = std::min(img_.rows, r->start + r->duration);
             for (int s = std::max(0, r->start); s < end; ++s) {
                 img_.detailed[size_t(col)][size_t(s)].back = colour;
                 img_.compact[size_t(col)][size_t(s)].back = colour;
                 SetWeekTableType(&comments_, d, s, r->type);
             }
-            if (!r->note.empty() && r->start >= 0 && r->start < img_.slots) comments_.note[size_t(d)][size_t(r->start)] = r->note;
+            if (!r->note.empty() && r->start >= 0 && r->start < img_.rows) comments_.note[size_t(d)][size_t(r->start)] = r->note;
         }
     }
     // ShowComments: the notes go into the compact grid.
     for (int d = 0; d < 7; ++d) {
         const int col = DayColumn(d);
         if (col < 0) continue;
-        for (int s = 0; s < img_.slots; ++s)
+        for (int s = 0; s < img_.rows; ++s)
             if (!comments_.note[size_t(d)][size_t(s)].empty())
                 img_.compact[size_t(col)][size_t(s)].text = comments_.note[size_t(d)][size_t(s)];
     }
@@ -354,7 +354,7 @@ void Filler::markHolidays()
         for (int i = 0; i < p.holidayDays.count() && i < p.holidayMonths.count(); ++i)
             if (p.holidayDays[i] == day && p.holidayMonths[i] == month) holiday = true;
         if (!holiday) continue;
-        for (int s = 0; s < img_.slots; ++s) img_.detailed[size_t(c)][size_t(s)].back = settings().colors.HolidayColor;
+        for (int s = 0; s < img_.rows; ++s) img_.detailed[size_t(c)][size_t(s)].back = settings().colors.HolidayColor;
     }
 }
 
@@ -406,7 +406,7 @@ void Filler::compactText(const Schedule& lesson, int column, int row, int line, 
                          uint32_t color)
 {
     const int r = row + line - 1;
-    if (r < 0 || r >= img_.slots) return;
+    if (r < 0 || r >= img_.rows) return;
     GridCell& c = img_.compact[size_t(column)][size_t(r)];
     c.text = text;
     c.picture = PICTURE_NONE;
@@ -475,11 +475,11 @@ void Filler::display(Schedule& lesson, std::vector<Orphan>& orphans)
         return;
     }
     const int col = DayColumn(lesson.day);
-    if (col < 0 || lesson.start < 0 || lesson.start >= img_.slots) return;
+    if (col < 0 || lesson.start < 0 || lesson.start >= img_.rows) return;
     lesson.marks |= GRID_MARK_SHOWN;
     img_.shown.push_back(lesson.id);
 
-    const int last = std::min(img_.slots, lesson.start + std::max(1, lesson.duration)) - 1;
+    const int last = std::min(img_.rows, lesson.start + std::max(1, lesson.duration)) - 1;
     const int rows = last - lesson.start + 1;
     const bool note = !lesson.misc_flags.empty() && lesson.misc_flags[0] == '{';
     const int prog = returnFirstProgramWithColor(course);
@@ -536,7 +536,7 @@ void Filler::run(std::vector<Orphan>& orphans)
 
     // The compact grid takes the backgrounds the detailed grid got.
     for (int c = 0; c < 7; ++c)
-        for (int s = 0; s < img_.slots; ++s)
+        for (int s = 0; s < img_.rows; ++s)
             if (img_.detailed[size_t(c)][size_t(s)].back != GRID_COLOR_TRANSPARENT)
                 img_.compact[size_t(c)][size_t(s)].back = img_.detailed[size_t(c)][size_t(s)].back;
 }

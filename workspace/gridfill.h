@@ -10,8 +10,7 @@
 
 #include "model/intlist.h"
 #include "model/records.h"
-
-enum WorkspaceView { VIEW_ROOM = 0, VIEW_TUTOR = 1, VIEW_GROUPS = 2, VIEW_COURSE = 3, VIEW_STUDENT = 4 };
+#include "workspace/shell.h"  // the views of RING
 
 // Lesson bits read here (Schedule::flags) and display bits (Schedule::marks).
 constexpr uint32_t GRID_LESSON_LOCKED = 0x1;
@@ -41,7 +40,7 @@ struct GridCell {
 // Columns count from 0 in display order; rows are time slots from 0.
 struct GridImage {
     int days = 5;   // day columns shown
-    int slots = 0;  // rows in use
+    int rows = 0;  // slot rows in use
     std::array<int, 7> columnDay{};  // weekday (0 Monday) of each column, -1 unused
     std::array<std::string, 7> headers;
     std::array<std::array<GridCell, MAX_TIME_SLOTS>, 7> detailed;

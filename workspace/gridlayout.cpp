@@ -25,14 +25,14 @@ int getTableWidth(int days, int extraWidth, bool detailed)
     return days * getColumnWidth(days, extraWidth, detailed) + 97 - (detailed ? 0 : 16);
 }
 
-WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slots, int days)
+WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slotCount, int days)
 {
     WorkspaceLayout L;
     days = std::clamp(days, 5, 7);
-    slots = std::max(1, slots);
+    slotCount = std::max(1, slotCount);
     const int W = std::max(0, panelWidth - WORKSPACE_BASE_WIDTH);
     const int H = std::max(0, panelHeight - WORKSPACE_BASE_HEIGHT);
-    const int Hp = H - H % slots;
+    const int Hp = H - H % slotCount;
     L.extraWidth = W;
     L.extraHeight = Hp;
 
@@ -60,8 +60,8 @@ WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slot
     L.tableWidth = getTableWidth(days, W, true);
     L.tableHorizontalScroll = days < 7;
 
-    L.compactRowHeight = ((days == 7 ? 540 : 524) + Hp) / slots;
-    L.compactHeight = (days == 7 ? 23 : 39) + slots * L.compactRowHeight;
+    L.compactRowHeight = ((days == 7 ? 540 : 524) + Hp) / slotCount;
+    L.compactHeight = (days == 7 ? 23 : 39) + slotCount * L.compactRowHeight;
     L.compactColumnWidth = getColumnWidth(days, W, false);
     L.compactWidth = days * L.compactColumnWidth + GRID_ROW_LABEL_WIDTH;
     L.compactHorizontalScroll = days < 7;

@@ -39,4 +39,4 @@ struct WorkspaceLayout {
     bool compactHorizontalScroll = false;
 };
 
-WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slots, int days);
+WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slotCount, int days);

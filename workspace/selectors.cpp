@@ -266,19 +266,23 @@ int GetSelectorGroupListValue(const Selector* s, int index)
 
 namespace {
 
-std::string dateText(int day, int month)
+// A school-year date with its calendar year, in the long date format.
+std::string dateText(int week, int day, int month)
 {
-    int year = month >= schoolYearData().startMonth ? schoolYearData().startYear : schoolYearData().startYear + 1;
-    return getFormattedDateString(settings().longDateFormat, day, month, year);
+    int d = day, m = month, y = -1;
+    const int weekday = dayOfWeek(day, month);
+    if (weekday >= 0) getDMFromWDOW(week, weekday, &d, &m, &y);
+    return getFormattedDateString(settings().longDateFormat, day, month, y);
 }
 
 std::string weekLabel(int week)
 {
-    int md = 0, mm = 0, sd = 0, sm = 0;
-    findWeek(week, &md, &mm, &sd, &sm);
-    char num[16];
-    std::snprintf(num, sizeof num, "%d", week);
-    return dateText(md, mm) + " - " + dateText(sd, sm) + "  (" + num + ")";
+    int md = 0, mm = 0, my = 0, sd = 0, sm = 0, sy = 0;
+    getDMFromWDOW(week, 0, &md, &mm, &my);
+    getDMFromWDOW(week, 6, &sd, &sm, &sy);
+    const std::string& format = settings().longDateFormat;
+    return getFormattedDateString(format, md, mm, my) + " - " + getFormattedDateString(format, sd, sm, sy) + "  (" +
+           std::to_string(week) + ")";
 }
 
 }  // namespace
@@ -297,7 +301,7 @@ int UpdateDate(int panel, const std::string& dateCtrl, const std::string& label,
     const int week = weekOfSchoolYear(day, month);
     if (week < 1 || week > 52) return 1;
     UpdateWeekSlider(panel, label, slider, week);
-    ui::setText(panel, dateCtrl, dateText(day, month));
+    ui::setText(panel, dateCtrl, dateText(week, day, month));
     return 0;
 }
 

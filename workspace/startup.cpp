@@ -22,6 +22,7 @@
 #include "project/settingsfiles.h"
 #include "project/templates.h"
 #include "workspace/fillers.h"
+#include "workspace/grid.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -156,6 +157,7 @@ int VeskMain(int argc, char** argv)
     vt::sys::copyFirstRunFiles(firstRunFiles());
     ui::ensureApplication();
     InstallShellServices();
+    InstallGridScreens();
 
     ui::PrintAttributes print;
     print.areaWidth = -1;

@@ -1,0 +1,464 @@
+// The main window's grid, selectors, week slider, date field, zoom and
+// recovery copies on the sample project, driven offscreen.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <map>
+
+#include "model/calendar.h"
+#include "model/course.h"
+#include "model/group.h"
+#include "model/messages.h"
+#include "model/program.h"
+#include "model/project.h"
+#include "model/reservations.h"
+#include "model/schedule.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "model/tutor.h"
+#include "platform/sys.h"
+#include "platform/ui/ui.h"
+#include "project/recovery.h"
+#include "shellfixture.h"
+#include "workspace/grid.h"
+#include "workspace/gridlayout.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+using shelltest::ShellTest;
+
+namespace {
+
+class Grid : public ShellTest {
+protected:
+    // Starts with the English sample project open and runs `body` in the loop.
+    void run(std::function<void()> body)
+    {
+        writeConfig(1);
+        bool loaded = false;
+        EXPECT_EQ(start({}, [&] {
+            loaded = LoadProject(GetSampleFilename(1)) == 0 && !P().scheduleArray.empty();
+            if (loaded) body();
+        }), 0);
+        EXPECT_TRUE(loaded);
+    }
+
+    // Every cell of both grids as the last refresh computed it.
+    static void expectTablesShowImage(const GridImage& img)
+    {
+        const int panel = mainPanel;
+        ASSERT_EQ(ui::rowCount(panel, "TABLE"), img.rows);
+        for (int compact = 0; compact < 2; ++compact) {
+            const char* table = compact ? "TABLE_2" : "TABLE";
+            for (int c = 0; c < 7; ++c) {
+                EXPECT_EQ(ui::columnLabel(panel, table, c + 1), img.headers[size_t(c)]);
+                for (int r = 0; r < img.rows; ++r) {
+                    const GridCell& cell = img.cell(compact, c, r);
+                    SCOPED_TRACE(std::string(table) + " column " + std::to_string(c + 1) + " row " + std::to_string(r + 1));
+                    EXPECT_EQ(ui::cellBackColor(panel, table, r + 1, c + 1), cell.back);
+                    if (cell.picture != PICTURE_NONE) {
+                        EXPECT_EQ(ui::cellType(panel, table, r + 1, c + 1), ui::CELL_PICTURE);
+                    } else {
+                        EXPECT_EQ(ui::cellText(panel, table, r + 1, c + 1), cell.text);
+                        EXPECT_EQ(ui::cellStyle(panel, table, r + 1, c + 1).bold, cell.bold);
+                        if (!cell.text.empty()) {
+                            EXPECT_EQ(ui::cellTextColor(panel, table, r + 1, c + 1), cell.color);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Lessons of the week that the view's rule takes, by a plain scan.
+    static std::vector<int> expectedLessons(const GridRequest& req)
+    {
+        std::vector<int> out;
+        const Student* student = getStudentById(req.studentId);
+        for (const Schedule& l : P().scheduleArray) {
+            if (l.fromWeek > req.week || l.toWeek < req.week) continue;
+            if (l.week_flags[size_t(req.week)] == 'D' && (settings().displayFlags & HIDE_DISABLED)) continue;
+            if (DayColumn(l.day) < 0) continue;
+            const TurnPart* tp = getTurnPartByCourseAndId(l.course_id, l.turn_part_id);
+            if (!tp) continue;
+            bool take = false;
+            switch (req.view) {
+            case VIEW_ROOM: take = l.room_id == req.roomId; break;
+            case VIEW_TUTOR: take = IntListContains(&tp->turn->tutors, req.tutorId); break;
+            case VIEW_GROUPS: take = ShouldScheduleDisplay(&tp->groups, &req.groups, req.allGroups); break;
+            case VIEW_COURSE: take = l.course_id == req.courseId; break;
+            case VIEW_STUDENT: take = student && IntListContainsAny(&student->groups, &tp->groups); break;
+            }
+            if (take) out.push_back(l.id);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static std::vector<int> shownLessons()
+    {
+        std::vector<int> v = LastGridImage().shown;
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    // The week in which `pred` takes most lessons.
+    template <class Pred>
+    static int busiestWeek(Pred pred)
+    {
+        int best = 1, most = -1;
+        for (int w = 1; w <= 52; ++w) {
+            int n = 0;
+            for (const Schedule& l : P().scheduleArray)
+                if (l.fromWeek <= w && w <= l.toWeek && pred(l)) ++n;
+            if (n > most) most = n, best = w;
+        }
+        return best;
+    }
+
+    // Lesson start cells show the course name in the detailed grid.
+    static void expectLessonStarts(const std::vector<int>& ids)
+    {
+        for (int id : ids) {
+            const Schedule* l = GetScheduleById(id);
+            const Course* c = getCourseById(l->course_id);
+            std::string text = ui::cellText(mainPanel, "TABLE", l->start + 1, DayColumn(l->day) + 1);
+            EXPECT_NE(text.find(c->name), std::string::npos) << "lesson " << id << ": " << text;
+            unsigned back = ui::cellBackColor(mainPanel, "TABLE", l->start + 1, DayColumn(l->day) + 1);
+            const ColorScheme& s = settings().colors;
+            EXPECT_TRUE(back == s.OccuColor || back == s.OverlapColor || back == s.HolidayColor || back == s.NoteColor)
+                << std::hex << back;
+        }
+    }
+
+    void chooseValue(const char* ctrl, int value)
+    {
+        int index = ui::indexOfValue(mainPanel, ctrl, value);
+        ASSERT_GE(index, 0) << ctrl << " " << value;
+        if (ui::getIndex(mainPanel, ctrl) == index) {
+            // Choosing the selected item again is no change: go through another.
+            ASSERT_TRUE(driver->chooseItem(mainPanel, ctrl, index == 0 ? 1 : 0));
+        }
+        ASSERT_TRUE(driver->chooseItem(mainPanel, ctrl, index)) << ctrl;
+    }
+
+    void setWeek(int week) { ASSERT_TRUE(driver->dragSlider(mainPanel, "WEEKSLIDE", week)); }
+};
+
+TEST_F(Grid, RoomAndTutorViewsShowTheirLessonsInTheExpectedCells)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        // The room with most lessons, in its busiest week.
+        std::map<int, int> perRoom;
+        for (const Schedule& l : P().scheduleArray) ++perRoom[l.room_id];
+        int room = std::max_element(perRoom.begin(), perRoom.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        int week = busiestWeek([&](const Schedule& l) { return l.room_id == room; });
+        setWeek(week);
+        chooseValue("ROOM", room);
+        GridRequest req = CurrentGridRequest();
+        EXPECT_EQ(req.roomId, room);
+        EXPECT_EQ(req.week, week);
+        std::vector<int> expected = expectedLessons(req);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(shownLessons(), expected);
+        expectLessonStarts(expected);
+        expectTablesShowImage(LastGridImage());
+
+        ChangeView(VIEW_TUTOR);
+        const int tutor = P().tutorArray.front().id;
+        chooseValue("TUTOR", tutor);
+        req = CurrentGridRequest();
+        EXPECT_EQ(req.tutorId, tutor);
+        EXPECT_EQ(shownLessons(), expectedLessons(req));
+        expectLessonStarts(shownLessons());
+        expectTablesShowImage(LastGridImage());
+    });
+}
+
+TEST_F(Grid, MarkedAndLockedLessonsAreBoldAndPictured)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        Schedule* l = &P().scheduleArray.front();
+        const int id = l->id;
+        l->flags |= GRID_LESSON_LOCKED | GRID_LESSON_MARKED;
+        settings().viewMode = 0;
+        setWeek(l->fromWeek);
+        chooseValue("ROOM", l->room_id);
+        l = GetScheduleById(id);
+        const int col = DayColumn(l->day) + 1, row = l->start + 1;
+        EXPECT_TRUE(ui::cellStyle(mainPanel, "TABLE", row, col).bold);
+        EXPECT_EQ(ui::cellText(mainPanel, "TABLE", row, col).rfind(MAIN_LOCKED_STR, 0), 0u);
+        EXPECT_EQ(ui::cellType(mainPanel, "TABLE_2", row, col), ui::CELL_PICTURE);
+        EXPECT_EQ(ui::cellBitmap(mainPanel, "TABLE_2", row, col), lockedMarkedBitmap);
+        expectTablesShowImage(LastGridImage());
+        // Unlocked and unmarked: no picture, plain text.
+        GetScheduleById(id)->flags &= ~(GRID_LESSON_LOCKED | GRID_LESSON_MARKED);
+        RefreshWorkspace();
+        EXPECT_FALSE(ui::cellStyle(mainPanel, "TABLE", row, col).bold);
+        EXPECT_EQ(ui::cellType(mainPanel, "TABLE_2", row, col), ui::CELL_TEXT);
+    });
+}
+
+TEST_F(Grid, OverlapAndReservationsArePainted)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        // A copy of a lesson in the same cell.
+        Schedule* l = &P().scheduleArray.front();
+        const Schedule original = *l;
+        Schedule* copy = getNewSchedule(P().scheduleArray);
+        copyScheduleData(copy, &original);
+        // A block of the room on another day of the week.
+        auto r = NewReservation();
+        r->id = GetNextId(&P().reservationMap);
+        r->type = 2;
+        r->fromWeek = r->toWeek = original.fromWeek;
+        r->fromDay = r->toDay = (original.day + 1) % 5;
+        r->start = 0;
+        r->duration = 2;
+        AddToIntList(&r->rooms, original.room_id);
+        const int rid = r->id;
+        AddElement(&P().reservationMap, rid, std::move(r));
+        setWeek(original.fromWeek);
+        chooseValue("ROOM", original.room_id);
+        const int col = DayColumn(original.day) + 1;
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE", original.start + 1, col), settings().colors.OverlapColor);
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE_2", original.start + 1, col), settings().colors.OverlapColor);
+        const int blockCol = DayColumn((original.day + 1) % 5) + 1;
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE", 1, blockCol), settings().blockColors[1]);
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE_2", 2, blockCol), settings().blockColors[1]);
+        expectTablesShowImage(LastGridImage());
+    });
+}
+
+TEST_F(Grid, SelectorCascadeDrivesTheGroupCourseAndStudentViews)
+{
+    run([&] {
+        ChangeView(VIEW_GROUPS);
+        ASSERT_GT(ui::itemCount(mainPanel, "PROGRAM"), 1);
+        // A programme, then its first year with branches, a branch and a group.
+        const int program = ui::itemValue(mainPanel, "PROGRAM", 1);
+        chooseValue("PROGRAM", program);
+        const Program* prog = getProgramById(program);
+        EXPECT_EQ(ui::itemCount(mainPanel, "YEAR_2"), prog->years);
+        EXPECT_EQ(GetWorkspaceCurrentSelector()->state->program, program);
+        int branch = -1;
+        for (const Branch& b : P().branchArray)
+            if (b.program_id == program && b.year == 1) branch = b.id;
+        ASSERT_GT(branch, 0);
+        chooseValue("YEAR_2", 1);
+        chooseValue("BRANCH", branch);
+        EXPECT_EQ(GetSelectedBranch()->id, branch);
+        // The group list holds the branch's groups after "all" and "choose".
+        ASSERT_GT(ui::itemCount(mainPanel, "GROUP"), 2);
+        EXPECT_EQ(ui::itemValue(mainPanel, "GROUP", 0), SEL_GROUP_ALL);
+        EXPECT_EQ(ui::itemValue(mainPanel, "GROUP", 1), SEL_GROUP_CHOOSE);
+        for (int i = 2; i < ui::itemCount(mainPanel, "GROUP"); ++i)
+            EXPECT_EQ(GetGroupById(ui::itemValue(mainPanel, "GROUP", i))->branch_id, branch);
+        const int group = ui::itemValue(mainPanel, "GROUP", 2);
+        const int week = busiestWeek([&](const Schedule& l) {
+            const TurnPart* tp = getTurnPartByCourseAndId(l.course_id, l.turn_part_id);
+            IntList g{group};
+            return tp && ShouldScheduleDisplay(&tp->groups, &g, false);
+        });
+        setWeek(week);
+        chooseValue("GROUP", group);
+        GridRequest req = CurrentGridRequest();
+        EXPECT_EQ(req.groups, IntList{group});
+        EXPECT_FALSE(req.allGroups);
+        EXPECT_EQ(GetChosenGroups(), IntList{group});
+        EXPECT_EQ(shownLessons(), expectedLessons(req));
+        EXPECT_FALSE(shownLessons().empty());
+        expectTablesShowImage(LastGridImage());
+        // "All": every group of the list, only lessons naming one of them.
+        chooseValue("GROUP", SEL_GROUP_ALL);
+        req = CurrentGridRequest();
+        EXPECT_TRUE(req.allGroups);
+        EXPECT_EQ(req.groups.count(), ui::itemCount(mainPanel, "GROUP") - 2);
+        EXPECT_EQ(shownLessons(), expectedLessons(req));
+        // "Choose" without a chooser keeps the chosen groups.
+        const IntList before = GetChosenGroups();
+        chooseValue("GROUP", SEL_GROUP_CHOOSE);
+        EXPECT_EQ(GetChosenGroups(), before);
+        // A new programme resets the branch and the group.
+        chooseValue("PROGRAM", 0);
+        EXPECT_EQ(GetWorkspaceCurrentSelector()->state->branch, 0);
+
+        // The course view keeps its own state on the shared lists.
+        ChangeView(VIEW_COURSE);
+        ASSERT_GT(ui::itemCount(mainPanel, "COURSE"), 0);
+        const int course = ui::itemValue(mainPanel, "COURSE", 0);
+        setWeek(busiestWeek([&](const Schedule& l) { return l.course_id == course; }));
+        chooseValue("COURSE", course);
+        req = CurrentGridRequest();
+        EXPECT_EQ(req.courseId, course);
+        EXPECT_EQ(shownLessons(), expectedLessons(req));
+        EXPECT_FALSE(shownLessons().empty());
+        expectTablesShowImage(LastGridImage());
+
+        ChangeView(VIEW_STUDENT);
+        if (ui::itemCount(mainPanel, "STUDENT") > 0) {
+            chooseValue("STUDENT", ui::itemValue(mainPanel, "STUDENT", 0));
+            req = CurrentGridRequest();
+            EXPECT_EQ(shownLessons(), expectedLessons(req));
+            expectTablesShowImage(LastGridImage());
+        }
+        EXPECT_EQ(GetSelectedBranch() == nullptr, GetWorkspaceCurrentSelector()->state->branch == 0);
+        ChangeView(VIEW_ROOM);
+        EXPECT_EQ(GetSelectedBranch(), nullptr);
+    });
+}
+
+TEST_F(Grid, WeekSliderArrowsKeysAndDateField)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        setWeek(10);
+        EXPECT_EQ(GetSelectedWeek(), 10);
+        int d1 = 0, m1 = 0, y1 = 0, d7 = 0, m7 = 0, y7 = 0;
+        getDMFromWDOW(10, 0, &d1, &m1, &y1);
+        getDMFromWDOW(10, 6, &d7, &m7, &y7);
+        const std::string& f = settings().longDateFormat;
+        EXPECT_EQ(ui::text(mainPanel, "WEEK"),
+                  getFormattedDateString(f, d1, m1, y1) + " - " + getFormattedDateString(f, d7, m7, y7) + "  (10)");
+        EXPECT_EQ(CurrentGridRequest().week, 10);
+        EXPECT_TRUE(driver->click(mainPanel, "RIGHTARROW"));
+        EXPECT_EQ(GetSelectedWeek(), 11);
+        EXPECT_TRUE(driver->click(mainPanel, "LEFTARROW"));
+        EXPECT_TRUE(driver->click(mainPanel, "LEFTARROW"));
+        EXPECT_EQ(GetSelectedWeek(), 9);
+        EXPECT_TRUE(driver->key(mainPanel, "WEEKSLIDE", ui::KEY_RIGHT));
+        EXPECT_EQ(GetSelectedWeek(), 10);
+        EXPECT_NE(ui::text(mainPanel, "WEEK").find("(10)"), std::string::npos);
+        EXPECT_TRUE(driver->key(mainPanel, "WEEKSLIDE", ui::KEY_LEFT));
+        EXPECT_EQ(GetSelectedWeek(), 9);
+        // The ends.
+        setWeek(52);
+        EXPECT_TRUE(driver->click(mainPanel, "RIGHTARROW"));
+        EXPECT_EQ(GetSelectedWeek(), 52);
+        setWeek(1);
+        EXPECT_TRUE(driver->click(mainPanel, "LEFTARROW"));
+        EXPECT_EQ(GetSelectedWeek(), 1);
+        // The slider empties the date text.
+        ui::setText(mainPanel, "DATE", "x");
+        setWeek(3);
+        EXPECT_EQ(ui::text(mainPanel, "DATE"), "");
+
+        // Date field: a week number, a date, a wrong week.
+        ui::setText(mainPanel, "DATE", "");
+        EXPECT_TRUE(driver->typeText(mainPanel, "DATE", "12"));
+        EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
+        EXPECT_EQ(GetSelectedWeek(), 12);
+        EXPECT_EQ(CurrentGridRequest().week, 12);
+        int md = 0, mm = 0, year = 0;
+        getDMFromWDOW(20, 2, &md, &mm, &year);  // the Wednesday of week 20
+        ui::setText(mainPanel, "DATE", "");
+        EXPECT_TRUE(driver->typeText(mainPanel, "DATE", getFormattedDateString(settings().longDateFormat, md, mm, year)));
+        EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
+        EXPECT_EQ(GetSelectedWeek(), 20);
+        driver->answerPopup(1);
+        ui::setText(mainPanel, "DATE", "");
+        EXPECT_TRUE(driver->typeText(mainPanel, "DATE", "60"));
+        EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
+        ASSERT_EQ(driver->popupsShown().size(), 1u);
+        EXPECT_EQ(driver->popupsShown()[0].title, ERROR_TITLE);
+        EXPECT_EQ(driver->popupsShown()[0].message, DTU_WRONG_WEEK);
+        EXPECT_EQ(GetSelectedWeek(), 20);
+        EXPECT_EQ(ui::focusedCtrl(mainPanel), ui::ctrlId(mainPanel, "DATE"));
+    });
+}
+
+TEST_F(Grid, ZoomSwitchesBetweenTheGridsAndBothAreFilled)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        SetZoom(mainPanel, false);
+        EXPECT_FALSE(ui::isVisible(mainPanel, "TABLE"));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "TABLE_2"));
+        EXPECT_TRUE(driver->click(mainPanel, "ZOOM_ON"));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "TABLE"));
+        EXPECT_FALSE(ui::isVisible(mainPanel, "TABLE_2"));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "ZOOM_OFF"));
+        EXPECT_FALSE(ui::isVisible(mainPanel, "ZOOM_ON"));
+        EXPECT_TRUE(driver->click(mainPanel, "ZOOM_OFF"));
+        EXPECT_FALSE(ui::isVisible(mainPanel, "TABLE"));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "TABLE_2"));
+        RefreshWorkspace();
+        expectTablesShowImage(LastGridImage());
+    });
+}
+
+TEST_F(Grid, LayoutFollowsTheWindowSize)
+{
+    run([&] {
+        ASSERT_TRUE(driver->resizeByUser(mainPanel, 1300, 702 + 90));
+        const int slotCount = P().timeList.count;
+        const int extra = 90 - 90 % slotCount;
+        EXPECT_EQ(ui::ctrlRect(mainPanel, "TABLE").height, 563 + extra);
+        EXPECT_EQ(ui::ctrlRect(mainPanel, "WEEKSLIDE").width, 950);
+        EXPECT_EQ(ui::ctrlRect(mainPanel, "DATE").top, 660 + extra);
+        const int days = getNumDaysToShow();
+        EXPECT_EQ(ui::columnWidth(mainPanel, "TABLE", 1), getColumnWidth(days, 300, true));
+    });
+}
+
+TEST_F(Grid, ScreenshotOfTheMainWindowIsNotBlank)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        const Schedule& l = P().scheduleArray.front();
+        setWeek(l.fromWeek);
+        chooseValue("ROOM", l.room_id);
+        QImage image = ui::grabPanel(mainPanel);
+        EXPECT_FALSE(ui::TestDriver::isBlank(image));
+        image.save(QString::fromStdString((std::filesystem::current_path() / "main_window.png").string()));
+    });
+}
+
+TEST_F(Grid, BackupTimerWritesRecoveryCopiesAndTheyOpen)
+{
+    run([&] {
+        EXPECT_TRUE(ui::isTimerEnabled(mainPanel, "BACKUP_TIMER"));
+        const size_t lessons = P().scheduleArray.size();
+        std::string written;
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(driver->tick(mainPanel, "BACKUP_TIMER"), 1);
+        }
+        std::vector<RecoveryEntry> copies = ListRecoveryFiles(vt::sys::dataFolder());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].number, 1);
+        // Held while busy.
+        {
+            BusyScope busy;
+            for (int i = 0; i < 20; ++i) driver->tick(mainPanel, "BACKUP_TIMER");
+        }
+        EXPECT_EQ(ListRecoveryFiles(vt::sys::dataFolder()).size(), 1u);
+        // Changed project: asked first; the copy opens as a project.
+        P().scheduleArray.pop_back();
+        NeedToBeSaved(1);
+        driver->answerPopup(1);
+        driver->answerFile(ui::FILE_EXISTING, vt::sys::dataFolder() + copies[0].name);
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "RECOVERY"));
+        ASSERT_EQ(driver->popupsShown().size(), 1u);
+        EXPECT_EQ(driver->popupsShown()[0].message, MAIN_DATA_WILL_BE_LOST);
+        ASSERT_EQ(driver->filesAsked().size(), 1u);
+        EXPECT_EQ(driver->filesAsked()[0].filter, "*.xml");
+        EXPECT_EQ(P().scheduleArray.size(), lessons);
+        EXPECT_EQ(driver->unexpected(), 0);
+    });
+}
+
+TEST_F(Grid, RecoveryCopiesAreSwitchedOffByTheSetting)
+{
+    run([&] {
+        settings().advanced.DoNotSaveRecoveryFiles = 1;
+        for (int i = 0; i < 25; ++i) driver->tick(mainPanel, "BACKUP_TIMER");
+        EXPECT_TRUE(ListRecoveryFiles(vt::sys::dataFolder()).empty());
+        settings().advanced.DoNotSaveRecoveryFiles = 0;
+    });
+}
+
+}  // namespace
