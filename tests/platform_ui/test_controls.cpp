@@ -269,3 +269,37 @@ TEST_F(PanelTest, NumericControlsAndPanelAttributes)
     EXPECT_FALSE(isPanelVisible(panel));
     EXPECT_EQ(UI_ERR_BAD_HANDLE, hidePanel(12345));
 }
+
+TEST_F(PanelTest, PanelGeometryCursorAndMenuSeparators)
+{
+    setPanelSize(panel, 400, 300);
+    ASSERT_EQ(0, centerPanel(panel));
+    processSystemEvents();
+    Rect s = screenRect();
+    Rect r = panelRect(panel);
+    EXPECT_NEAR(s.left + (s.width - 400) / 2, r.left, 2);
+    ASSERT_EQ(0, setPanelSizable(panel, false));
+    EXPECT_EQ(panelWidget(panel)->minimumSize(), panelWidget(panel)->maximumSize());
+    setPanelSizable(panel, true);
+    EXPECT_NE(panelWidget(panel)->minimumSize(), panelWidget(panel)->maximumSize());
+    EXPECT_EQ(0, setCloseBoxVisible(panel, false));
+    EXPECT_TRUE(isPanelVisible(panel));  // still shown after the flags changed
+    EXPECT_EQ(0, setPanelCursor(panel, CURSOR_MOVE));
+    EXPECT_EQ(Qt::SizeAllCursor, panelWidget(panel)->cursor().shape());
+    setPanelCursor(panel, CURSOR_NORMAL);
+    EXPECT_EQ(UI_ERR_BAD_HANDLE, setPanelCursorBitmap(panel, 999, 0, 0));
+
+    int bar = panelMenuBar(panel);
+    int sep = insertMenuSeparator(bar, "VIEW", "CHECKED");
+    EXPECT_GT(sep, 0);
+    EXPECT_EQ(3, menuItemCount(bar, "VIEW"));
+    std::vector<int> got;
+    int marker = 3;
+    setMenuItemCallback(bar, "ZOOM_OUT", [&](int, int item, void* data, int) { got.push_back(item * 10 + *static_cast<int*>(data)); }, &marker);
+    TestDriver drive;
+    drive.chooseMenuItem(bar, "ZOOM_OUT");
+    EXPECT_EQ((std::vector<int>{menuItemId(bar, "ZOOM_OUT") * 10 + 3}), got);
+    EXPECT_FALSE(drive.chooseMenuItem(bar, sep));
+    EXPECT_EQ(UI_ERR_BAD_HANDLE, setMenuItemDimmed(999, "SAVE", true));
+    EXPECT_EQ(UI_ERR_WRONG_KIND, discardMenuBar(bar));  // it goes with its panel
+}
