@@ -83,6 +83,8 @@ struct Builder {
     Builder(const GenProfile& profile, uint64_t seed, bool en) : g(profile), rng(seed), english(en) {}
 
     int id(int i) const { return (i + 1) * std::max(1, g.idStride); }
+    const char* programName(int i) const { return english ? kProgramsEn[i % 8] : kProgramsSl[i % 8]; }
+    const char* courseName(int i) const { return english ? kCoursesEn[i % 20] : kCoursesSl[i % 20]; }
 
     void header(ProjectFileHeader* h)
     {
@@ -213,7 +215,7 @@ struct Builder {
         for (int pr = 0; pr < g.programs && pr + 1 < MAX_PROGRAMS; ++pr) {
             Program prog;
             prog.id = pr + 1;
-            prog.name = cp((english ? kProgramsEn : kProgramsSl)[pr % 8]);
+            prog.name = cp(programName(pr));
             if (pr >= 8) prog.name += num(" %d", pr / 8 + 1);
             prog.code = num("PR%02d", pr + 1);
             prog.years = g.years;
@@ -323,7 +325,7 @@ struct Builder {
             int bi = c % std::max(1, nBranches);
             auto course = std::make_unique<Course>();
             course->id = id(c);
-            const char* base = (english ? kCoursesEn : kCoursesSl)[c % 20];
+            const char* base = courseName(c);
             course->name = cp(base);
             if (c >= 20) course->name += num(" %d", c / 20 + 1);
             course->translation = english ? "" : cp(kCoursesEn[c % 20]);
@@ -489,7 +491,7 @@ struct Builder {
                 auto course = std::make_unique<Course>();
                 course->id = id(courseNo);
                 int pool = (b.program_id - 1) * 10 + (b.year - 1) * 3 + k;
-                course->name = cp((english ? kCoursesEn : kCoursesSl)[pool % 20]);
+                course->name = cp(courseName(pool));
                 if (pool >= 20) course->name += num(" %d", pool / 20 + 1);
                 course->translation = english ? "" : cp(kCoursesEn[pool % 20]);
                 course->code = num("%d", 63200 + courseNo);
