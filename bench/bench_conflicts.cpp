@@ -8,6 +8,7 @@
 
 #include "engine/candidates.h"
 #include "engine/conflicts.h"
+#include "engine/occupancy.h"
 #include "model/course.h"
 #include "model/group.h"
 #include "model/project.h"
@@ -90,6 +91,20 @@ void BM_CellPick(benchmark::State& state, const char* profile)
     }
 }
 BENCHMARK_CAPTURE(BM_CellPick, XL, "XL")->Unit(benchmark::kMillisecond);
+
+// The occupancy grid of a room, three tutors and three groups over the year.
+void BM_Occupancy(benchmark::State& state, const char* profile)
+{
+    useProfile(profile);
+    OccupancyQuery q;
+    q.roomId = P().roomArray[P().roomArray.size() / 2].id;
+    for (size_t i = 0; i < 3; ++i) q.tutors.push_back(P().tutorArray[i * 7].id);
+    for (int i = 0; i < 3; ++i) q.groups.push_back(P().groupMap.idAt(i * 11));
+    q.fromWeek = 1;
+    q.toWeek = 52;
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeOccupancy(q));
+}
+BENCHMARK_CAPTURE(BM_Occupancy, XL, "XL")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
