@@ -7,6 +7,7 @@
 #include <map>
 
 #include "model/calendar.h"
+#include "model/collation.h"
 #include "model/course.h"
 #include "model/group.h"
 #include "model/messages.h"
@@ -17,6 +18,7 @@
 #include "model/services.h"
 #include "model/settings.h"
 #include "model/tutor.h"
+#include "model/weektable.h"
 #include "platform/sys.h"
 #include "platform/ui/ui.h"
 #include "project/recovery.h"
@@ -459,6 +461,123 @@ TEST_F(Grid, RecoveryCopiesAreSwitchedOffByTheSetting)
         EXPECT_TRUE(ListRecoveryFiles(vt::sys::dataFolder()).empty());
         settings().advanced.DoNotSaveRecoveryFiles = 0;
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Grid, MenusAndButtonsFollowTheView)
+{
+    run([&] {
+        struct Case {
+            int view;
+            bool programDimmed, programWeekDimmed, icalDimmed, oneDayDimmed;
+        } cases[] = {
+            {VIEW_ROOM, true, true, true, true},
+            {VIEW_TUTOR, true, true, false, false},
+            {VIEW_GROUPS, false, true, true, true},
+            {VIEW_COURSE, false, false, true, true},
+            {VIEW_STUDENT, true, true, true, true},
+        };
+        for (const Case& c : cases) {
+            ChangeView(c.view);
+            SCOPED_TRACE("view " + std::to_string(c.view));
+            EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "PROGRAM"), c.programDimmed);
+            EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "PROGRAM_WEEK"), c.programWeekDimmed);
+            EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "ICAL"), c.icalDimmed);
+            EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "ONE_DAY"), c.oneDayDimmed);
+            EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "SAVEPDF_ALL"), c.view == VIEW_STUDENT);
+        }
+        ChangeView(VIEW_ROOM);
+        EXPECT_TRUE(ui::isDimmed(mainPanel, "OBLIGATIONS"));
+        ChangeView(VIEW_TUTOR);
+        EXPECT_FALSE(ui::isDimmed(mainPanel, "OBLIGATIONS"));
+        // The synchronisation text only with the SYNC display flag.
+        settings().displayFlags &= ~SYNC;
+        RefreshWorkspace();
+        EXPECT_FALSE(ui::isVisible(mainPanel, "SYNCTXT"));
+        settings().displayFlags |= SYNC;
+        RefreshWorkspace();
+        EXPECT_TRUE(ui::isVisible(mainPanel, "SYNCTXT"));
+        settings().displayFlags &= ~SYNC;
+    });
+}
+
+TEST_F(Grid, JumpingToALessonMovesTheOtherViewsSelectors)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        const Schedule& l = P().scheduleArray.back();
+        const TurnPart* tp = getTurnPartByCourseAndId(l.course_id, l.turn_part_id);
+        ASSERT_TRUE(tp && !tp->groups.data.empty() && !tp->turn->tutors.data.empty());
+        const int roomBefore = ui::intValue(mainPanel, "ROOM", -1);
+        RefreshSelectors(&l);
+        EXPECT_EQ(ui::intValue(mainPanel, "ROOM", -1), roomBefore);  // the shown view's own
+        EXPECT_EQ(ui::intValue(mainPanel, "TUTOR", -1), tp->turn->tutors[0]);
+        EXPECT_EQ(GetWorkspaceSelector(VIEW_GROUPS)->state->group, tp->groups[0]);
+        EXPECT_EQ(GetWorkspaceSelector(VIEW_COURSE)->state->course, l.course_id);
+        // The group view then shows that group (subgroups listed), in its branch.
+        settings().displayFlags |= SHOW_SUBGROUPS;
+        SetSelectedWeek(l.fromWeek);
+        ChangeView(VIEW_GROUPS);
+        EXPECT_EQ(ui::intValue(mainPanel, "GROUP", -1), tp->groups[0]);
+        EXPECT_EQ(GetSelectedBranch()->id, GetGroupById(tp->groups[0])->branch_id);
+        EXPECT_NE(std::find(LastGridImage().shown.begin(), LastGridImage().shown.end(), l.id), LastGridImage().shown.end())
+            << "in week " << GetSelectedWeek();
+        ChangeView(VIEW_COURSE);
+        EXPECT_EQ(ui::intValue(mainPanel, "COURSE", -1), l.course_id);
+    });
+}
+
+TEST_F(Grid, ClickModeDateUpdateAndWeekTablePainting)
+{
+    run([&] {
+        // The click-mode box is kept in config.ini's value.
+        const int before = ui::intValue(mainPanel, "LCLICK_MODE", 0);
+        EXPECT_TRUE(driver->click(mainPanel, "LCLICK_MODE"));
+        EXPECT_EQ(LClickModeOn(), before == 0);
+        EXPECT_TRUE(driver->click(mainPanel, "LCLICK_MODE"));
+        EXPECT_EQ(LClickModeOn(), before != 0);
+
+        // A date shows its week and itself with its calendar year.
+        int d = 0, m = 0, y = 0;
+        getDMFromWDOW(30, 3, &d, &m, &y);
+        EXPECT_EQ(UpdateDate(mainPanel, "DATE", "WEEK", "WEEKSLIDE", d, m), 0);
+        EXPECT_EQ(GetSelectedWeek(), 30);
+        EXPECT_EQ(ui::text(mainPanel, "DATE"), getFormattedDateString(settings().longDateFormat, d, m, y));
+        EXPECT_EQ(UpdateWeekSlider(mainPanel, "WEEK", "WEEKSLIDE", 53), 1);
+        EXPECT_EQ(UpdateWeekSlider(mainPanel, "WEEK", "WEEKSLIDE", 0), 1);
+        EXPECT_EQ(GetSelectedWeek(), 30);
+
+        // A week table painted into a grid and cleared again.
+        WeekTable table;
+        SetWeekTableType(&table, 1, 2, 3);
+        SetWeekTableType(&table, 4, 0, 6);
+        resetTableData(mainPanel, "TABLE_2", &table);
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE_2", 3, 2), settings().blockColors[2]);
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE_2", 1, 5), settings().blockColors[5]);
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE_2", 1, 1), ui::COLOR_TRANSPARENT);
+        clearWeekTableScreen(mainPanel, "TABLE_2");
+        EXPECT_EQ(ui::cellBackColor(mainPanel, "TABLE_2", 3, 2), ui::COLOR_TRANSPARENT);
+        ui::setCellText(mainPanel, "TABLE_2", 4, 4, "x");
+        ResetTableCellsToStrMode(mainPanel, "TABLE_2");
+        EXPECT_EQ(ui::cellText(mainPanel, "TABLE_2", 4, 4), "");
+        EXPECT_EQ(ui::cellType(mainPanel, "TABLE_2", 4, 4), ui::CELL_TEXT);
+    });
+}
+
+TEST(Alphabet, WrittenToTheDataFolderAndReadBackByTheCollation)
+{
+    vt::test::ScopedDataFolder data;
+    ASSERT_EQ(WriteAlphabet(".-", "abc", "ABC"), 0);
+    EXPECT_EQ(vt::test::readFile(data.file("sortorder")), ".-\nabc\nABC\n");
+    EXPECT_EQ(LoadSorting(), 0);
+    EXPECT_EQ(SortOrderString(), ".-abcABC");
+    InitDefaultSorting();
+    // A folder that cannot be written keeps nothing half-written.
+    vt::sys::setDataFolder("/proc/no-such-folder/");
+    EXPECT_EQ(WriteAlphabet("a", "b", "c"), -1);
 }
 
 }  // namespace
