@@ -23,112 +23,49 @@
 #include "model/services.h"
 #include "model/settings.h"
 #include "model/tutor.h"
+#include "project/projectfile.h"
+#include "project/projectgen.h"
 
 namespace {
 
 struct Profile {
     const char* name;
-    int programs, years, subgroups, coursesPerYear, tutors, rooms;
-    bool tight;
+    const char* base;  // profile of the synthetic project generator
+    bool tight;        // a quarter fewer rooms, blocks on 30 % of the room slots
 };
 
 const Profile kProfiles[] = {
-    {"S", 2, 3, 2, 6, 30, 16, false},
-    {"M", 6, 3, 3, 7, 120, 60, false},
-    {"L", 14, 4, 3, 8, 420, 160, false},
-    {"XL", 24, 4, 4, 8, 800, 256, false},
-    {"L-tight", 14, 4, 3, 8, 420, 120, true},
+    {"S", "S", false}, {"M", "M", false}, {"L", "L", false}, {"XL", "XL", false}, {"L-tight", "L", true},
 };
 
-// A faculty: each programme year has a root group with subgroups of one
-// division; each course has a lecture for the year and a tutorial per
-// subgroup, some over the whole year, some in the first term only.
 void buildFaculty(const Profile& pf, uint32_t seed)
 {
-    ReplaceProject(nullptr);
+    GenProfile g;
+    GenProfileByName(pf.base, &g);
+    ProjectFileHeader header;
+    ReplaceProject(GenerateProject(g, seed, &header));
     SetMiscDefaults();
+    header.misc.applyTo(settings());
+    if (!pf.tight) return;
     Project& pr = P();
+    size_t keep = pr.roomArray.size() * 3 / 4;
+    while (pr.roomArray.size() > keep) deleteRoomByIndex(pr.roomArray, static_cast<int>(pr.roomArray.size()) - 1);
     std::mt19937 rng(seed);
-    int lecture = addProperty(&pr.executionTypeList, "Lecture", "", "");
-    int tutorial = addProperty(&pr.executionTypeList, "Tutorial", "", "");
-    int lab = addProperty(&pr.roomPropertyList, "Lab", "", "");
-    for (int r = 0; r < pf.rooms; ++r) {
-        Room* room = addRoom(pr.roomArray);
-        room->name = "R" + std::to_string(r);
-        room->num_of_seats = r % 5 == 0 ? 120 : (r % 3 == 0 ? 60 : 30);
-        if (r % 7 == 0) AddToIntList(&room->room_properties, lab);
-    }
-    for (int t = 0; t < pf.tutors; ++t) {
-        Tutor* tu = addTutor(pr.tutorArray);
-        tu->name = "T";
-        tu->surname = std::to_string(t);
-    }
-    int tutorCursor = 0;
-    auto nextTutor = [&]() { return pr.tutorArray[static_cast<size_t>(tutorCursor++ % pf.tutors)].id; };
-    for (int p = 0; p < pf.programs; ++p) {
-        Program* prog = addProgram(pr.programArray);
-        prog->name = "P" + std::to_string(p);
-        prog->years = pf.years;
-        int progId = prog->id;
-        for (int y = 1; y <= pf.years; ++y) {
-            Branch* br = addBranch(pr.branchArray);
-            br->program_id = progId;
-            br->year = y;
-            br->name = prog->name + "-" + std::to_string(y);
-            int brId = br->id;
-            Group* root = AddGroup(&pr.groupMap);
-            root->name = br->name;
-            root->branch_id = brId;
-            root->size = 20 * pf.subgroups;
-            int rootId = root->id;
-            std::vector<int> subs;
-            for (int s = 0; s < pf.subgroups; ++s) {
-                Group* g = AddGroup(&pr.groupMap);
-                g->name = br->name + char('a' + s);
-                g->branch_id = brId;
-                g->parent_id = rootId;
-                g->group_class = 1;
-                g->size = 20;
-                subs.push_back(g->id);
-            }
-            for (int c = 0; c < pf.coursesPerYear; ++c) {
-                Course* course = addCourse();
-                course->name = br->name + "/C" + std::to_string(c);
-                AddToIntList(&course->branches, brId);
-                int to = (c % 3 == 0) ? 15 : 52;
-                Turn* lt = addTurn(addCoursePart(course, lecture));
-                AddToIntList(&lt->tutors, nextTutor());
-                insertDurationForPeriod(&lt->durations, 1, to, c % 4 == 0 ? "2+1" : "2");
-                TurnPart* ltp = addTurnPart(lt);
-                AddToIntList(&ltp->groups, rootId);
-                CoursePart* tutCp = addCoursePart(course, tutorial);
-                if (c % 5 == 0) AddToIntList(&tutCp->prerequisites, lab);
-                for (int s : subs) {
-                    Turn* tt = addTurn(tutCp);
-                    AddToIntList(&tt->tutors, nextTutor());
-                    insertDurationForPeriod(&tt->durations, 1, to, "1");
-                    TurnPart* ttp = addTurnPart(tt);
-                    AddToIntList(&ttp->groups, s);
-                }
-            }
-        }
-    }
-    if (pf.tight) {
-        std::uniform_int_distribution<int> day(0, 4), slot(2, 12);
-        int blocks = pf.rooms * 30 / 100;
-        for (int b = 0; b < blocks; ++b) {
+    std::uniform_int_distribution<int> slot(2, 10);
+    int id = 900000;
+    for (const Room& r : pr.roomArray)
+        for (int day = 0; day < 5; ++day) {
             auto res = std::make_unique<Reservation>();
-            res->id = b + 1;
+            res->id = ++id;
             res->type = 1;
             res->fromWeek = 1;
             res->toWeek = 52;
-            res->fromDay = res->toDay = day(rng);
+            res->fromDay = res->toDay = day;
             res->start = slot(rng);
-            res->duration = 4;
-            AddToIntList(&res->rooms, pr.roomArray[static_cast<size_t>(b)].id);
+            res->duration = 4;  // 4 of the 14 slots of the day
+            AddToIntList(&res->rooms, r.id);
             InsertElement(&pr.reservationMap, std::move(res));
         }
-    }
 }
 
 long peakRssKiB()
@@ -145,7 +82,7 @@ void runProfile(benchmark::State& state, const Profile& pf)
         buildFaculty(pf, 1234);
         IntList programs, years;
         for (const Program& p : P().programArray) AddToIntList(&programs, p.id);
-        for (int y = 1; y <= pf.years; ++y) AddToIntList(&years, y);
+        for (int y = 1; y <= 9; ++y) AddToIntList(&years, y);
         auto last = std::chrono::steady_clock::now();
         double longestGap = 0;
         services().processEvents = [&]() {
@@ -197,7 +134,7 @@ void BM_AbortLatency(benchmark::State& state)
         buildFaculty(pf, 1234);
         IntList programs, years;
         for (const Program& p : P().programArray) AddToIntList(&programs, p.id);
-        for (int y = 1; y <= pf.years; ++y) AddToIntList(&years, y);
+        for (int y = 1; y <= 9; ++y) AddToIntList(&years, y);
         auto t0 = std::chrono::steady_clock::now();
         std::chrono::steady_clock::time_point asked{};
         services().processEvents = [&]() {

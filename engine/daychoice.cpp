@@ -15,10 +15,39 @@ std::array<int, GEN_DAYS> SortDaysByLoad(const std::array<int, GEN_DAYS>& cnt, b
     return order;
 }
 
+uint32_t GenEngine::searchKey() const
+{
+    static const int conds[] = {1, 2, 4, 11, 12, 15, 17};
+    bool condHit = std::find(std::begin(conds), std::end(conds), condition) != std::end(conds);
+    return static_cast<uint32_t>(relaxHours) | static_cast<uint32_t>(relaxWeekend) << 1 |
+           static_cast<uint32_t>(relaxLimits) << 2 | static_cast<uint32_t>(firstPasses) << 3 |
+           static_cast<uint32_t>(condHit) << 4 | static_cast<uint32_t>(std::min(attempt, 5)) << 5 |
+           static_cast<uint32_t>(generateOnlyCourseId + 1) << 8;
+}
+
 void GenEngine::PutArrayElement(int j)
 {
+    const size_t jj = static_cast<size_t>(j);
+    if (src[jj].state != 0) return;
+    const uint32_t key = searchKey();
+    if (failEpoch_[jj] == epoch_ && failKey_[jj] == key) return;  // nothing changed since it last failed
+    const uint64_t before = epoch_;
+    const uint64_t structureBefore = structureEpoch_;
+    touched_.clear();
+    recording_ = true;
     putArrayElement(j);
+    recording_ = false;
     collectBlockers = false;
+    if (src[jj].state == 0) {
+        bool same = true;
+        for (const Touched& t : touched_) {
+            const OptSrc& s = src[static_cast<size_t>(t.j)];
+            if (s.state != t.state || s.day != t.day || s.start != t.start || s.room != t.room) same = false;
+        }
+        if (same && epoch_ != before && structureEpoch_ == structureBefore) epoch_ = before;
+        failEpoch_[jj] = epoch_;
+        failKey_[jj] = key;
+    }
     checkStep();
 }
 
@@ -73,6 +102,8 @@ void GenEngine::putArrayElement(int j)
         }
         if (best < 0) return;
         placeholders.push_back({J.turnId, position, data.tutors[static_cast<size_t>(best)].id});
+        ++structureEpoch_;
+        ++epoch_;
         int turn = J.turnId;
         for (OptSrc& s : src)
             if (s.turnId == turn && s.chooseTutor) {
@@ -225,6 +256,8 @@ void GenEngine::putArrayElement(int j)
         lift(b);
         checkStep();
         InitOccupation(b);
+        int tutPausesBefore = 0;
+        gridPauses(tutGrid, &tutPausesBefore);
         auto days = randomDayOrder();
         bool moved = false;
         for (int day : days) {
@@ -236,12 +269,12 @@ void GenEngine::putArrayElement(int j)
             for (int s = first; s < endBound; s += 2) {
                 if (day == D && s == S) continue;
                 if (tutGrid[day][s] != -1 || grpGrid[day][s] != -1) continue;
-                if (B.duration >= 3 && !CheckPausesAfter(tutGrid, D, S, day, s, B.duration)) continue;
                 if (B.preferredStart >= 0) {
                     if (B.dayTendency == 0 && s != B.preferredStart) continue;
                     if (B.dayTendency > 0 && s < B.preferredStart) continue;
                     if (B.dayTendency < 0 && s > B.preferredStart) continue;
                 }
+                if (B.duration >= 3 && !checkPausesAfter(tutGrid, tutPausesBefore, D, S, day, s, B.duration)) continue;
                 if (TrySet(b, day, s, -1)) {
                     moved = true;
                     break;
@@ -256,7 +289,10 @@ void GenEngine::putArrayElement(int j)
         auto putBack = [&]() {
             lift(b);
             InitOccupation(b);
-            if (!TrySet(b, D, S, -1)) {
+            memoryRoom = room;  // back into its own room
+            int back = TrySet(b, D, S, -1);
+            memoryRoom = -1;
+            if (!back) {
                 place(b, D, S, room);
                 }
         };

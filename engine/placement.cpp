@@ -169,6 +169,9 @@ void GenEngine::setWeek(int w, std::vector<OptSrc> sources, std::vector<int> blo
         for (GenAnchor& a : s.anchors) a.refSource = a.refPos = -1;
     }
     memMatch_.assign(src.size(), -1);
+    failEpoch_.assign(src.size(), 0);
+    failKey_.assign(src.size(), 0);
+    ++epoch_;
     isBlocker_.assign(src.size(), 0);
     blockers_.clear();
     weekBase_ = placedSlots;
@@ -374,6 +377,7 @@ void GenEngine::InitRooms()
     for (size_t j = 0; j < src.size(); ++j)
         if (src[j].state != 0) markRoom(static_cast<int>(j));
     dirty_ = true;
+    ++epoch_;
 }
 
 void GenEngine::markRoom(int j)
@@ -414,8 +418,19 @@ void GenEngine::unmarkRoom(int j)
     }
 }
 
+void GenEngine::touch(int j)
+{
+    ++epoch_;
+    if (!recording_) return;
+    for (const Touched& t : touched_)
+        if (t.j == j) return;
+    const OptSrc& s = src[static_cast<size_t>(j)];
+    touched_.push_back({j, s.state, s.day, s.start, s.room});
+}
+
 void GenEngine::place(int j, int day, int start, int room)
 {
+    touch(j);
     OptSrc& s = src[static_cast<size_t>(j)];
     if (s.state == 2) lift(j);
     s.day = day;
@@ -431,6 +446,7 @@ void GenEngine::lift(int j)
 {
     OptSrc& s = src[static_cast<size_t>(j)];
     if (s.state != 2) return;
+    touch(j);
     unmarkRoom(j);
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] -= s.duration;
     s.state = 0;
@@ -628,6 +644,15 @@ int GenEngine::gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const
 int GenEngine::CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, int oldStart, int newDay,
                                 int newStart, int duration) const
 {
+    int before = 0;
+    gridPauses(grid, &before);
+    return checkPausesAfter(grid, before, oldDay, oldStart, newDay, newStart, duration);
+}
+
+// The same with the grid's pause count already known.
+int GenEngine::checkPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int before, int oldDay, int oldStart, int newDay,
+                                int newStart, int duration) const
+{
     const int slots = st.slotsPerDay;
     if (oldStart + duration > slots || newStart + duration > slots) return 0;
     auto dayPauses = [&](const int* row) {
@@ -641,8 +666,6 @@ int GenEngine::CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, i
             if (row[c] == -1) ++n;
         return n;
     };
-    int before = 0;
-    gridPauses(grid, &before);
     // only the two days change
     int rows[2][GEN_GRID_SLOTS];
     std::copy(grid[oldDay], grid[oldDay] + GEN_GRID_SLOTS, rows[0]);
@@ -812,20 +835,24 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
     const int end = start + dur;
     const int slots = st.slotsPerDay;
     // 1
+    lastRefusal = 1;
     if (J.state == 1) return 0;
     if (generateOnlyCourseId >= 0 && J.courseId != generateOnlyCourseId) return 0;
     if (day < 0 || day >= GEN_DAYS || start < 0 || dur <= 0) return 0;
     // 2
+    lastRefusal = 2;
     if (J.turnHourLimit > 0 && J.turnPart >= 0) {
         int placed = placedSlots[static_cast<size_t>(J.turnPart)] - (J.state == 2 ? dur : 0);
         if (placed >= 2 * J.turnHourLimit) return 0;
     }
     // 3
+    lastRefusal = 3;
     if (J.preferredStart >= 0) {
         if (J.dayTendency > 0 && start < J.preferredStart) return 0;
         if (J.dayTendency < 0 && start > J.preferredStart) return 0;
     }
     // 4
+    lastRefusal = 4;
     if (exchange) {
         if (condition != 15 && condition != 17 && !J.groups.empty() &&
             data.groups[static_cast<size_t>(J.groups[0])].seqField != 0)
@@ -833,21 +860,26 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         if (J.blockIndex != -1 || J.sameTime) return 0;
     }
     // 5
+    lastRefusal = 5;
     if (day == 6 && !(st.settingsFlags & GENERATE_SUNDAYS)) return 0;
     if (day == 5 && !(st.settingsFlags & GENERATE_SATURDAYS)) return 0;
     // 6
+    lastRefusal = 6;
     if (end > slots) return 0;
     const int shiftFirst = J.shiftStart > 0 ? J.shiftStart : st.primaryFrom;
     // 7
+    lastRefusal = 7;
     if (exchange && !skipShiftRule && J.state == 2) {
         if ((st.settingsFlags & MUST_FIRSTH) && J.start == shiftFirst) return 0;
         if ((st.settingsFlags & FIVE_HOURS) && J.start == shiftFirst + 8) return 0;
     }
     // 8
+    lastRefusal = 8;
     if ((st.advancedFlags & ADV_DO_NOT_GENERATE_HOLIDAYS) && week >= 1 && week <= 52 &&
         data.holidays[static_cast<size_t>(week)][static_cast<size_t>(day)])
         return 0;
     // 9
+    lastRefusal = 9;
     if (J.shiftStart != 0) {
         if (end > st.secondShiftTo + 2) return 0;
         if (start < J.shiftStart - ((st.settingsFlags & GENERATE_ALLOW_FORH) ? 2 : 0)) return 0;
@@ -856,11 +888,13 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         if (start < (relaxHours ? st.secondaryFrom : st.primaryFrom)) return 0;
     }
     // 10
+    lastRefusal = 10;
     if (J.hasTiming()) {
         const GenTiming& t = J.timing[static_cast<size_t>(day)];
         if (t.enabled != 1 || start < t.fromSlot || end - 1 > t.toSlot) return 0;
     }
     // 11
+    lastRefusal = 11;
     for (const GenAnchor& a : J.anchors) {
         if (a.offset == 0 || a.refSource < 0) continue;
         const OptSrc& R = src[static_cast<size_t>(a.refSource)];
@@ -876,14 +910,18 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         }
     }
     // 12
+    lastRefusal = 12;
     const int endLimit = (J.shiftStart != 0 ? st.secondShiftTo : st.primaryTo) + 2;
     if (!relaxHours && end > endLimit) return 0;
     // 13
+    lastRefusal = 13;
     if (J.term == 1 && start > endLimit - 2) return 0;
     if (J.term == 2 && start < shiftFirst + 2) return 0;
     // 14
+    lastRefusal = 14;
     if (!J.turnFlag(day)) return 0;
     // 15
+    lastRefusal = 15;
     if (st.addPauseAfterEachHour > 0) {
         int n = st.addPauseAfterEachHour;
         for (int c = std::max(0, start - n); c < start; ++c)
@@ -892,6 +930,7 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
             if (grpGrid[day][c] != -1 && grpGrid[day][c] != self) return 0;
     }
     // 16
+    lastRefusal = 16;
     if (day != partnerDay) {
         for (size_t m = 0; m < J.tutors.size() && m < tutDay.size(); ++m) {
             const GenTutor& T = data.tutors[static_cast<size_t>(J.tutors[m])];
@@ -907,6 +946,7 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         }
     }
     // 17
+    lastRefusal = 17;
     {
         bool taken = false;
         for (int c = start; c < end; ++c) {
@@ -920,6 +960,7 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         if (taken) return 0;
     }
     // 18, 19
+    lastRefusal = 18;
     auto runTooLong = [&](const int (*grid)[GEN_GRID_SLOTS]) {
         int limit = st.mandatoryBreak * 2;
         int left = 0, right = 0;
@@ -935,6 +976,7 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         if (any && runTooLong(grpGrid)) return 0;
     }
     // 21
+    lastRefusal = 21;
     DayBits cells = DayBits::range(start, dur);
     for (int t : J.tutors) {
         ensureTutorLoad(t);
@@ -947,6 +989,7 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
             if (groupBlock_[static_cast<size_t>(p)][static_cast<size_t>(day)].any(cells)) return 0;
     }
     // 22
+    lastRefusal = 22;
     {
         auto it = srcByTurnPart_.find(J.turnPart);
         if (it != srcByTurnPart_.end()) {
@@ -968,12 +1011,15 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         }
     }
     // 26 (rooms of later locked lessons are kept out of the room choice)
+    lastRefusal = 26;
     std::vector<int> excluded;
     bool lockedConflict = lockedLaterConflict(j, day, start, &excluded);
     // 20, 23
+    lastRefusal = 20;
     int room = chooseRoom(j, day, start, partnerDay, excluded);
     if (room < 0) return 0;
     // 24
+    lastRefusal = 24;
     {
         auto it = srcByCourse_.find(J.courseId);
         if (it != srcByCourse_.end() && it->second.size() > 1) {
@@ -1002,6 +1048,7 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         }
     }
     // 25
+    lastRefusal = 25;
     {
         const GenRoom& R = data.rooms[static_cast<size_t>(room)];
         if (R.cityId != 0 || R.buildingId != 0) {
@@ -1017,7 +1064,9 @@ int GenEngine::TrySet(int j, int day, int start, int partnerDay, bool skipShiftR
         }
     }
     // 26
+    lastRefusal = 26;
     if (lockedConflict) return 0;
+    lastRefusal = 0;
     place(j, day, start, room);
     return 1;
 }

@@ -158,6 +158,7 @@ public:
     std::vector<int> tutWeek, tutMaxLessons;
     std::vector<std::array<int, GEN_DAYS>> grpDay;
     int memoryRoom = -1;
+    int lastRefusal = 0;  // number of the check that refused the last placement test (0: placed)
     bool collectBlockers = false;
 
     // random draws
@@ -176,6 +177,11 @@ private:
         return (static_cast<size_t>(room) * GEN_DAYS + static_cast<size_t>(day)) * GEN_MAX_SLOTS + static_cast<size_t>(slot);
     }
     bool isAncestor(int a, int b) const;
+    int checkPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int before, int oldDay, int oldStart, int newDay,
+                         int newStart, int duration) const;
+public:
+    int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
+private:
     void putArrayElement(int j);
     void buildIndexes();
     void buildRelated();
@@ -188,7 +194,6 @@ private:
     int startFirst(int j) const;
     int startEnd(int j) const;
     void addBlocker(int b);
-    int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
     int groupPauses(int g) const;
     int tutorPausesOf(int t) const;
     WeekBits tutorBits(int t) const;
@@ -211,6 +216,19 @@ private:
     std::vector<int> roomFree_;
     mutable std::vector<int> verifyGrid_, verifyFree_;
     bool dirty_ = true;
+    // Change tracking: a failed search that leaves the week as it was is not
+    // repeated until something changes.
+    struct Touched {
+        int j, state, day, start, room;
+    };
+    uint64_t epoch_ = 1;
+    uint64_t structureEpoch_ = 0;
+    bool recording_ = false;
+    std::vector<Touched> touched_;
+    std::vector<uint64_t> failEpoch_;
+    std::vector<uint32_t> failKey_;
+    uint32_t searchKey() const;
+    void touch(int j);
     std::vector<int> roomDemand_;
     std::vector<std::vector<int>> roomSources_;
     std::vector<int> memMatch_;
