@@ -26,7 +26,7 @@
 #include "model/textformat.h"
 #include "model/tutor.h"
 #include "platform/ui/ui.h"
-#include "project/schoolyear.h"
+#include "workspace/fillers.h"
 
 namespace ui = vt::ui;
 
@@ -558,22 +558,7 @@ void showCourseAndTurnPart(int panel)
     }
 }
 
-void semesterWeeks(int* from, int* to)
-{
-    const SchoolYearSettings& y = schoolYearSettings();
-    const int week = shownWeek();
-    const int winterFrom = std::max(1, weekOfSchoolYear(y.winterSemester.startDay, y.winterSemester.startMonth));
-    const int winterTo = std::max(winterFrom, weekOfSchoolYear(y.winterSemester.endDay, y.winterSemester.endMonth));
-    const int summerFrom = std::max(1, weekOfSchoolYear(y.summerSemester.startDay, y.summerSemester.startMonth));
-    const int summerTo = std::max(summerFrom, weekOfSchoolYear(y.summerSemester.endDay, y.summerSemester.endMonth));
-    if (week > winterTo && week <= summerTo) {
-        *from = summerFrom;
-        *to = summerTo;
-    } else {
-        *from = winterFrom;
-        *to = winterTo;
-    }
-}
+void semesterWeeks(int* from, int* to) { GetSemesterWeeks(from, to); }
 
 int openExisting(Schedule* lesson, int mode)
 {

@@ -1,9 +1,78 @@
 #pragma once
-// Working on the timetable by hand in the main window's grids: the lesson
-// editor's connection to the main window, and the callbacks of the grid's
-// clicks, popup commands and move mode.
+// Working on the timetable by hand in the main window's grids: splitting a
+// lesson for one week, the lesson commands of the grid's popup menu (delete,
+// delete this week, lock, mark, force, disable), locking all or the shown
+// lessons, and move mode (a picked-up lesson moved to a free cell or swapped
+// with a candidate). Move mode keeps the lesson's id and checks it on every
+// use; it ends when the lesson is gone.
+#include <cstdint>
+
+struct Schedule;
 
 // Registers the callbacks of the hand-editing screens (the lesson editor's
 // panel among them) and connects the editors to the main window. Called
 // before the panels load; safe to call again.
 void RegisterHandEditingCallbacks();
+
+// ---- one week of a lesson
+
+// Lessons the store must take to split `lesson` for `week`: 0 for a
+// one-week lesson, 2 for a week inside its range, else 1.
+int lessonsNeededForWeek(const Schedule* lesson, int week);
+// The lesson of `week` alone: a one-week lesson is returned as it is; else the
+// lesson gives up the week (a copy takes the later weeks when the week lies
+// inside) and a new one-week copy is returned. Null, with nothing changed and
+// a message shown, when the store has no room for the copies or the week is
+// not the lesson's.
+Schedule* getScheduleForWeek(Schedule* lesson, int week);
+// Removes `week` from a lesson: a one-week lesson is deleted. 0, or -1 when
+// refused (no room for the copy of the later weeks, a week outside the lesson).
+int DeleteScheduleWeek(Schedule* lesson, int week);
+// A holiday on (week, day): the lesson loses that week when [Advanced]
+// ReallyDeleteHolidaySchedules is set, else the week is flagged 'H' unless it
+// is 'F' or 'D'. 1 when the lesson was touched.
+int DeleteScheduleOnDay(Schedule* lesson, int week, int day);
+int DeleteAllSchedulesOnDay(int week, int day);  // lessons touched
+int DeleteSchedulesOnHolidays();                 // lessons touched
+
+// ---- lesson commands
+
+enum FlipCommand { FLIP_LOCKED = 0, FLIP_MARKED = 1, FLIP_FORCE = 2, FLIP_DISABLE = 3 };
+// Lesson flag bits.
+constexpr uint32_t LESSON_FLAG_LOCKED = 0x1;
+constexpr uint32_t LESSON_FLAG_MARKED = 0x2;
+// Locked and marked toggle; force and disable set the week's flag to 'F' or
+// 'D', or back to 'N' when it already was. Marks the project changed.
+void FlipSchedule(Schedule* lesson, int command, int week);
+// Whether a popup item carries its check mark for the lesson in `week`.
+bool IsScheduleFlagged(const Schedule* lesson, int command, int week);
+// Sets or clears the locked flag of every lesson (or of the shown ones);
+// the changed state stays as it is. The number of lessons.
+int LockSchedules(bool lock, bool onlyShown);
+// The popup's Delete: editability, confirmation, deletion, counters,
+// changed state and redraw. 1 when deleted.
+int DeleteWholeScheduleCommand(int lessonId);
+// The popup's Delete this week.
+int DeleteScheduleThisWeekCommand(int lessonId, int week);
+
+// ---- move mode
+
+struct MoveModeState {
+    bool on = false;
+    int lessonId = 0;        // 0: asked where lessons could go into an empty cell
+    int day = -1, slot = -1;  // the clicked cell
+    bool thisWeekOnly = false;
+    bool firstClick = false;
+};
+MoveModeState& moveMode();
+void startMoveMode(int lessonId, int day, int slot, bool thisWeekOnly, bool firstClick);
+void endMoveMode();
+// The moving lesson, looked up by id; null (and move mode ended) when it is gone.
+Schedule* moveModeLesson();
+// Moves a lesson to (day, slot, room); with thisWeekOnly the shown week is
+// split off first and moved. 0, or -1 when refused (nothing changed).
+int MoveScheduleTo(int lessonId, int day, int slot, int roomId, bool thisWeekOnly, int week);
+// Exchanges day and start of two lessons (each keeps its room); with
+// thisWeekOnly both are split for the week first, once the store is known
+// to hold the copies. 0, or -1 when refused.
+int SwapSchedules(int lessonId, int otherId, bool thisWeekOnly, int week);
