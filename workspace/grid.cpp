@@ -35,6 +35,7 @@ struct GridState {
     int preparedSlots = -1;
     GridImage image;
     std::function<bool(IntList*)> chooseGroups;
+    bool syncMark = false;
 };
 
 GridState& G()
@@ -251,6 +252,70 @@ void WriteGridImage(int panel, const GridImage& image)
     for (const char* table : {kTable, kCompact}) ui::suspendTableUpdates(panel, table, false);
 }
 
+namespace {
+
+const GridImage& display(GridRequest req)
+{
+    FillGridImage(&G().image, req);
+    if (mainPanel > 0 && ui::isPanel(mainPanel)) WriteGridImage(mainPanel, G().image);
+    return G().image;
+}
+
+GridRequest requestFor(int view, int week)
+{
+    GridRequest r;
+    r.view = view;
+    r.week = week;
+    return r;
+}
+
+}  // namespace
+
+const GridImage& DisplayRoom(int roomId, int week)
+{
+    GridRequest r = requestFor(VIEW_ROOM, week);
+    r.roomId = roomId;
+    return display(r);
+}
+
+const GridImage& DisplayTutor(int tutorId, int week)
+{
+    GridRequest r = requestFor(VIEW_TUTOR, week);
+    r.tutorId = tutorId;
+    return display(r);
+}
+
+const GridImage& DisplayGroups(const IntList& groups, int week, bool all)
+{
+    GridRequest r = requestFor(VIEW_GROUPS, week);
+    r.groups = groups;
+    r.allGroups = all;
+    return display(r);
+}
+
+const GridImage& DisplayCourse(int courseId, int week)
+{
+    GridRequest r = requestFor(VIEW_COURSE, week);
+    r.courseId = courseId;
+    return display(r);
+}
+
+const GridImage& DisplayStudent(int studentId, int week)
+{
+    GridRequest r = requestFor(VIEW_STUDENT, week);
+    r.studentId = studentId;
+    return display(r);
+}
+
+void SetSyncMark(bool on)
+{
+    G().syncMark = on;
+    if (mainPanel > 0 && ui::isPanel(mainPanel))
+        ui::setTextColor(mainPanel, "SYNCTXT", on ? 0x00FF00u : ui::COLOR_DEFAULT);
+}
+
+bool SyncMarkOn() { return G().syncMark; }
+
 void RefreshGrid()
 {
     const int panel = mainPanel;
@@ -267,6 +332,7 @@ void RefreshGrid()
     const int view = CurrentView();
     if (Selector* sel = GetWorkspaceCurrentSelector()) RefreshSelections(sel);
     ui::setVisible(panel, "SYNCTXT", (settings().displayFlags & SYNC) != 0);
+    ui::setTextColor(panel, "SYNCTXT", G().syncMark ? 0x00FF00u : ui::COLOR_DEFAULT);
 
     GridRequest req = CurrentGridRequest();
     FillGridImage(&G().image, req);

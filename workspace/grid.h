@@ -33,6 +33,18 @@ const GridImage& LastGridImage();
 // Writes an image into TABLE and TABLE_2.
 void WriteGridImage(int panel, const GridImage& image);
 
+// Fill the grids with one entity's week (as RefreshWorkspace does for the
+// shown view) and return the lessons painted.
+const GridImage& DisplayRoom(int roomId, int week);
+const GridImage& DisplayTutor(int tutorId, int week);
+const GridImage& DisplayGroups(const IntList& groups, int week, bool all);
+const GridImage& DisplayCourse(int courseId, int week);
+const GridImage& DisplayStudent(int studentId, int week);
+
+// The synchronisation mark: SYNCTXT is green while it is on.
+void SetSyncMark(bool on);
+bool SyncMarkOn();
+
 // The main window's three selectors (group, course and student view) and
 // the one of the shown view (null for the room and tutor views).
 Selector* GetWorkspaceSelector(int view);

@@ -168,6 +168,12 @@ TEST_F(Grid, RoomAndTutorViewsShowTheirLessonsInTheExpectedCells)
         expectLessonStarts(expected);
         expectTablesShowImage(LastGridImage());
 
+        // The same picture from the entity functions.
+        std::vector<int> byRoom = DisplayRoom(room, week).shown;
+        std::sort(byRoom.begin(), byRoom.end());
+        EXPECT_EQ(byRoom, expected);
+        expectTablesShowImage(LastGridImage());
+
         ChangeView(VIEW_TUTOR);
         const int tutor = P().tutorArray.front().id;
         chooseValue("TUTOR", tutor);
@@ -500,6 +506,12 @@ TEST_F(Grid, MenusAndButtonsFollowTheView)
         settings().displayFlags |= SYNC;
         RefreshWorkspace();
         EXPECT_TRUE(ui::isVisible(mainPanel, "SYNCTXT"));
+        const unsigned normal = ui::textColor(mainPanel, "SYNCTXT");
+        SetSyncMark(true);
+        RefreshWorkspace();
+        EXPECT_EQ(ui::textColor(mainPanel, "SYNCTXT"), 0x00FF00u);
+        SetSyncMark(false);
+        EXPECT_EQ(ui::textColor(mainPanel, "SYNCTXT"), normal);
         settings().displayFlags &= ~SYNC;
     });
 }
