@@ -190,15 +190,42 @@ bool ProjectHasGroupTree()
     return false;
 }
 
+ConflictSwitches ConflictSwitchesAtOpening(int mergeId)
+{
+    ConflictSwitches w;
+    const ConfigValues& c = Config();
+    const AdvancedSettings& a = settings().advanced;
+    w.selectedVisible = mergeId == 0;
+    w.selected = mergeId > 0 && c.sel_ols_as_cnflts;
+    w.studentsVisible = (settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) != 0;
+    w.students = w.studentsVisible && c.find_stud_ols;
+    w.webVisible = a.FindConflictsReservationReservation == 1 || a.FindConflictsScheduleReservation == 1;
+    w.web = w.webVisible && c.find_web_reservations;
+    return w;
+}
+
+ConflictOptions ConflictOptionsFromSwitches(bool selected, bool students, bool web, int mergeId, bool groupTree)
+{
+    ConfigValues& c = Config();
+    c.sel_ols_as_cnflts = selected ? 1 : 0;
+    c.find_stud_ols = students ? 1 : 0;
+    c.find_web_reservations = web ? 1 : 0;
+    ConflictOptions o;
+    o.selectedAsConflicts = selected;
+    o.findStudents = students;
+    o.findWebReservations = web;
+    o.mergeId = mergeId;
+    o.groupTree = groupTree;
+    return o;
+}
+
 ConflictOptions ConflictOptionsFromConfig(int mergeId)
 {
+    const ConflictSwitches w = ConflictSwitchesAtOpening(mergeId);
     ConflictOptions o;
-    const ConfigValues& c = Config();
-    o.selectedAsConflicts = mergeId > 0 && c.sel_ols_as_cnflts;
-    o.findStudents = (settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) && c.find_stud_ols;
-    const AdvancedSettings& a = settings().advanced;
-    o.findWebReservations = (a.FindConflictsReservationReservation == 1 || a.FindConflictsScheduleReservation == 1) &&
-                            c.find_web_reservations;
+    o.selectedAsConflicts = w.selected;
+    o.findStudents = w.students;
+    o.findWebReservations = w.web;
     o.mergeId = mergeId;
     o.groupTree = ProjectHasGroupTree();
     return o;
@@ -495,8 +522,9 @@ void ConflictChecker::wrongDistribution()
     int pos = 0;
     for (const Course* c : courses) {
         ++pos;
-        qmzDebugLog("    Check '%s' with id %d for wrong distribution (%d / %d)", c->name.c_str(), c->id, pos,
-                    courses.count());
+        if (options_.debugLog)
+            qmzDebugLog("    Check '%s' with id %d for wrong distribution (%d / %d)", c->name.c_str(), c->id, pos,
+                        courses.count());
         for (const CoursePart* cp : c->courseParts)
             for (const Turn* turn : cp->turns) {
                 if (turn->turnParts.empty()) continue;
@@ -555,11 +583,11 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
     webByTutor_.clear();
     auto going = [&] { return !progress_ || progress_->keepGoing(); };
 
-    qmzDebugLog("    Preparation of buffer data started...");
+    if (options_.debugLog) qmzDebugLog("    Preparation of buffer data started...");
     if (options_.findStudents) {
-        qmzDebugLog("    Preparation of student temp data started...");
+        if (options_.debugLog) qmzDebugLog("    Preparation of student temp data started...");
         prepareStudentLists();
-        qmzDebugLog("    Preparation of student temp data finished...");
+        if (options_.debugLog) qmzDebugLog("    Preparation of student temp data finished...");
     }
     index_ = std::make_unique<LessonIndex>(P().scheduleArray);
     stamp_.assign(static_cast<size_t>(index_->count()), -1);
@@ -570,7 +598,7 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
             std::vector<int> tutors = SortedIds(r->tutors);
             for (int t : tutors) webByTutor_[t].push_back(pos);
         }
-    qmzDebugLog("    Preparation of buffer data finished...");
+    if (options_.debugLog) qmzDebugLog("    Preparation of buffer data finished...");
 
     const AdvancedSettings& adv = settings().advanced;
     if (options_.findWebReservations && adv.FindConflictsReservationReservation) reservationPairs();
@@ -579,10 +607,10 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
     for (int i = 0; i < n && going(); ++i) {
         if (progressLoaded_) progress_->update(i, n, list_.count());
         if (options_.findWebReservations && adv.FindConflictsScheduleReservation) lessonAgainstWeb(i);
-        qmzDebugLog("        Num of checked schedules %d / %d", i, n);
+        if (options_.debugLog) qmzDebugLog("        Num of checked schedules %d / %d", i, n);
         if (going()) lessonPairs(i);
     }
-    qmzDebugLog("    Check for overlaps finished");
+    if (options_.debugLog) qmzDebugLog("    Check for overlaps finished");
     if (options_.mergeId <= 0 && going()) wrongDistribution();
     if (progressLoaded_) progress_->unload();
     progress_ = nullptr;
@@ -794,4 +822,33 @@ int ConflictChecker::exportCsv(const std::string& path) const
         return -1;
     }
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The screen's registration
+
+namespace {
+ConflictsScreenHost* screenHost = nullptr;
+}
+
+void SetConflictsScreen(ConflictsScreenHost* host) { screenHost = host; }
+
+bool IsConflictsScreenLoaded() { return screenHost != nullptr; }
+
+ConflictChecker& conflictsChecker()
+{
+    static ConflictChecker checker;
+    return checker;
+}
+
+void RefreshConflictsTable()
+{
+    ConflictsScreenHost* host = screenHost;
+    if (!host) return;
+    const ConflictOptions options = host->readOptions();
+    if (options.debugLog) qmzDebugLog("Starting confilcts table refresh");
+    host->clearRows();
+    conflictsChecker().fill(options, host->progress());
+    host->showRows(conflictsChecker().list());
+    if (options.debugLog) qmzDebugLog("Finished confilcts table refresh");
 }

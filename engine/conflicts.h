@@ -43,10 +43,18 @@ struct ConflictOptions {
     bool findWebReservations = false;  // find_web_reservations
     int mergeId = 0;                   // > 0: only pairs of one merged and one other lesson
     bool groupTree = false;            // compare groups through their forbidden sets
+    bool debugLog = false;             // the program runs with "-debug": write the debug lines
 };
 
-// The switches as config.ini keeps them, for the given merge id; the group
-// tree flag from the group store.
+// The three check boxes of the screen at its opening: values and visibility.
+struct ConflictSwitches {
+    bool selected = false, students = false, web = false;  // SHOWSELECTED, FINDSTUDOLS, FINDRESERVATIONS
+    bool selectedVisible = false, studentsVisible = false, webVisible = false;
+};
+ConflictSwitches ConflictSwitchesAtOpening(int mergeId);
+// A fill reads the check boxes into config.ini's switches; the options of it.
+ConflictOptions ConflictOptionsFromSwitches(bool selected, bool students, bool web, int mergeId, bool groupTree);
+// The options of the first fill after opening with `mergeId`.
 ConflictOptions ConflictOptionsFromConfig(int mergeId);
 // Some group of the store has tree flags.
 bool ProjectHasGroupTree();
@@ -165,3 +173,32 @@ std::string ConflictsLegendText(bool studentConflicts);
 bool ExtractWebReservationText(const std::string& note, std::string* text);
 // The lessons of a turn part follow the hours text of one week (seven day totals in slots).
 bool SchMatchesPrototype(const std::string& hours, const int totals[7], int noPauses);
+
+// ---------------------------------------------------------------------------
+// The conflicts screen as the engine sees it. While the screen is loaded it
+// registers itself; every change of the project (NeedToBeSaved and the
+// editing commands) calls RefreshConflictsTable, which refills it.
+
+class ConflictsScreenHost {
+public:
+    virtual ~ConflictsScreenHost() = default;
+    // The options of the next fill, read from the screen's check boxes
+    // (ConflictOptionsFromSwitches).
+    virtual ConflictOptions readOptions() = 0;
+    // Rows deleted before the fill (the table is emptied).
+    virtual void clearRows() {}
+    // The finished list (also after an aborted fill).
+    virtual void showRows(const ConflictList& list) = 0;
+    // The progress panel of a fill (may be null).
+    virtual ConflictsProgress* progress() { return nullptr; }
+};
+
+// Registers the loaded screen (null: the screen is closed).
+void SetConflictsScreen(ConflictsScreenHost* host);
+bool IsConflictsScreenLoaded();
+// The checker whose list the screen shows (go-to and export read it).
+ConflictChecker& conflictsChecker();
+// When the screen is loaded: the debug line "Starting confilcts table
+// refresh", the rows emptied, the fill, the rows shown, "Finished confilcts
+// table refresh". Nothing otherwise.
+void RefreshConflictsTable();

@@ -582,3 +582,95 @@ TEST_F(ConflictsTest, IndexedCheckFindsExactlyThePairsOfTheFullScan)
 }
 
 }  // namespace
+
+namespace {
+
+class ScreenHostTest : public ConflictsTest {
+protected:
+    struct Host : ConflictsScreenHost {
+        ConflictOptions options;
+        int clears = 0;
+        std::vector<int> shown;
+        ConflictOptions readOptions() override { return options; }
+        void clearRows() override { ++clears; }
+        void showRows(const ConflictList& list) override { shown.push_back(list.count()); }
+    };
+    ~ScreenHostTest() override { SetConflictsScreen(nullptr); }
+};
+
+TEST_F(ScreenHostTest, RefreshFillsTheLoadedScreenOnly)
+{
+    Unit a = unit("A", {t1}, {gA});
+    plainHours(a.turn);
+    lesson(a, r1, 0, 0);
+    lesson(a, r1, 0, 0);
+    Host host;
+    RefreshConflictsTable();
+    EXPECT_FALSE(IsConflictsScreenLoaded());
+    SetConflictsScreen(&host);
+    EXPECT_TRUE(IsConflictsScreenLoaded());
+    vt::test::LogCapture log;
+    RefreshConflictsTable();
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(host.shown, std::vector<int>{2}) << "the pair and the wrong distribution";
+    EXPECT_EQ(conflictsChecker().list().count(), 2);
+    for (const auto& e : log.entries()) EXPECT_NE(e.kind, LogKind::Debug) << e.message;
+
+    host.options.debugLog = true;
+    host.options.findStudents = true;
+    vt::test::LogCapture debug;
+    RefreshConflictsTable();
+    std::vector<std::string> lines;
+    for (const auto& e : debug.entries())
+        if (e.kind == LogKind::Debug) lines.push_back(e.message);
+    const std::vector<std::string> expected = {
+        "Starting confilcts table refresh",
+        "    Preparation of buffer data started...",
+        "    Preparation of student temp data started...",
+        "    Preparation of student temp data finished...",
+        "    Preparation of buffer data finished...",
+        "        Num of checked schedules 0 / 2",
+        "        Num of checked schedules 1 / 2",
+        "    Check for overlaps finished",
+        "    Check 'A' with id " + std::to_string(a.course) + " for wrong distribution (1 / 1)",
+        "Finished confilcts table refresh",
+    };
+    EXPECT_EQ(lines, expected);
+    SetConflictsScreen(nullptr);
+    RefreshConflictsTable();
+    EXPECT_EQ(host.shown.size(), 2u);
+}
+
+TEST_F(ScreenHostTest, SwitchesAtOpeningAndBackIntoTheConfig)
+{
+    Config().sel_ols_as_cnflts = 1;
+    Config().find_stud_ols = 1;
+    Config().find_web_reservations = 1;
+    ConflictSwitches w = ConflictSwitchesAtOpening(0);
+    EXPECT_TRUE(w.selectedVisible);
+    EXPECT_FALSE(w.selected) << "only a merge screen starts with it";
+    EXPECT_FALSE(w.studentsVisible);
+    EXPECT_FALSE(w.students);
+    EXPECT_TRUE(w.webVisible);
+    EXPECT_TRUE(w.web);
+    settings().advancedFlags |= ADV_FIND_STUDENT_CONFLICTS;
+    settings().advanced.FindConflictsReservationReservation = 0;
+    settings().advanced.FindConflictsScheduleReservation = 0;
+    w = ConflictSwitchesAtOpening(4);
+    EXPECT_FALSE(w.selectedVisible);
+    EXPECT_TRUE(w.selected);
+    EXPECT_TRUE(w.studentsVisible);
+    EXPECT_TRUE(w.students);
+    EXPECT_FALSE(w.webVisible);
+    EXPECT_FALSE(w.web);
+    ConflictOptions o = ConflictOptionsFromSwitches(false, true, false, 4, true);
+    EXPECT_EQ(Config().sel_ols_as_cnflts, 0);
+    EXPECT_EQ(Config().find_stud_ols, 1);
+    EXPECT_EQ(Config().find_web_reservations, 0);
+    EXPECT_TRUE(o.findStudents);
+    EXPECT_EQ(o.mergeId, 4);
+    EXPECT_TRUE(o.groupTree);
+    EXPECT_TRUE(ProjectHasGroupTree()) << "the group 1 has children";
+}
+
+}  // namespace
