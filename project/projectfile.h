@@ -52,6 +52,15 @@ struct ProjectFileHeader {
 // Build number of the last loaded file.
 int& FileBuildNumber();
 
+// Progress of a save or a load for the progress panel (set by the window
+// layer; a recovery save shows none). `section` names the section now
+// written or read, `percent` the share of its records done.
+struct ProjectFileProgress {
+    std::function<void(const std::string& section)> section;
+    std::function<void(int percent)> percent;
+};
+ProjectFileProgress& projectFileProgress();
+
 // ---- saving ----
 
 struct SaveReport {

@@ -150,8 +150,23 @@ struct Loader {
     std::chrono::steady_clock::time_point lastPump = std::chrono::steady_clock::now();
     int pumpCount = 0;
 
+    int done = 0, count = 0, shown = -1;
+
+    void section(const std::string& label, Element parent, const char* tag)
+    {
+        done = 0;
+        shown = -1;
+        count = parent.childCount(tag);
+        if (projectFileProgress().section) projectFileProgress().section(label);
+    }
+
     void pump()
     {
+        ++done;
+        if (projectFileProgress().percent && count > 0) {
+            int pc = static_cast<int>(100LL * std::min(done, count) / count);
+            if (pc != shown) projectFileProgress().percent(shown = pc);
+        }
         if (++pumpCount % 64 != 0) return;
         auto now = std::chrono::steady_clock::now();
         if (now - lastPump >= std::chrono::milliseconds(100)) {
@@ -517,6 +532,7 @@ struct Loader {
     void readRooms(Element root)
     {
         Element e = root.child("rooms");
+        section(XMH_LOADING_ROOMS, e, "room");
         int over = 0;
         for (Element x = e.child("room"); x; x = x.nextSibling("room")) {
             pump();
@@ -554,6 +570,7 @@ struct Loader {
     void readTutors(Element root)
     {
         Element e = root.child("tutors");
+        section(XMH_LOADING_TUTORS, e, "tutor");
         int over = 0;
         for (Element x = e.child("tutor"); x; x = x.nextSibling("tutor")) {
             pump();
@@ -595,8 +612,10 @@ struct Loader {
         def.color = -1;
         p.programArray.push_back(std::move(def));
         Element e = root.child("programs");
+        section(XMH_LOADING_PROGRAMS, e, "program");
         int over = 0;
         for (Element x = e.child("program"); x; x = x.nextSibling("program")) {
+            pump();
             if (p.programArray.size() >= MAX_PROGRAMS) {
                 ++over;
                 continue;
@@ -622,8 +641,10 @@ struct Loader {
     void readBranches(Element root)
     {
         Element e = root.child("branches");
+        section(XMH_LOADING_BRANCHES, e, "branch");
         int over = 0, position = 0;
         for (Element x = e.child("branch"); x; x = x.nextSibling("branch")) {
+            pump();
             ++position;
             if (p.branchArray.size() >= MAX_BRANCHES) {
                 ++over;
@@ -651,6 +672,7 @@ struct Loader {
     void readGroups(Element root)
     {
         Element e = root.child("groups");
+        section(XMH_LOADING_GROUPS, e, "group");
         for (Element x = e.child("group"); x; x = x.nextSibling("group")) {
             pump();
             auto g = std::make_unique<Group>();
@@ -696,6 +718,7 @@ struct Loader {
     void readReservations(Element root)
     {
         Element e = root.child("reservations");
+        section(XMH_LOADING_RESERVATIONS, e, "res");
         const int slots = std::max(1, p.timeList.count);
         std::unordered_map<std::string, std::vector<int>> byEntities;
         for (const Reservation* o : p.reservationMap) byEntities[entityKey(*o)].push_back(o->id);
@@ -889,6 +912,7 @@ struct Loader {
     void readCourses(Element root)
     {
         Element e = root.child("courses");
+        section(XMH_LOADING_COURSES, e, "course");
         coursePartCounter = 0;
         turnCounter = 0;
         int position = 0;
@@ -911,6 +935,7 @@ struct Loader {
     void readStudents(Element root)
     {
         Element e = root.child("students");
+        section(XMH_LOADING_STUDENTS, e, "student");
         std::unordered_map<int, size_t> byId;
         std::vector<size_t> marked;
         int over = 0;
@@ -977,6 +1002,7 @@ struct Loader {
     void readSchedules(Element root)
     {
         Element e = root.child("schedules");
+        section(XMH_LOADING_SCHEDULES, e, "schedule");
         std::unordered_set<int> turnParts;
         for (const Course* c : p.courseMap)
             for (const CoursePart* cp : c->courseParts)

@@ -6,6 +6,7 @@
 
 #include "model/durations.h"
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/services.h"
 #include "model/trim.h"
 #include "platform/sys.h"
@@ -53,12 +54,27 @@ void setIfFlags(Element& e, const char* name, uint32_t v)
     if (v != 0) e.setAttribute(name, static_cast<unsigned>(v));
 }
 
-// Lets window events through about every 100 ms during a long save.
+// Lets window events through about every 100 ms during a long save and
+// reports the progress of each section.
 struct EventPump {
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     int n = 0;
+    bool show = true;
+    int done = 0, count = 0, shown = -1;
+    void section(const std::string& label, int records)
+    {
+        done = 0;
+        count = records;
+        shown = -1;
+        if (show && projectFileProgress().section) projectFileProgress().section(label);
+    }
     void tick()
     {
+        ++done;
+        if (show && projectFileProgress().percent && count > 0) {
+            int pc = static_cast<int>(100LL * done / count);
+            if (pc != shown) projectFileProgress().percent(shown = pc);
+        }
         if (++n % 64 != 0) return;
         auto now = std::chrono::steady_clock::now();
         if (now - last >= std::chrono::milliseconds(100)) {
@@ -186,6 +202,7 @@ void addLocations(Element root, const Project& p)
 void addRooms(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("rooms");
+    pump.section(XMH_SAVING_ROOMS, static_cast<int>(p.roomArray.size()));
     for (const Room& r : p.roomArray) {
         pump.tick();
         Element x = e.addChild("room");
@@ -213,6 +230,7 @@ void addRooms(Element root, const Project& p, EventPump& pump)
 void addTutors(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("tutors");
+    pump.section(XMH_SAVING_TUTORS, static_cast<int>(p.tutorArray.size()));
     for (const Tutor& t : p.tutorArray) {
         pump.tick();
         Element x = e.addChild("tutor");
@@ -234,10 +252,12 @@ void addTutors(Element root, const Project& p, EventPump& pump)
     }
 }
 
-void addPrograms(Element root, const Project& p)
+void addPrograms(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("programs");
+    pump.section(XMH_SAVING_PROGRAMS, static_cast<int>(p.programArray.size()) - 1);
     for (size_t i = 1; i < p.programArray.size(); ++i) {
+        pump.tick();
         const Program& g = p.programArray[i];
         Element x = e.addChild("program");
         x.setAttribute("id", g.id);
@@ -251,10 +271,12 @@ void addPrograms(Element root, const Project& p)
     }
 }
 
-void addBranches(Element root, const Project& p)
+void addBranches(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("branches");
+    pump.section(XMH_SAVING_BRANCHES, static_cast<int>(p.branchArray.size()));
     for (const Branch& b : p.branchArray) {
+        pump.tick();
         Element x = e.addChild("branch");
         x.setAttribute("id", b.id);
         setUniqueId(x, b.unique_id);
@@ -271,6 +293,7 @@ void addBranches(Element root, const Project& p)
 void addGroups(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("groups");
+    pump.section(XMH_SAVING_GROUPS, p.groupMap.count());
     for (const Group* g : p.groupMap) {
         pump.tick();
         Element x = e.addChild("group");
@@ -295,6 +318,7 @@ void addGroups(Element root, const Project& p, EventPump& pump)
 void addReservations(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("reservations");
+    pump.section(XMH_SAVING_RESERVATIONS, p.reservationMap.count());
     for (const Reservation* r : p.reservationMap) {
         pump.tick();
         Element x = e.addChild("res");
@@ -390,6 +414,7 @@ void course2xml(Element parent, const Course& c, int slotCount)
 void addCourses(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("courses");
+    pump.section(XMH_SAVING_COURSES, p.courseMap.count());
     for (const Course* c : p.courseMap) {
         pump.tick();
         course2xml(e, *c, p.timeList.count);
@@ -399,6 +424,7 @@ void addCourses(Element root, const Project& p, EventPump& pump)
 void addStudents(Element root, const Project& p, EventPump& pump)
 {
     Element e = root.addChild("students");
+    pump.section(XMH_SAVING_STUDENTS, static_cast<int>(p.studentArray.size()));
     for (const Student& s : p.studentArray) {
         pump.tick();
         Element x = e.addChild("student");
@@ -425,6 +451,7 @@ void addSchedules(Element root, const Project& p, EventPump& pump, int* skipped)
                 for (const TurnPart* tp : t->turnParts) turnParts.insert(tp->id);
     const int slots = p.timeList.count;
     Element e = root.addChild("schedules");
+    pump.section(XMH_SAVING_SCHEDULES, static_cast<int>(p.scheduleArray.size()));
     for (const Schedule& s : p.scheduleArray) {
         pump.tick();
         if (s.start + s.duration > slots) {
@@ -531,9 +558,12 @@ ProjectFileHeader ProjectFileHeader::current()
     return h;
 }
 
-std::string ProjectToXmlBytes(const Project& project, const ProjectFileHeader& header, SaveReport* report)
+namespace {
+
+std::string toBytes(const Project& project, const ProjectFileHeader& header, SaveReport* report, bool showProgress)
 {
     EventPump pump;
+    pump.show = showProgress;
     int skipped = 0;
     vt::xml::Document doc = vt::xml::Document::create("root");
     Element root = doc.root();
@@ -547,8 +577,8 @@ std::string ProjectToXmlBytes(const Project& project, const ProjectFileHeader& h
     addLocations(root, project);
     addRooms(root, project, pump);
     addTutors(root, project, pump);
-    addPrograms(root, project);
-    addBranches(root, project);
+    addPrograms(root, project, pump);
+    addBranches(root, project, pump);
     addGroups(root, project, pump);
     addReservations(root, project, pump);
     addCourses(root, project, pump);
@@ -559,6 +589,19 @@ std::string ProjectToXmlBytes(const Project& project, const ProjectFileHeader& h
                doc.counters().controlsOnWrite);
     if (report) report->skippedLessons = skipped;
     return doc.toBytes();
+}
+
+}  // namespace
+
+ProjectFileProgress& projectFileProgress()
+{
+    static ProjectFileProgress progress;
+    return progress;
+}
+
+std::string ProjectToXmlBytes(const Project& project, const ProjectFileHeader& header, SaveReport* report)
+{
+    return toBytes(project, header, report, false);
 }
 
 int SaveXml(const std::string& path, const Project& project, const ProjectFileHeader& header, SaveReport* report,
@@ -587,7 +630,7 @@ int SaveXml(const std::string& path, const Project& project, const ProjectFileHe
     }
     SavingFlag flag;
     BusyScope busy;
-    std::string bytes = ProjectToXmlBytes(project, header, report);
+    std::string bytes = toBytes(project, header, report, !recovery);
     vt::xml::WriteOptions wo;
     wo.ownerOnly = recovery;
     wo.check = [&](const std::string& temp, std::string& err) {

@@ -59,6 +59,7 @@ struct IoFixture : ::testing::Test {
         services() = savedServices;
         settings() = savedSettings;
         projectIoHooks() = ProjectIoHooks();
+        projectFileProgress() = ProjectFileProgress();
         ClearProjectName();
         DiscardConfig();
         NeedToBeSaved(0);
@@ -321,4 +322,24 @@ TEST_F(IoFixture, BlocksImportLooksAtTheLessonsRooms)
     EXPECT_EQ(0, importBlocks(dir.file("p.xml"), {}));
     EXPECT_EQ(-1, importBlocks(dir.file("missing.xml"), P().roomArray));
     EXPECT_EQ(before, ProjectToXmlBytes(P(), ProjectFileHeader::current()));
+}
+
+TEST_F(IoFixture, SavesAndLoadsReportTheirProgressButRecoverySavesDoNot)
+{
+    std::vector<std::string> sections;
+    std::vector<int> percents;
+    projectFileProgress().section = [&](const std::string& s) { sections.push_back(s); };
+    projectFileProgress().percent = [&](int p) { percents.push_back(p); };
+    ASSERT_EQ(0, SaveXml(data.file("RECOVER_3.xml"), P(), ProjectFileHeader::current()));
+    EXPECT_TRUE(sections.empty());
+    ASSERT_EQ(0, SaveXml(dir.file("p.xml"), P(), ProjectFileHeader::current()));
+    EXPECT_EQ(9u, sections.size());
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(100, percents.back());
+    for (int p : percents) EXPECT_TRUE(p >= 0 && p <= 100);
+    sections.clear();
+    percents.clear();
+    ASSERT_EQ(0, LoadFile(dir.file("p.xml")));
+    EXPECT_EQ(9u, sections.size());
+    EXPECT_EQ(100, percents.back());
 }
