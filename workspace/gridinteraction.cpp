@@ -15,6 +15,10 @@
 #include "model/schedule.h"
 #include "model/services.h"
 #include "model/settings.h"
+#include "engine/candidates.h"
+#include "platform/ui/ui.h"
+#include "workspace/grid.h"
+#include "workspace/gridfill.h"
 #include "workspace/shell.h"
 
 // Shown when a split needs more lessons than the store holds.
@@ -61,6 +65,8 @@ void changed()
 
 MoveModeState gMove;
 
+void registerGridCallbacks();
+
 }  // namespace
 
 void RegisterHandEditingCallbacks()
@@ -68,6 +74,7 @@ void RegisterHandEditingCallbacks()
     RegisterScheduleEditorCallbacks();
     scheduleEditorHooks().selectedWeek = [] { return GetSelectedWeek(); };
     editorHelpHook() = [](const std::string& key) { showHelp(getChapter(key)); };
+    registerGridCallbacks();
 }
 
 // ---------------------------------------------------------------- one week
@@ -310,3 +317,336 @@ int SwapSchedules(int lessonId, int otherId, bool thisWeekOnly, int week)
     NeedToBeSaved(1);
     return 0;
 }
+
+// ---------------------------------------------------------------- the grids' events
+
+namespace {
+
+namespace ui = vt::ui;
+
+struct ClickRecord {
+    std::string grid;
+    int x = 0, y = 0;
+    bool valid = false;
+    int day = -1, slot = -1;
+} gClick;
+
+int gSelectedLesson = 0;  // of the last right click
+
+// A data cell under a point (not on the scroll bars): its day and slot.
+bool cellOfPoint(int panel, const std::string& grid, int x, int y, int* day, int* slot)
+{
+    const ui::Rect r = ui::tableDataRect(panel, grid);
+    if (x > r.left + r.width - 20 || y > r.top + r.height - 20) return false;
+    int row = 0, column = 0;
+    if (ui::cellFromPoint(panel, grid, x, y, row, column) != ui::AREA_CELL || row < 1 || column < 1) return false;
+    *day = ColumnDay(column - 1);
+    *slot = row - 1;
+    return *day >= 0;
+}
+
+bool checkData()
+{
+    const Project& p = P();
+    if (p.tutorArray.empty()) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_NO_TUTORS);
+        return false;
+    }
+    if (p.courseMap.count() == 0) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_NO_COURSES);
+        return false;
+    }
+    if (p.roomArray.empty()) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_NO_ROOMS);
+        return false;
+    }
+    if (p.groupMap.count() == 0) editorPopups().message(MESSAGE_TITLE, MAIN_NO_GROUPS);
+    return true;
+}
+
+// The shown lessons of the week running in the cell, by start slot then store order.
+std::vector<Schedule*> lessonsInCell(int day, int slot)
+{
+    const int week = GetSelectedWeek();
+    std::vector<Schedule*> found;
+    for (Schedule& s : P().scheduleArray)
+        if ((s.marks & GRID_MARK_SHOWN) && scheduleCovers(s, day, slot) && weekFlag(&s, week) == 'N')
+            found.push_back(&s);
+    std::stable_sort(found.begin(), found.end(), [](const Schedule* a, const Schedule* b) { return a->start < b->start; });
+    return found;
+}
+
+// The lesson under a cell; several are told apart by the AUXPMENU menu (none chosen: the first).
+Schedule* getTempScheduleEntity(int panel, int y, int x, int day, int slot)
+{
+    std::vector<Schedule*> found = lessonsInCell(day, slot);
+    if (found.empty()) return nullptr;
+    if (found.size() == 1 || auxPopupMenu <= 0) return found[0];
+    ui::emptyMenu(auxPopupMenu, "AUX_POPUP");
+    std::vector<int> ids;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const Course* c = getCourseById(found[i]->course_id);
+        const TurnPart* tp = getTurnPartByCourseAndId(found[i]->course_id, found[i]->turn_part_id);
+        const std::string type = tp && tp->turn && tp->turn->coursePart ? mapTurnType(tp->turn->coursePart->type) : "";
+        ids.push_back(ui::insertMenuItem(auxPopupMenu, "AUX_POPUP", "", (c ? c->name : std::string()) + " - " + type, {},
+                                         nullptr, "AUX_" + std::to_string(i)));
+    }
+    const int chosen = ui::runPopupMenu(auxPopupMenu, "AUX_POPUP", panel, y, x);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == chosen) return found[i];
+    return found[0];
+}
+
+void paintLesson(int panel, const Schedule& s, unsigned colour)
+{
+    const int column = DayColumn(s.day);
+    if (column < 0) return;
+    for (int r = s.start; r < s.start + s.duration; ++r)
+        for (const char* grid : {"TABLE", "TABLE_2"}) ui::setCellBackColor(panel, grid, r + 1, column + 1, colour);
+}
+
+int shownRoomId()
+{
+    return CurrentView() == VIEW_ROOM && mainPanel > 0 ? ui::intValue(mainPanel, "ROOM", 0) : 0;
+}
+
+int getRoomId(const Schedule* lesson)
+{
+    const int shown = shownRoomId();
+    return shown > 0 ? shown : lesson->room_id;
+}
+
+void markPossibleLocations(int panel)
+{
+    moveModeOptions().allRooms = ui::intValue(panel, "SHOWROOMS", 1) != 0;
+    moveModeOptions().allSizes = ui::intValue(panel, "SHOWALLSIZES", 0) != 0;
+    for (Schedule& s : P().scheduleArray) s.marks &= ~SCHEDULE_MARK_CANDIDATE;
+    Schedule* lesson = moveModeLesson();
+    int movingTurnPart = 0;
+    if (lesson) {
+        movingTurnPart = lesson->turn_part_id;
+        const TurnPart* tp = getTurnPartByCourseAndId(lesson->course_id, lesson->turn_part_id);
+        prepareSwapTable(tp, lesson->fromWeek, lesson->toWeek, lesson->duration, lesson);
+        CandidateCells cells;
+        cells.text = [panel](int day, int slot) {
+            const int c = DayColumn(day);
+            return c < 0 ? std::string() : ui::cellText(panel, "TABLE", slot + 1, c + 1);
+        };
+        cells.setText = [panel](int day, int slot, const std::string& text) {
+            const int c = DayColumn(day);
+            if (c >= 0) ui::setCellText(panel, "TABLE", slot + 1, c + 1, text);
+        };
+        cells.setBackground = [panel](int day, int slot, uint32_t colour) {
+            const int c = DayColumn(day);
+            if (c < 0) return;
+            for (const char* grid : {"TABLE", "TABLE_2"}) ui::setCellBackColor(panel, grid, slot + 1, c + 1, colour);
+        };
+        markPossibleCells(cells, getRoomId(lesson), moveModeOptions().allRooms, moveModeOptions().allSizes);
+        findSwapableSchedules(lesson);
+    } else {
+        findPossibleSchedules(moveMode().day, moveMode().slot);
+    }
+    const ColorScheme& colours = settings().colors;
+    for (const Schedule& s : P().scheduleArray) {
+        if (s.marks & SCHEDULE_MARK_CANDIDATE)
+            paintLesson(panel, s, s.turn_part_id == movingTurnPart ? colours.SwapDestColor : colours.SwappableColor);
+        else if (movingTurnPart && s.turn_part_id == movingTurnPart && (s.marks & GRID_MARK_SHOWN))
+            paintLesson(panel, s, colours.SwapSourceColor);
+    }
+}
+
+void beginMove(int panel, int lessonId, int day, int slot, bool thisWeekOnly, bool firstClick)
+{
+    ui::setWaitCursor(true);
+    startMoveMode(lessonId, day, slot, thisWeekOnly, firstClick);
+    ui::setInt(panel, "SHOWROOMS", 1);
+    markPossibleLocations(panel);
+    ui::setVisible(panel, "SHOWROOMS", true);
+    ui::setVisible(panel, "SHOWALLSIZES", true);
+    ui::setWaitCursor(false);
+    ui::setPanelCursor(panel, ui::CURSOR_MOVE);
+}
+
+void finishMove(int panel)
+{
+    endMoveMode();
+    for (Schedule& s : P().scheduleArray) s.marks &= ~SCHEDULE_MARK_CANDIDATE;
+    if (panel > 0) {
+        ui::setVisible(panel, "SHOWROOMS", false);
+        ui::setVisible(panel, "SHOWALLSIZES", false);
+        ui::setPanelCursor(panel, ui::CURSOR_NORMAL);
+    }
+    RefreshWorkspace();
+}
+
+int onGrid(int panel, int control, int event, void*, int y, int x)
+{
+    const std::string grid = ui::ctrlName(panel, control);
+    int day = -1, slot = -1;
+    switch (event) {
+    case ui::EV_LEFT_CLICK:
+        gClick.grid = grid;
+        gClick.x = x;
+        gClick.y = y;
+        gClick.valid = cellOfPoint(panel, grid, x, y, &gClick.day, &gClick.slot);
+        ui::setTimerEnabled(panel, "TIMER", true);
+        return 0;
+    case ui::EV_LEFT_DOUBLE_CLICK: {
+        ui::setTimerEnabled(panel, "TIMER", false);
+        gClick.valid = false;
+        if (moveMode().on) {
+            ui::beep();
+            return 1;
+        }
+        if (!cellOfPoint(panel, grid, x, y, &day, &slot) || !checkData()) return 1;
+        RefreshProcessAllocationInfo();
+        if (Schedule* s = getTempScheduleEntity(panel, y, x, day, slot)) {
+            editSchedule(s);
+        } else if (addNewSchedule(0, 0, ui::intValue(panel, "ROOM", 0), day, slot, 2) == 0) {
+            runScheduleScreen();
+        }
+        RefreshWorkspace();
+        return 1;
+    }
+    case ui::EV_RIGHT_CLICK: {
+        if (moveMode().on) {
+            ui::beep();
+            return 1;
+        }
+        if (!cellOfPoint(panel, grid, x, y, &day, &slot) || !checkData() || mainPopupMenu <= 0) return 1;
+        gClick.day = day;
+        gClick.slot = slot;
+        Schedule* s = getTempScheduleEntity(panel, y, x, day, slot);
+        gSelectedLesson = s ? s->id : 0;
+        const int week = GetSelectedWeek();
+        const bool editable = s && IsScheduleEditable(s);
+        for (const char* item : {"DELETE", "DELETE_THIS", "EDIT", "EDIT_THIS", "LOCKED", "MARKED", "FORCE", "DISABLE"})
+            ui::setMenuItemDimmed(mainPopupMenu, item, !editable);
+        for (const char* item : {"SWAP", "SWAP_THIS"}) ui::setMenuItemDimmed(mainPopupMenu, item, s && !editable);
+        const std::pair<const char*, int> checks[] = {
+            {"LOCKED", FLIP_LOCKED}, {"MARKED", FLIP_MARKED}, {"FORCE", FLIP_FORCE}, {"DISABLE", FLIP_DISABLE}};
+        for (const auto& [item, command] : checks)
+            ui::setMenuItemChecked(mainPopupMenu, item, IsScheduleFlagged(s, command, week));
+        ui::runPopupMenu(mainPopupMenu, "GRID_POPUP", panel, y, x);
+        return 1;
+    }
+    }
+    return 0;
+}
+
+int onClickTimer(int panel, int, int event, void*, int, int)
+{
+    if (event != ui::EV_TIMER_TICK) return 0;
+    ui::setTimerEnabled(panel, "TIMER", false);
+    if (!gClick.valid) return 0;
+    gClick.valid = false;
+    const int day = gClick.day, slot = gClick.slot, week = GetSelectedWeek();
+    if (!moveMode().on) {
+        Schedule* s = getTempScheduleEntity(panel, gClick.y, gClick.x, day, slot);
+        if (LClickModeOn()) {
+            if (s) RefreshSelectors(s);
+            return 0;
+        }
+        if (s && IsScheduleEditable(s)) beginMove(panel, s->id, day, slot, false, true);
+        return 0;
+    }
+    const MoveModeState mode = moveMode();
+    if (Schedule* moving = moveModeLesson()) {
+        std::vector<int> rooms;
+        if (canMoveTo(getRoomId(moving), day, slot, &rooms) > 0 && !rooms.empty()) {
+            const int roomId = P().roomArray[static_cast<size_t>(rooms[0])].id;
+            if (MoveScheduleTo(moving->id, day, slot, roomId, mode.thisWeekOnly, week) == 0) finishMove(panel);
+            return 0;
+        }
+        Schedule* other = getTempScheduleEntity(panel, gClick.y, gClick.x, day, slot);
+        if (other && (other->marks & SCHEDULE_MARK_CANDIDATE)) {
+            if (SwapSchedules(moving->id, other->id, mode.thisWeekOnly, week) == 0) finishMove(panel);
+        } else if (mode.firstClick) {
+            finishMove(panel);
+        } else {
+            ui::beep();
+        }
+        return 0;
+    }
+    if (mode.on && mode.lessonId == 0) {
+        Schedule* other = getTempScheduleEntity(panel, gClick.y, gClick.x, day, slot);
+        if (other && (other->marks & SCHEDULE_MARK_CANDIDATE)) {
+            if (MoveScheduleTo(other->id, mode.day, mode.slot, other->room_id, mode.thisWeekOnly, week) == 0)
+                finishMove(panel);
+        } else {
+            ui::beep();
+        }
+    } else {
+        finishMove(panel);  // its lesson is gone
+    }
+    return 0;
+}
+
+Schedule* selectedLesson() { return gSelectedLesson ? GetScheduleById(gSelectedLesson) : nullptr; }
+
+void registerGridCallbacks()
+{
+    ui::registerCallback("ScheduleTableCallback", onGrid);
+    ui::registerCallback("TimerCallback", onClickTimer);
+    ui::registerMenuCallback("EditScheduleCallback", [](int, int, void*, int) {
+        if (Schedule* s = selectedLesson()) {
+            RefreshProcessAllocationInfo();
+            editSchedule(s);
+            RefreshWorkspace();
+        }
+    });
+    ui::registerMenuCallback("EditScheduleThisWeekCallback", [](int, int, void*, int) {
+        if (Schedule* s = selectedLesson()) {
+            editScheduleThisWeek(s);
+            RefreshWorkspace();
+        }
+    });
+    ui::registerMenuCallback("AddScheduleCallback", [](int, int, void*, int panel) {
+        if (addNewSchedule(0, 0, shownRoomId(), std::max(0, gClick.day), std::max(0, gClick.slot), 2) == 0)
+            runScheduleScreen();
+        RefreshWorkspace();
+    });
+    ui::registerMenuCallback("DeleteScheduleCallback",
+                             [](int, int, void*, int) { DeleteWholeScheduleCommand(gSelectedLesson); });
+    ui::registerMenuCallback("DeleteScheduleThisWeekCallback", [](int, int, void*, int) {
+        DeleteScheduleThisWeekCommand(gSelectedLesson, GetSelectedWeek());
+    });
+    ui::registerMenuCallback("SwapSchedulesCallback", [](int bar, int item, void*, int panel) {
+        Schedule* s = selectedLesson();
+        if (s && !IsScheduleEditable(s)) {
+            editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+            return;
+        }
+        const bool thisWeek = ui::menuItemName(bar, item) == "SWAP_THIS";
+        beginMove(panel > 0 ? panel : mainPanel, s ? s->id : 0, gClick.day, gClick.slot, thisWeek, false);
+    });
+    ui::registerMenuCallback("FlipScheduleCallback", [](int bar, int item, void*, int) {
+        const std::string name = ui::menuItemName(bar, item);
+        const int command = name == "LOCKED" ? FLIP_LOCKED : name == "MARKED" ? FLIP_MARKED : name == "FORCE" ? FLIP_FORCE
+                                                                                                              : FLIP_DISABLE;
+        FlipSchedule(selectedLesson(), command, GetSelectedWeek());
+    });
+    ui::registerMenuCallback("LockAllCallback", [](int, int, void*, int) {
+        LockSchedules(true, false);
+        editorPopups().message(MESSAGE_TITLE, MAIN_ALL_SCHEDULES_LOCKED);
+    });
+    ui::registerMenuCallback("UnlockAllCallback", [](int, int, void*, int) {
+        LockSchedules(false, false);
+        editorPopups().message(MESSAGE_TITLE, MAIN_ALL_SCHEDULES_UNLOCKED);
+    });
+    ui::registerMenuCallback("LockCurrentCallback", [](int, int, void*, int) {
+        LockSchedules(true, true);
+        editorPopups().message(MESSAGE_TITLE, MAIN_CURRENT_SCHEDULES_LOCKED);
+    });
+    ui::registerMenuCallback("UnlockCurrentCallback", [](int, int, void*, int) {
+        LockSchedules(false, true);
+        editorPopups().message(MESSAGE_TITLE, MAIN_CURRENT_SCHEDULES_UNLOCKED);
+    });
+    workspaceHooks().moveModeOn = [] { return moveMode().on; };
+    workspaceHooks().endMoveMode = [] { finishMove(mainPanel); };
+}
+
+}  // namespace
+
+// The selected lesson of the last right click (tests and the popup commands).
+int SelectedGridLesson() { return gSelectedLesson; }

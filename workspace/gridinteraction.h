@@ -76,3 +76,4 @@ int MoveScheduleTo(int lessonId, int day, int slot, int roomId, bool thisWeekOnl
 // thisWeekOnly both are split for the week first, once the store is known
 // to hold the copies. 0, or -1 when refused.
 int SwapSchedules(int lessonId, int otherId, bool thisWeekOnly, int week);
+int SelectedGridLesson();
