@@ -121,6 +121,21 @@ void BM_FillGridImage(benchmark::State& state)
 }
 BENCHMARK(BM_FillGridImage)->Arg(VIEW_ROOM)->Arg(VIEW_TUTOR)->Arg(VIEW_GROUPS)->Unit(benchmark::kMillisecond);
 
+void BM_WriteGridImage(benchmark::State& state)
+{
+    const Busiest& b = setUp();
+    const int view = static_cast<int>(state.range(0));
+    const int id = view == VIEW_ROOM ? b.room : view == VIEW_TUTOR ? b.tutor : b.group;
+    const int week = view == VIEW_ROOM ? b.roomWeek : view == VIEW_TUTOR ? b.tutorWeek : b.groupWeek;
+    show(view, id, week);
+    const GridImage img = LastGridImage();
+    for (auto _ : state) {
+        WriteGridImage(mainPanel, img);
+        ui::processDrawEvents();
+    }
+}
+BENCHMARK(BM_WriteGridImage)->Arg(VIEW_ROOM)->Arg(VIEW_GROUPS)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
