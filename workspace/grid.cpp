@@ -417,12 +417,28 @@ void RefreshSelectors(const Schedule* lesson)
 
 void FindDefaults()
 {
+    // The first match at each level: programme, year 1, branch, group.
     const auto& programs = P().programArray;
-    const int first = programs.size() > 1 ? programs[1].id : 0;
+    const int program = programs.size() > 1 ? programs[1].id : 0;
+    int branch = 0;
+    for (const Branch& b : P().branchArray)
+        if ((program == 0 || b.program_id == program) && b.year == 1) {
+            branch = b.id;
+            break;
+        }
+    int group = SEL_GROUP_NONE;
+    if (branch != 0)
+        for (const Group* g : P().groupMap)
+            if (g->branch_id == branch && g->parent_id == 0) {
+                group = g->id;
+                break;
+            }
     for (SelectorHolder* st : {&G().groupState, &G().courseState, &G().studentState}) {
         *st = SelectorHolder{};
-        st->program = first;
+        st->program = program;
+        st->branch = branch;
     }
+    G().groupState.group = group;
 }
 
 void RefreshRoomList()

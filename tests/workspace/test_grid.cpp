@@ -593,3 +593,28 @@ TEST(Alphabet, WrittenToTheDataFolderAndReadBackByTheCollation)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Grid, AfterALoadTheSelectorsStartAtTheFirstProgrammeBranchAndGroup)
+{
+    run([&] {
+        ChangeView(VIEW_GROUPS);
+        const Program& first = P().programArray.at(1);
+        EXPECT_EQ(ui::intValue(mainPanel, "PROGRAM", -1), first.id);
+        EXPECT_EQ(ui::intValue(mainPanel, "YEAR_2", -1), 1);
+        const Branch* b = GetSelectedBranch();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->program_id, first.id);
+        EXPECT_EQ(b->year, 1);
+        const int group = ui::intValue(mainPanel, "GROUP", -1);
+        ASSERT_GT(group, 0);
+        EXPECT_EQ(GetGroupById(group)->branch_id, b->id);
+        EXPECT_EQ(GetChosenGroups(), IntList{group});
+        // The room list holds every room, the tutor list every tutor.
+        EXPECT_EQ(ui::itemCount(mainPanel, "ROOM"), static_cast<int>(P().roomArray.size()));
+        EXPECT_EQ(ui::itemCount(mainPanel, "TUTOR"), static_cast<int>(P().tutorArray.size()));
+    });
+}
+
+}  // namespace
