@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "model/group.h"
 #include "model/reservations.h"
 #include "modelfixture.h"
+#include "project/projectgen.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -510,8 +512,12 @@ TEST_F(ConflictsTest, LegendText)
     EXPECT_EQ(ConflictsLegendText(false), "P=pos, R=room, T=tutor, G=group, WEB");
 }
 
+}  // namespace
+
 // The pair rules as written, tested on every pair: the reference for the
 // indexed check.
+namespace {
+
 std::set<std::tuple<int, int, uint32_t>> naivePairs(const ConflictOptions& o)
 {
     std::set<std::tuple<int, int, uint32_t>> out;
@@ -540,6 +546,90 @@ std::set<std::tuple<int, int, uint32_t>> naivePairs(const ConflictOptions& o)
         }
     }
     return out;
+}
+
+// The student rule as written: every turn part's list in student order, the
+// first student of the second list that is also in the first.
+std::map<std::pair<int, int>, std::string> naiveStudentRows(const ConflictOptions& o)
+{
+    std::map<int, IntList> lists;  // turn part id -> student ids
+    for (const Course* c : P().courseMap)
+        for (const CoursePart* cp : c->courseParts)
+            for (const Turn* t : cp->turns)
+                for (const TurnPart* tp : t->turnParts) {
+                    IntList& l = lists[tp->id];
+                    for (const Student& st : P().studentArray)
+                        if (IntListContainsAny(&st.groups, &tp->groups)) AddToIntListIN(&l, st.id);
+                }
+    std::map<std::pair<int, int>, std::string> out;
+    auto& a = P().scheduleArray;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = i + 1; j < a.size(); ++j) {
+            const Schedule &x = a[i], &y = a[j];
+            TurnPart* ti = getTurnPartByCourseAndId(x.course_id, x.turn_part_id);
+            TurnPart* tj = getTurnPartByCourseAndId(y.course_id, y.turn_part_id);
+            if (!ti || !tj || !o.findStudents) continue;
+            if (!PeriodsOverlap(x.fromWeek, x.toWeek, y.fromWeek, y.toWeek) || x.day != y.day ||
+                !PeriodsOverlap(x.start, x.start + x.duration - 1, y.start, y.start + y.duration - 1))
+                continue;
+            int n = 0;
+            int first = ReturnIntListContainsAny(&lists[ti->id], &lists[tj->id], &n);
+            if (first < 0) continue;
+            const Student* st = getStudentById(lists[tj->id][first]);
+            out[{x.id, y.id}] = " (" + st->surname + " " + st->name + ", ... x " + std::to_string(n) + ")";
+        }
+    return out;
+}
+
+TEST(ConflictsOnGeneratedProjects, IndexedCheckAgreesWithTheFullScan)
+{
+    for (const char* name : {"S", "sample"}) {
+        SCOPED_TRACE(name);
+        ProjectFileHeader header;
+        if (std::string(name) == "S") {
+            GenProfile profile;
+            ASSERT_TRUE(GenProfileByName(name, &profile));
+            ReplaceProject(GenerateProject(profile, 7, &header));
+        } else {
+            ReplaceProject(GenerateSampleProject(1, &header));
+        }
+        SetMiscDefaults();
+        settings().advancedFlags = 0;
+        for (bool tree : {false, true}) {
+            ConflictOptions o;
+            o.groupTree = tree;
+            o.findStudents = true;
+            ConflictChecker k;
+            k.fill(o);
+            std::set<std::tuple<int, int, uint32_t>> got;
+            std::map<std::pair<int, int>, std::string> suffixes;
+            auto& a = P().scheduleArray;
+            for (const ConflictRow& r : k.list().rows()) {
+                if (r.bits & (CONFLICT_WRONG_DISTRIBUTION | CONFLICT_WEB)) continue;
+                int i1 = a[static_cast<size_t>(r.first)].id, i2 = a[static_cast<size_t>(r.second)].id;
+                got.insert({i1, i2, r.bits & ~CONFLICT_STUDENTS});
+                if (r.bits & CONFLICT_STUDENTS) {
+                    size_t open = r.label.rfind(" (");
+                    suffixes[{i1, i2}] = r.label.substr(open);
+                }
+            }
+            std::set<std::tuple<int, int, uint32_t>> want;
+            for (auto& [i1, i2, bits] : naivePairs(o)) want.insert({i1, i2, bits});
+            auto students = naiveStudentRows(o);
+            for (auto& [pair, suffix] : students)
+                if (!std::any_of(want.begin(), want.end(), [&](auto& t) {
+                        return std::get<0>(t) == pair.first && std::get<1>(t) == pair.second;
+                    }))
+                    want.insert({pair.first, pair.second, 0u});
+            // The generated faculty is full of overlaps; the sample project has none.
+            if (std::string(name) == "S") {
+                EXPECT_GT(want.size(), 5u);
+            }
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(suffixes, students);
+        }
+    }
+    AllocateMemory();
 }
 
 TEST_F(ConflictsTest, IndexedCheckFindsExactlyThePairsOfTheFullScan)
