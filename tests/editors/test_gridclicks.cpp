@@ -1,0 +1,251 @@
+// Clicks in the main window's grid on a small handmade project, offscreen.
+#include <gtest/gtest.h>
+
+#include "editorfixture.h"
+#include "editors/scheduleeditor.h"
+#include "engine/candidates.h"
+#include "model/messages.h"
+#include "model/model.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "platform/ui/ui.h"
+#include "workspace/grid.h"
+#include "workspace/gridfill.h"
+#include "workspace/gridinteraction.h"
+#include "workspace/shell.h"
+#include "workspace/shellfixture.h"
+
+namespace ui = vt::ui;
+using namespace vt::test;
+
+namespace {
+
+class GridClicks : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        previous = setEditorPopups(&popups);
+    }
+    void TearDown() override
+    {
+        setEditorPopups(previous);
+        endMoveMode();
+        ShellTest::TearDown();
+    }
+    // Starts the program on the handmade project, the room view of R1 in
+    // week 4, and runs `body` in the main loop.
+    void run(std::function<void()> body)
+    {
+        writeConfig(1);
+        bool ran = false;
+        EXPECT_EQ(0, start({}, [&] {
+            f = buildFaculty();
+            a = addLesson(f.c1, f.c1tp, f.r1, 0, 2, 2, 1, 10);  // Monday 2-3, weeks 1-10
+            b = addLesson(f.c2, f.c2tp, f.r1, 1, 4, 2, 1, 10);  // Tuesday 4-5
+            SetZoom(mainPanel, true);
+            ChangeView(VIEW_ROOM);
+            RefreshRoomList();
+            ui::setInt(mainPanel, "ROOM", f.r1);
+            SetSelectedWeek(4);
+            RefreshWorkspace();
+            NeedToBeSaved(0);
+            ran = true;
+            body();
+        }));
+        EXPECT_TRUE(ran);
+    }
+    static int addLesson(int course, int tp, int room, int day, int start, int duration, int from, int to)
+    {
+        Schedule* s = getNewSchedule(P().scheduleArray);
+        s->course_id = course, s->turn_part_id = tp, s->room_id = room, s->day = day, s->start = start;
+        s->duration = duration, s->fromWeek = from, s->toWeek = to;
+        return s->id;
+    }
+    // A single click: the press, then the click timer's tick.
+    void click(int day, int slot)
+    {
+        ASSERT_TRUE(driver->clickCell(mainPanel, "TABLE", slot + 1, DayColumn(day) + 1));
+        driver->tick(mainPanel, "TIMER");
+    }
+    unsigned back(int day, int slot) { return ui::cellBackColor(mainPanel, "TABLE", slot + 1, DayColumn(day) + 1); }
+
+    ScriptedPopups popups;
+    PopupResponder* previous = nullptr;
+    Faculty f;
+    int a = 0, b = 0;
+};
+
+}  // namespace
+
+TEST_F(GridClicks, SingleClickPicksUpPaintsAndTheNextClickMoves)
+{
+    run([&] {
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        EXPECT_EQ(a, moveMode().lessonId);
+        EXPECT_TRUE(ui::isVisible(mainPanel, "SHOWROOMS"));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "SHOWALLSIZES"));
+        // Wednesday morning is free in R1: painted as a possible start.
+        EXPECT_EQ(settings().colors.VacantColor, back(2, 0));
+        // The cells of Tuesday's lesson are not.
+        EXPECT_NE(settings().colors.VacantColor, back(1, 4));
+        EXPECT_FALSE(IsProjectChanged());
+
+        click(2, 0);
+        EXPECT_FALSE(moveMode().on);
+        const Schedule* moved = GetScheduleById(a);
+        ASSERT_NE(nullptr, moved);
+        EXPECT_EQ(2, moved->day);
+        EXPECT_EQ(0, moved->start);
+        EXPECT_EQ(f.r1, moved->room_id);
+        EXPECT_EQ(1, moved->fromWeek);  // the whole lesson moved
+        EXPECT_EQ(10, moved->toWeek);
+        EXPECT_TRUE(IsProjectChanged());
+        EXPECT_FALSE(ui::isVisible(mainPanel, "SHOWROOMS"));
+    });
+}
+
+TEST_F(GridClicks, FirstInvalidClickAfterASingleClickEndsMoveMode)
+{
+    run([&] {
+        // R1 is reserved on Thursday morning.
+        auto r = NewReservation();
+        r->id = 90, r->type = 1, r->fromWeek = 1, r->toWeek = 52, r->fromDay = 3, r->toDay = 3, r->start = 0;
+        r->duration = 6;
+        AddToIntList(&r->rooms, f.r1);
+        InsertElement(&P().reservationMap, std::move(r));
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        EXPECT_NE(settings().colors.VacantColor, back(3, 1));
+        click(3, 1);
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_EQ(0, GetScheduleById(a)->day);
+        EXPECT_EQ(2, GetScheduleById(a)->start);
+        EXPECT_FALSE(IsProjectChanged());
+    });
+}
+
+TEST_F(GridClicks, DoubleClickOpensTheLessonEditorAndNeverStartsMoveMode)
+{
+    run([&] {
+        bool opened = false;
+        shelltest::whenPanel("SCHEDULE", [&](int panel) {
+            opened = true;
+            EXPECT_EQ(EDITOR_EDIT, scheduleEditMode());
+            EXPECT_EQ(a, scheduleWorkingLesson().id);
+            ui::setInt(panel, "BEGIN", 8);
+            driver->click(panel, "CONFIRM");
+        });
+        ASSERT_TRUE(driver->doubleClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(ui::isTimerEnabled(mainPanel, "TIMER"));
+        driver->tick(mainPanel, "TIMER");
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_EQ(8, GetScheduleById(a)->start);
+        EXPECT_TRUE(IsProjectChanged());
+
+        // An empty cell: a new 2-slot lesson there in the shown room.
+        bool added = false;
+        shelltest::whenPanel("SCHEDULE", [&](int panel) {
+            added = true;
+            EXPECT_EQ(EDITOR_ADD, scheduleEditMode());
+            EXPECT_EQ(3, scheduleWorkingLesson().day);
+            EXPECT_EQ(6, scheduleWorkingLesson().start);
+            EXPECT_EQ(f.r1, ui::intValue(panel, "ROOM"));
+            driver->click(panel, "QUIT");
+        });
+        ASSERT_TRUE(driver->doubleClickCell(mainPanel, "TABLE", 7, DayColumn(3) + 1));
+        EXPECT_TRUE(added);
+        EXPECT_EQ(2u, P().scheduleArray.size());
+    });
+}
+
+TEST_F(GridClicks, RightClickPopupDimsChecksAndDeletes)
+{
+    run([&] {
+        GetScheduleById(a)->flags |= LESSON_FLAG_LOCKED;
+        driver->answerMenu("");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        ASSERT_EQ(1u, driver->menusShown().size());
+        EXPECT_EQ("GRID_POPUP", driver->menusShown()[0].menu);
+        EXPECT_TRUE(ui::isMenuItemChecked(mainPopupMenu, "LOCKED"));
+        EXPECT_FALSE(ui::isMenuItemChecked(mainPopupMenu, "MARKED"));
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainPopupMenu, "DELETE"));
+        EXPECT_EQ(a, SelectedGridLesson());
+
+        // An empty cell: only the swap commands stay.
+        driver->answerMenu("");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "DELETE"));
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "LOCKED"));
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainPopupMenu, "SWAP"));
+
+        // Delete, confirmed.
+        popups.answers = {true};
+        driver->answerMenu("DELETE");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 5, DayColumn(1) + 1));
+        EXPECT_EQ(nullptr, GetScheduleById(b));
+        EXPECT_TRUE(popups.sawText(MAIN_DELETE_SCHEDULE));
+        EXPECT_TRUE(IsProjectChanged());
+    });
+}
+
+TEST_F(GridClicks, SwapThisWeekOnlyMovesOneWeekAndLeavesTheRest)
+{
+    run([&] {
+        driver->answerMenu("SWAP_THIS");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        ASSERT_TRUE(moveMode().on);
+        EXPECT_TRUE(moveMode().thisWeekOnly);
+        EXPECT_FALSE(moveMode().firstClick);
+        click(4, 0);  // Friday morning, week 4 only
+        EXPECT_FALSE(moveMode().on);
+        const Schedule* own = GetScheduleById(a);
+        ASSERT_NE(nullptr, own);
+        EXPECT_EQ(1, own->fromWeek);
+        EXPECT_EQ(3, own->toWeek);
+        EXPECT_EQ(0, own->day);
+        int oneWeek = 0, later = 0;
+        for (const Schedule& s : P().scheduleArray) {
+            if (s.course_id != f.c1) continue;
+            if (s.fromWeek == 4 && s.toWeek == 4 && s.day == 4 && s.start == 0) ++oneWeek;
+            if (s.fromWeek == 5 && s.toWeek == 10 && s.day == 0 && s.start == 2) ++later;
+        }
+        EXPECT_EQ(1, oneWeek);
+        EXPECT_EQ(1, later);
+    });
+}
+
+TEST_F(GridClicks, SwapWithACandidateExchangesTimes)
+{
+    run([&] {
+        // Both lessons in R1, different groups and tutors: they can change places.
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        EXPECT_TRUE(GetScheduleById(b)->marks & SCHEDULE_MARK_CANDIDATE);
+        EXPECT_EQ(settings().colors.SwappableColor, back(1, 4));
+        click(1, 4);
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_EQ(1, GetScheduleById(a)->day);
+        EXPECT_EQ(4, GetScheduleById(a)->start);
+        EXPECT_EQ(0, GetScheduleById(b)->day);
+        EXPECT_EQ(2, GetScheduleById(b)->start);
+    });
+}
+
+TEST_F(GridClicks, EscEndsMoveModeAndAVanishedLessonEndsIt)
+{
+    run([&] {
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        driver->key(mainPanel, 0, ui::KEY_ESC);
+        EXPECT_FALSE(moveMode().on);
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        deleteSchedule(P().scheduleArray, a, "test");  // an import removed it meanwhile
+        click(3, 0);
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_EQ(1u, P().scheduleArray.size());
+    });
+}
