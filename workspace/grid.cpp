@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "model/collation.h"
 #include "model/course.h"
@@ -19,6 +20,7 @@
 #include "project/configini.h"
 #include "workspace/fillers.h"
 #include "workspace/gridlayout.h"
+#include "workspace/menucommands.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -122,7 +124,11 @@ void dimMenus(int view)
     if (bar <= 0) return;
     const Project& p = P();
     auto dim = [&](const char* item, bool d) {
-        if (ui::menuItemExists(bar, item)) ui::setMenuItemDimmed(bar, item, d);
+        if (!ui::menuItemExists(bar, item)) return;
+        // A command nobody implements yet stays dimmed.
+        for (const auto& c : workspace_menus::kMainMenu)
+            if (std::string_view(c.item) == item && IsPendingMenuCallback(c.callback)) d = true;
+        ui::setMenuItemDimmed(bar, item, d);
     };
     dim("PROGRAM", view != VIEW_GROUPS && view != VIEW_COURSE);
     dim("PROGRAM_WEEK", view != VIEW_COURSE);

@@ -475,6 +475,9 @@ namespace {
 
 TEST_F(Grid, MenusAndButtonsFollowTheView)
 {
+    // The export commands as if their screens were there.
+    for (const char* name : {"CSVExportCallback", "ICalExportCallback", "SavePdfAllCallback"})
+        ui::registerMenuCallback(name, [](int, int, void*, int) {});
     run([&] {
         struct Case {
             int view;
@@ -495,6 +498,11 @@ TEST_F(Grid, MenusAndButtonsFollowTheView)
             EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "ONE_DAY"), c.oneDayDimmed);
             EXPECT_EQ(ui::isMenuItemDimmed(mainMenuBar, "SAVEPDF_ALL"), c.view == VIEW_STUDENT);
         }
+        // A command nobody implements stays dimmed where the view would enable it.
+        ChangeView(VIEW_ROOM);
+        if (IsPendingMenuCallback("SendCallback")) {
+            EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "SEND"));
+        }
         ChangeView(VIEW_ROOM);
         EXPECT_TRUE(ui::isDimmed(mainPanel, "OBLIGATIONS"));
         ChangeView(VIEW_TUTOR);
@@ -514,6 +522,7 @@ TEST_F(Grid, MenusAndButtonsFollowTheView)
         EXPECT_EQ(ui::textColor(mainPanel, "SYNCTXT"), normal);
         settings().displayFlags &= ~SYNC;
     });
+    for (const char* name : {"CSVExportCallback", "ICalExportCallback", "SavePdfAllCallback"}) ui::unregisterCallback(name);
 }
 
 TEST_F(Grid, JumpingToALessonMovesTheOtherViewsSelectors)
