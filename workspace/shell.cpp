@@ -7,6 +7,7 @@
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
 #include "workspace/projectbridge.h"
+#include "workspace/selectors.h"
 
 namespace ui = vt::ui;
 
@@ -150,7 +151,7 @@ void SetSelectedWeek(int week)
         workspaceHooks().setWeek(week);
         return;
     }
-    if (mainPanel > 0) ui::setInt(mainPanel, "WEEKSLIDE", week);
+    if (mainPanel > 0) UpdateWeekSlider(mainPanel, "WEEK", "WEEKSLIDE", week);
 }
 
 int CurrentView()

@@ -23,6 +23,7 @@
 #include "project/templates.h"
 #include "workspace/fillers.h"
 #include "workspace/grid.h"
+#include "workspace/selectors.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -86,11 +87,7 @@ void askUserName()
 void setToday()
 {
     vt::sys::DateTime t = vt::sys::now();
-    int week = weekOfSchoolYear(t.day, t.month);
-    if (week < 1) week = 1;
-    if (mainPanel > 0)
-        ui::setText(mainPanel, "DATE", getFormattedDateString(settings().longDateFormat, t.day, t.month, t.year));
-    SetSelectedWeek(week);
+    if (mainPanel > 0 && UpdateDate(mainPanel, "DATE", "WEEK", "WEEKSLIDE", t.day, t.month) != 0) SetSelectedWeek(1);
 }
 
 void resetShellState()
@@ -186,7 +183,8 @@ int VeskMain(int argc, char** argv)
     }
     Config().language = language;
     PrepareMessages(language);
-    if (firstRun) {
+    // A first start (and one that knows no project yet) opens the sample.
+    if (firstRun || RecentFileCount() == 0) {
         std::string sample = GetSampleFilename(language);
         if (!sample.empty()) SetLastOpenedFile(sample);
     }

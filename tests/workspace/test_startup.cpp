@@ -1,6 +1,7 @@
 // The real start-up and shutdown, driven offscreen with a temporary data folder.
 #include <gtest/gtest.h>
 
+#include "model/calendar.h"
 #include "model/collation.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -195,6 +196,37 @@ TEST_F(StartupProject, AMissingLastProjectIsReportedAndTheProgramGoesOnEmpty)
     ASSERT_EQ(driver->popupsShown().size(), 1u);
     EXPECT_NE(driver->popupsShown()[0].message.find("gone.xml"), std::string::npos);
     EXPECT_EQ(title, "Vesk Timetable 6.84");
+}
+
+}  // namespace
+
+namespace {
+
+class StartupDate : public ShellTest {};
+
+TEST_F(StartupDate, TheDateFieldsShowToday)
+{
+    writeConfig(1);
+    vt::sys::setClock([] {
+        vt::sys::DateTime t;
+        t.year = 2026;
+        t.month = 11;
+        t.day = 3;
+        t.hour = 9;
+        return t;
+    });
+    std::string date, label;
+    int week = 0, expected = -1;
+    EXPECT_EQ(start({}, [&] {
+        date = ui::text(mainPanel, "DATE");
+        label = ui::text(mainPanel, "WEEK");
+        week = GetSelectedWeek();
+        expected = weekOfSchoolYear(3, 11);
+    }), 0);
+    vt::sys::setClock({});
+    EXPECT_EQ(date, "03.11.2026");
+    EXPECT_EQ(week, expected);
+    EXPECT_NE(label.find("(" + std::to_string(expected) + ")"), std::string::npos) << label;
 }
 
 }  // namespace

@@ -326,9 +326,10 @@ TEST_F(Shell, RecentFilesAreListedUnderTheFileMenu)
         RefreshRecentFileMenuItems();  // again: no duplicates
         int n = 0;
         for (const std::string& name : ui::menuItemNames(mainMenuBar, "MENU_FILE")) n += name.rfind("RECENT_", 0) == 0;
-        EXPECT_EQ(n, 2);
+        EXPECT_EQ(n, RecentFileCount());
+        EXPECT_EQ(static_cast<int>(labels.size()), RecentFileCount());
     }), 0);
-    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0], "&1 " + GetRecentMenuItemName(longPath));
     EXPECT_EQ(labels[1], "&2 /tmp/b.xml");
 }
