@@ -71,14 +71,18 @@ void dim(int bar, const char* item, bool dimmed)
     if (bar > 0 && ui::menuItemExists(bar, item)) ui::setMenuItemDimmed(bar, item, dimmed);
 }
 
+}  // namespace
+
 // Items whose command no screen has registered stay visible but dimmed.
-void dimPendingCommands()
+void DimPendingCommands()
 {
     for (const auto& c : workspace_menus::kMainMenu)
         if (*c.callback && IsPendingMenuCallback(c.callback)) dim(mainMenuBar, c.item, true);
     for (const auto& c : workspace_menus::kGridPopup)
         if (*c.callback && IsPendingMenuCallback(c.callback)) dim(mainPopupMenu, c.item, true);
 }
+
+namespace {
 
 void setInsufficientRightsNotices()
 {
@@ -240,7 +244,7 @@ int LoadPanels()
         ui::deleteMenuItem(mainMenuBar, "SEPARATOR_11");
         ui::deleteMenuItem(mainMenuBar, "PERMISSIONS");
     }
-    dimPendingCommands();
+    DimPendingCommands();
     const uint32_t flags = settings().displayFlags;
     if (!(flags & MOODLE)) {
         dim(mainMenuBar, "EXPORT_MDL", true);

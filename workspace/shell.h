@@ -87,6 +87,9 @@ int LocalizePanels(int language);
 void AttachTooltips();
 void ApplyColors();
 void RemoveViews();
+// Dims the menu items whose commands are not there (after any redraw that
+// sets items by view).
+void DimPendingCommands();
 void DiscardPanels();
 // A folder whose panel definitions are used instead of the built-in ones
 // (empty: none).

@@ -11,6 +11,7 @@
 #include "project/permissions.h"
 #include "project/settingsfiles.h"
 #include "workspace/fillers.h"
+#include "workspace/menucommands.h"
 #include "shellfixture.h"
 #include "workspace/shell.h"
 
@@ -114,21 +115,29 @@ TEST_F(Shell, QuitButtonAndCloseBoxAskLikeExit)
 
 TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
 {
-    bool print = false, generate = false, exitItem = true, about = true, content = true, language = true;
+    bool exitItem = true, about = true, content = true, language = true, importBlocks = true;
+    std::vector<std::string> wrong;
+    size_t pending = 0;
     ui::registerMenuCallback("ImportBlocksCallback", [](int, int, void*, int) {});
-    bool importBlocks = true;
     EXPECT_EQ(start({}, [&] {
-        print = ui::isMenuItemDimmed(mainMenuBar, "PRINT");
-        generate = ui::isMenuItemDimmed(mainMenuBar, "GENERATE");
         exitItem = ui::isMenuItemDimmed(mainMenuBar, "EXIT");
         about = ui::isMenuItemDimmed(mainMenuBar, "ABOUT");
         content = ui::isMenuItemDimmed(mainMenuBar, "CONTENT");
         language = ui::isMenuItemDimmed(mainMenuBar, "LANGUAGE");
         importBlocks = ui::isMenuItemDimmed(mainMenuBar, "IMPORT_BLOCKS");
+        pending = PendingMenuCallbacks().size();
+        // Every item whose command nobody registered is dimmed.
+        for (const auto& c : workspace_menus::kMainMenu)
+            if (*c.callback && IsPendingMenuCallback(c.callback) && ui::menuItemExists(mainMenuBar, c.item) &&
+                !ui::isMenuItemDimmed(mainMenuBar, c.item))
+                wrong.push_back(c.item);
+        for (const auto& c : workspace_menus::kGridPopup)
+            if (*c.callback && IsPendingMenuCallback(c.callback) && !ui::isMenuItemDimmed(mainPopupMenu, c.item))
+                wrong.push_back(c.item);
     }), 0);
     ui::unregisterCallback("ImportBlocksCallback");
-    EXPECT_TRUE(print);
-    EXPECT_TRUE(generate);
+    EXPECT_TRUE(wrong.empty()) << (wrong.empty() ? "" : wrong.front());
+    EXPECT_GT(pending, 0u);
     EXPECT_FALSE(exitItem);
     EXPECT_FALSE(about);
     EXPECT_FALSE(content);
