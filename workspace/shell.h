@@ -87,8 +87,8 @@ int LocalizePanels(int language);
 void AttachTooltips();
 void ApplyColors();
 void RemoveViews();
-// Dims the menu items whose commands are not there (after any redraw that
-// sets items by view).
+// Dims the menu items whose commands are not there (at loading; the redraw
+// then sets the view-dependent items by the view).
 void DimPendingCommands();
 void DiscardPanels();
 // A folder whose panel definitions are used instead of the built-in ones

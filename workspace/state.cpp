@@ -76,7 +76,6 @@ void SetQMZWindowTitle(const std::string& fileName)
 void ShellRefreshTail()
 {
     if (mainPanel <= 0) return;
-    DimPendingCommands();
     std::optional<std::string> last = GetLastOpenedFile();
     ui::setPanelTitle(mainPanel, WindowTitleFor(projectLoaded && last ? *last : std::string()));
 }

@@ -2,6 +2,8 @@
 // as start-up leaves them.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/services.h"
@@ -126,9 +128,12 @@ TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
         language = ui::isMenuItemDimmed(mainMenuBar, "LANGUAGE");
         importBlocks = ui::isMenuItemDimmed(mainMenuBar, "IMPORT_BLOCKS");
         pending = PendingMenuCallbacks().size();
-        // Every item whose command nobody registered is dimmed.
+        // Every item whose command nobody registered is dimmed, except those
+        // the redraw sets by the view shown.
+        const std::set<std::string> byView = {"PROGRAM", "PROGRAM_WEEK", "ICAL", "ONE_DAY", "GROUPS_ALL", "PRINT",
+                                              "PRINT_ONE_DAY", "SEND", "SAVEPDF", "SAVEPDF_ALL"};
         for (const auto& c : workspace_menus::kMainMenu)
-            if (*c.callback && IsPendingMenuCallback(c.callback) && ui::menuItemExists(mainMenuBar, c.item) &&
+            if (!byView.count(c.item) && *c.callback && IsPendingMenuCallback(c.callback) && ui::menuItemExists(mainMenuBar, c.item) &&
                 !ui::isMenuItemDimmed(mainMenuBar, c.item))
                 wrong.push_back(c.item);
         for (const auto& c : workspace_menus::kGridPopup)
