@@ -205,9 +205,23 @@ void fillSwitchTable(FreeStartTable* table, const Schedule* lesson, const Schedu
 
 namespace {
 
-int fitsAtResolved(LessonIndex& index, const Schedule& lesson, const TurnPart* tp, int roomIndex, int day, int slot,
+// What the single-cell tests of one search share: the lesson index and the
+// reservations of each day.
+struct SearchContext {
+    explicit SearchContext(LessonIndex& i) : index(i)
+    {
+        for (const Reservation* r : P().reservationMap)
+            for (int d = std::max(r->fromDay, 0); d <= std::min(r->toDay, 6); ++d)
+                byDay[static_cast<size_t>(d)].push_back(r);
+    }
+    LessonIndex& index;
+    std::array<std::vector<const Reservation*>, 7> byDay;
+};
+
+int fitsAtResolved(SearchContext& ctx, const Schedule& lesson, const TurnPart* tp, int roomIndex, int day, int slot,
                    const Schedule* leftOut)
 {
+    LessonIndex& index = ctx.index;
     const auto& rooms = P().roomArray;
     if (roomIndex < 0 || roomIndex >= static_cast<int>(rooms.size()) || roomIndex >= MAX_ROOMS) return 0;
     if (day < 0 || day > 6 || slot < 0 || slot >= MAX_TIME_SLOTS) return 0;
@@ -219,14 +233,15 @@ int fitsAtResolved(LessonIndex& index, const Schedule& lesson, const TurnPart* t
     const int W1 = lesson.fromWeek, W2 = lesson.toWeek;
     const Subject sub = subjectOf(tp, &index);
 
-    for (const Reservation* r : P().reservationMap) {
-        if (!PeriodsOverlap(r->fromWeek, r->toWeek, W1, W2) || day < r->fromDay || day > r->toDay) continue;
+    for (const Reservation* r : ctx.byDay[static_cast<size_t>(day)]) {
+        if (!PeriodsOverlap(r->fromWeek, r->toWeek, W1, W2)) continue;
         if (!slotMask(r->start, r->duration).any(mask)) continue;
         if (IntListContains(&r->rooms, roomId)) return 0;
         if (r->type != 5 && (anyIn(r->tutors, sub.tutors) || anyIn(r->groups, sub.groups)))
             return 0;
     }
     auto blocks = [&](int j) {
+        if (index.toWeek(j) < W1 || index.fromWeek(j) > W2) return false;  // without touching the lesson
         const IndexedLesson& x = index.at(j);
         const Schedule& s = *x.lesson;
         if (leftOut && s.id == leftOut->id) return false;
@@ -251,7 +266,8 @@ int fitsAt(LessonIndex& index, const Schedule& lesson, int roomIndex, int day, i
     int i = storeIndex(&lesson);
     const TurnPart* tp = i >= 0 && i < index.count() && index.at(i).lesson == &lesson ? index.at(i).turnPart
                                                                                        : turnPartOf(lesson);
-    return fitsAtResolved(index, lesson, tp, roomIndex, day, slot, leftOut);
+    SearchContext ctx(index);
+    return fitsAtResolved(ctx, lesson, tp, roomIndex, day, slot, leftOut);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,6 +288,7 @@ int findSwapableSchedules(const Schedule* lesson)
     if (!lesson) return 0;
     auto& lessons = P().scheduleArray;
     LessonIndex index(lessons);
+    SearchContext ctx(index);
     const TurnPart* ltp = turnPartOf(*lesson);
     const int lroom = GetRoomIndex(lesson->room_id);
     const Schedule moving = *lesson;  // the picked lesson may lie in the store
@@ -283,8 +300,8 @@ int findSwapableSchedules(const Schedule* lesson)
         if (!qtp) continue;
         ++examined;
         if (!ltp) continue;
-        if (fitsAtResolved(index, moving, ltp, lroom, Q.day, Q.start, &Q) &&
-            fitsAtResolved(index, Q, qtp, GetRoomIndex(Q.room_id), moving.day, moving.start, &moving))
+        if (fitsAtResolved(ctx, moving, ltp, lroom, Q.day, Q.start, &Q) &&
+            fitsAtResolved(ctx, Q, qtp, GetRoomIndex(Q.room_id), moving.day, moving.start, &moving))
             Q.marks |= SCHEDULE_MARK_CANDIDATE;
     }
     return examined;
@@ -295,6 +312,7 @@ int findPossibleSchedules(int day, int slot)
     clearCandidateMarks();
     auto& lessons = P().scheduleArray;
     LessonIndex index(lessons);
+    SearchContext ctx(index);
     int examined = 0;
     for (size_t q = 0; q < lessons.size(); ++q) {
         Schedule& Q = lessons[q];
@@ -302,7 +320,7 @@ int findPossibleSchedules(int day, int slot)
         const TurnPart* qtp = index.at(static_cast<int>(q)).turnPart;
         if (!qtp) continue;
         ++examined;
-        if (fitsAtResolved(index, Q, qtp, GetRoomIndex(Q.room_id), day, slot, nullptr)) Q.marks |= SCHEDULE_MARK_CANDIDATE;
+        if (fitsAtResolved(ctx, Q, qtp, GetRoomIndex(Q.room_id), day, slot, nullptr)) Q.marks |= SCHEDULE_MARK_CANDIDATE;
     }
     return examined;
 }

@@ -254,7 +254,8 @@ const ConflictRow& ConflictList::at(int position) const
         if (p < b.size()) return store_[b[p]];
         p -= b.size();
     }
-    return store_.at(store_.size());  // out of range: throws
+    static const ConflictRow none;
+    return none;  // outside the list
 }
 
 const std::vector<ConflictRow>& ConflictList::rows() const

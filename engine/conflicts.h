@@ -83,7 +83,7 @@ public:
     const std::vector<ConflictRow>& rows() const;
     int count() const { return count_; }
     void clear();
-    // The row at a position (0-based) in label order.
+    // The row at a position (0-based) in label order; an empty row outside.
     const ConflictRow& at(int position) const;
     // Position (0-based) of a new row whose label (without suffix) is `label`.
     int insertIndex(const std::string& label) const;
