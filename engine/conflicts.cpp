@@ -853,3 +853,12 @@ void RefreshConflictsTable()
     host->showRows(conflictsChecker().list());
     if (options.debugLog) qmzDebugLog("Finished confilcts table refresh");
 }
+
+int ExportConflicts(const std::string& path)
+{
+    if (conflictsChecker().exportCsv(path) != 0) return -1;
+    Config().last_conflicts = path;
+    return 0;
+}
+
+std::string ConflictsExportDefault() { return Config().last_conflicts.value_or(std::string()); }

@@ -193,6 +193,13 @@ public:
     virtual ConflictsProgress* progress() { return nullptr; }
 };
 
+// The export command after its save dialog: the list of conflictsChecker()
+// written to `path`, which becomes the last export path (config.ini
+// last_conflicts) on success. 0, or -1 with nothing changed.
+int ExportConflicts(const std::string& path);
+// The folder the save dialog starts in: the last export path, "" at first.
+std::string ConflictsExportDefault();
+
 // Registers the loaded screen (null: the screen is closed).
 void SetConflictsScreen(ConflictsScreenHost* host);
 bool IsConflictsScreenLoaded();

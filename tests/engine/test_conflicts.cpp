@@ -764,3 +764,24 @@ TEST_F(ScreenHostTest, SwitchesAtOpeningAndBackIntoTheConfig)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenHostTest, ExportRemembersThePathOnlyWhenWritten)
+{
+    vt::test::TempDir dir;
+    Unit a = unit("A", {t1}, {gA});
+    plainHours(a.turn);
+    lesson(a, r1, 0, 0);
+    lesson(a, r1, 0, 0);
+    conflictsChecker().fill(opts());
+    EXPECT_EQ(ConflictsExportDefault(), "");
+    EXPECT_EQ(ExportConflicts(dir.file("none/x.csv")), -1);
+    EXPECT_EQ(ConflictsExportDefault(), "");
+    ASSERT_EQ(ExportConflicts(dir.file("x.csv")), 0);
+    EXPECT_EQ(ConflictsExportDefault(), dir.file("x.csv"));
+    std::string text = vt::test::readFile(dir.file("x.csv"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+}  // namespace
