@@ -160,13 +160,13 @@ bool SchMatchesPrototype(const std::string& hours, const int totals[7], int noPa
         totalSum += totals[d];
     }
     int c = 0;
-    std::vector<float> pieces = analizeDurationString(hours, &c);
+    std::vector<float> blocks = analizeDurationString(hours, &c);
     const int ignore = settings().advanced.IgnoreConflictIfEnoughHours;
     if (ignore == 0) {
         if (n != c) return false;
         std::array<int, 7> left{};
         std::copy(totals, totals + 7, left.begin());
-        for (float p : pieces) {
+        for (float p : blocks) {
             int v = HrsToSchedule(static_cast<int>(p * 2), noPauses);
             auto it = std::find_if(left.begin(), left.end(), [v](int x) { return x != 0 && x == v; });
             if (it == left.end()) return false;
@@ -176,7 +176,7 @@ bool SchMatchesPrototype(const std::string& hours, const int totals[7], int noPa
     }
     if (ignore != 1) return true;
     long long sum = 0;
-    for (float p : pieces) sum += HrsToSchedule(static_cast<int>(p * 2), noPauses);
+    for (float p : blocks) sum += HrsToSchedule(static_cast<int>(p * 2), noPauses);
     return sum == totalSum;
 }
 
