@@ -19,9 +19,9 @@ uint32_t GenEngine::searchKey() const
 {
     static const int conds[] = {1, 2, 4, 11, 12, 15, 17};
     bool condHit = std::find(std::begin(conds), std::end(conds), condition) != std::end(conds);
-    return static_cast<uint32_t>(relaxHours) | static_cast<uint32_t>(relaxWeekend) << 1 |
+    return static_cast<uint32_t>(condHit) | static_cast<uint32_t>(relaxWeekend) << 1 |
            static_cast<uint32_t>(relaxLimits) << 2 | static_cast<uint32_t>(firstPasses) << 3 |
-           static_cast<uint32_t>(condHit) << 4 | static_cast<uint32_t>(std::min(attempt, 5)) << 5 |
+           static_cast<uint32_t>(relaxHours) << 4 | static_cast<uint32_t>(std::min(attempt, 5)) << 5 |
            static_cast<uint32_t>(generateOnlyCourseId + 1) << 8;
 }
 
@@ -30,7 +30,8 @@ void GenEngine::PutArrayElement(int j)
     const size_t jj = static_cast<size_t>(j);
     if (src[jj].state != 0) return;
     const uint32_t key = searchKey();
-    if (failEpoch_[jj] == epoch_ && failKey_[jj] == key) return;  // nothing changed since it last failed
+    const size_t slot = jj * 2 + (key & 1u);
+    if (failEpoch_[slot] == epoch_ && failKey_[slot] == key) return;  // nothing changed since it last failed
     const uint64_t before = epoch_;
     const uint64_t structureBefore = structureEpoch_;
     touched_.clear();
@@ -45,8 +46,8 @@ void GenEngine::PutArrayElement(int j)
             if (s.state != t.state || s.day != t.day || s.start != t.start || s.room != t.room) same = false;
         }
         if (same && epoch_ != before && structureEpoch_ == structureBefore) epoch_ = before;
-        failEpoch_[jj] = epoch_;
-        failKey_[jj] = key;
+        failEpoch_[slot] = epoch_;
+        failKey_[slot] = key;
     }
     checkStep();
 }

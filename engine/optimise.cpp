@@ -334,6 +334,7 @@ void GenEngine::NivelProfPauses()
 {
     for (size_t t = 0; t < data.tutors.size(); ++t) {
         if (srcByTutor_[t].empty()) continue;
+        pumpEvents();
         buildTreatGrid(static_cast<int>(t));
         int raw = 0;
         gridPauses(treatGrid, &raw);
@@ -365,6 +366,7 @@ void GenEngine::OptimizeProfPauses(int)
     for (int r = 1; r <= iters; ++r) {
         for (size_t t = 0; t < data.tutors.size(); ++t) {
             if (srcByTutor_[t].empty()) continue;
+            pumpEvents();
             buildTreatGrid(static_cast<int>(t));
             int raw = 0;
             gridPauses(treatGrid, &raw);
@@ -472,6 +474,7 @@ void GenEngine::groupPass(bool late, std::vector<char>& treated)
 {
     const int slots = st.slotsPerDay;
     for (size_t si = 0; si < src.size(); ++si) {
+        pumpEvents();
         if (src[si].state == 0 || src[si].groups.empty() || src[si].groups.size() > 4) continue;
         std::vector<int> groups = src[si].groups;
         for (int g : groups) {

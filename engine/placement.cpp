@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "model/services.h"
 
@@ -92,6 +93,15 @@ void ProgressTable::WriteToProgressTable(const std::string& text) { append(text)
 // ---------------------------------------------------------------------------
 // Engine set-up
 
+// A coarse monotonic clock in milliseconds (cheap enough to read per source).
+static int64_t coarseMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+
 GenEngine::GenEngine(const GenData& d, uint32_t seed)
     : data(d), st(d.settings), rng(seed), placedSlots(static_cast<size_t>(std::max(0, d.turnPartCount)), 0)
 {
@@ -109,7 +119,7 @@ GenEngine::GenEngine(const GenData& d, uint32_t seed)
         else otherRooms_.push_back(static_cast<int>(r));
     }
     priorities = DefaultGenPriorities();
-    lastPump_ = std::chrono::steady_clock::now();
+    lastPumpMs_ = coarseMs();
     for (auto& row : tutGrid) std::fill(std::begin(row), std::end(row), -1);
     for (auto& row : grpGrid) std::fill(std::begin(row), std::end(row), -1);
     for (auto& row : treatGrid) std::fill(std::begin(row), std::end(row), -1);
@@ -150,9 +160,9 @@ bool GenEngine::abortSeen()
 
 void GenEngine::pumpEvents()
 {
-    auto now = std::chrono::steady_clock::now();
-    if (now - lastPump_ < std::chrono::milliseconds(50)) return;
-    lastPump_ = now;
+    int64_t now = coarseMs();
+    if (now - lastPumpMs_ < 40) return;
+    lastPumpMs_ = now;
     if (pump) pump();
     else if (services().processEvents) services().processEvents();
 }
@@ -169,8 +179,8 @@ void GenEngine::setWeek(int w, std::vector<OptSrc> sources, std::vector<int> blo
         for (GenAnchor& a : s.anchors) a.refSource = a.refPos = -1;
     }
     memMatch_.assign(src.size(), -1);
-    failEpoch_.assign(src.size(), 0);
-    failKey_.assign(src.size(), 0);
+    failEpoch_.assign(src.size() * 2, 0);
+    failKey_.assign(src.size() * 2, 0);
     ++epoch_;
     isBlocker_.assign(src.size(), 0);
     blockers_.clear();

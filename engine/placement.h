@@ -186,6 +186,7 @@ private:
     void buildIndexes();
     void buildRelated();
     void ensureTutorLoad(int t);
+    bool tutorLoadBuilt(int t) const { return tutorLoad_[static_cast<size_t>(t)].built; }
     void markRoom(int j);
     void unmarkRoom(int j);
     bool roomFree(int room, int day, int start, int dur, int self) const;
@@ -242,5 +243,5 @@ private:
     std::vector<char> isBlocker_;
     std::vector<std::vector<int>> roomsByPriority_;
     std::vector<int> otherRooms_;
-    std::chrono::steady_clock::time_point lastPump_;
+    int64_t lastPumpMs_ = 0;
 };

@@ -111,7 +111,7 @@ int GenEngine::SetArrayOnCondition(int cond)
             if (generateOnlyCourseId >= 0 && s.courseId != generateOnlyCourseId) continue;
             if (s.state != 0 || s.groups.empty() || s.tutors.empty()) continue;
             if (s.courseFlag4 != -1 && s.courseFlag4 != i) continue;
-            ensureTutorLoad(s.tutors[0]);
+            if (!tutorLoadBuilt(s.tutors[0])) ensureTutorLoad(s.tutors[0]);
             if (conditionHolds(cond, j)) PutArrayElement(j);
         }
     }

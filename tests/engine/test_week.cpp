@@ -269,3 +269,119 @@ TEST(ProgressLines, FormatsAndKeepsAtMostFiftyOne)
     EXPECT_EQ(t.lines().size(), 51u);
     EXPECT_EQ(t.lines().back(), "x99");
 }
+
+TEST(WeekPlacement, SameTimeSourcesJoinInTheirOwnRooms)
+{
+    Fixture f;
+    int r1 = f.room(30), r2 = f.room(30);
+    OptSrc& a = f.lesson({f.tutor()}, {f.group()}, 2, 77);
+    a.sameTime = 1;
+    a.preferredRoom = r1;
+    OptSrc& b = f.lesson({f.tutor()}, {f.group()}, 2, 77);
+    b.sameTime = 1;
+    b.preferredRoom = r2;
+    auto e = f.engine();
+    e->PutArrayElement(0);
+    ASSERT_EQ(e->src[0].state, 2);
+    ASSERT_EQ(e->src[1].state, 2);
+    EXPECT_EQ(e->src[1].day, e->src[0].day);
+    EXPECT_EQ(e->src[1].start, e->src[0].start);
+    EXPECT_EQ(e->src[0].room, r1);
+    EXPECT_EQ(e->src[1].room, r2);
+    EXPECT_EQ(e->placedSlots[1], 2);
+    EXPECT_EQ(e->checkMismatches, 0) << e->firstMismatch;
+}
+
+TEST(WeekPlacement, BlockTypesFollowEachOther)
+{
+    Fixture f;
+    f.room(30);
+    f.room(30);
+    int g = f.group();
+    OptSrc& lecture = f.lesson({f.tutor()}, {g}, 2, 55);
+    lecture.blockIndex = 1;
+    OptSrc& lab = f.lesson({f.tutor()}, {g}, 2, 55);
+    lab.blockIndex = 3;
+    auto e = f.engine();
+    e->PutArrayElement(0);
+    ASSERT_EQ(e->src[0].state, 2);
+    ASSERT_EQ(e->src[1].state, 2);
+    EXPECT_EQ(e->src[1].day, e->src[0].day);
+    EXPECT_EQ(e->src[1].start, e->src[0].start + 2);
+}
+
+TEST(WeekPlacement, SubgroupLessonNeedsAParallelSibling)
+{
+    Fixture f;
+    f.room(30);
+    f.room(30);
+    int root = f.group(40);
+    int a = f.group(20, root, 1), b = f.group(20, root, 1);
+    int t = f.tutor();
+    f.lesson({t}, {a}, 2);
+    f.lesson({t}, {b}, 2);  // the same tutor: the sibling cannot run beside it
+    auto e = f.engine();
+    e->relaxLimits = 0;
+    e->PutArrayElement(0);
+    EXPECT_EQ(e->src[0].state, 0);  // taken back
+    e->relaxLimits = 1;
+    e->PutArrayElement(0);
+    EXPECT_EQ(e->src[0].state, 2);
+    EXPECT_EQ(e->checkMismatches, 0) << e->firstMismatch;
+}
+
+TEST(WeekPlacement, WeekendOnlyWhenRelaxedAndAllowed)
+{
+    Fixture f;
+    f.d.settings.settingsFlags = GENERATE_SATURDAYS;
+    f.room(30);
+    OptSrc& a = f.lesson({f.tutor()}, {f.group()}, 2);
+    a.turnFlags = 0x40;  // Saturday only
+    auto e = f.engine();
+    e->relaxWeekend = 0;
+    e->PutArrayElement(0);
+    EXPECT_EQ(e->src[0].state, 0);
+    e->relaxWeekend = 1;
+    e->PutArrayElement(0);
+    EXPECT_EQ(e->src[0].state, 2);
+    EXPECT_EQ(e->src[0].day, 5);
+}
+
+TEST(WeekPlacement, ShortPathByTutorPlacesEverything)
+{
+    Fixture f = smallFaculty();
+    f.d.settings.advancedFlags = ADV_GENERATE_BY_TUTOR;
+    auto e = f.engine();
+    ASSERT_EQ(e->Optimize(-1, 1), 1);
+    EXPECT_EQ(e->GetNumberOfUnsolved(), 0);
+    EXPECT_EQ(gentest::findConflict(*e), "");
+    ASSERT_EQ(e->progress.lines().size(), 1u);  // a single attempt, reported once
+    EXPECT_EQ(e->progress.lines()[0].rfind("w1:1. 0,", 0), 0u);
+}
+
+TEST(WeekPlacement, PerfectAttemptStopsTheAttempts)
+{
+    Fixture f;
+    f.room(30);
+    f.lesson({f.tutor()}, {f.group()}, 2);
+    f.d.settings.iterations = 5;
+    auto e = f.engine();
+    ASSERT_EQ(e->Optimize(1, 2), 1);  // a later week: no shuffles
+    EXPECT_EQ(e->progress.lines().size(), 1u);
+    EXPECT_EQ(e->progress.lines()[0], "w2:1. 0, 0, 0     (0, 0, 0)");
+}
+
+TEST(WeekPlacement, OrderedSourcesAreTriedOnlyInTheirRound)
+{
+    // courseFlag4 0 means round 0 only; any other value names its round
+    for (int round : {2, 3}) {
+        Fixture f;
+        f.room(30);
+        f.lesson({f.tutor()}, {f.group()}, 2).courseFlag4 = round;
+        auto e = f.engine();
+        int calls = 0;
+        e->aborted = [&] { return ++calls > 3; };  // stops at the start of round 3
+        EXPECT_EQ(e->SetArrayOnCondition(0), 0);
+        EXPECT_EQ(e->src[0].state, round == 2 ? 2 : 0) << round;
+    }
+}
