@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/editorframe.h"
+#include "engine/candidates.h"
 #include "editors/scheduleeditor.h"
 #include "model/blocked_years.h"
 #include "model/calendar.h"
@@ -12,13 +13,16 @@
 #include "model/log.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/room.h"
 #include "model/schedule.h"
 #include "model/services.h"
 #include "model/settings.h"
-#include "engine/candidates.h"
+#include "project/configini.h"
+#include "project/langpanels.h"
 #include "platform/ui/ui.h"
 #include "workspace/grid.h"
 #include "workspace/gridfill.h"
+#include "workspace/occupancyscreen.h"
 #include "workspace/shell.h"
 
 // Shown when a split needs more lessons than the store holds.
@@ -75,6 +79,7 @@ void RegisterHandEditingCallbacks()
     scheduleEditorHooks().selectedWeek = [] { return GetSelectedWeek(); };
     editorHelpHook() = [](const std::string& key) { showHelp(getChapter(key)); };
     registerGridCallbacks();
+    RegisterOccupancyCallbacks();
 }
 
 // ---------------------------------------------------------------- one week
@@ -479,6 +484,26 @@ void finishMove(int panel)
     RefreshWorkspace();
 }
 
+// The room chooser of a move into a cell where several rooms fit: the room
+// id, 0 when closed without a choice.
+int gRoomSelectorPanel = 0;
+int gChosenRoom = 0;
+
+int chooseRoom(const std::vector<int>& roomIndices)
+{
+    if (gRoomSelectorPanel <= 0 || !ui::isPanel(gRoomSelectorPanel)) {
+        gRoomSelectorPanel = QMZLoadPanel(0, "room_selector.ui", 1, Config().language);
+        if (gRoomSelectorPanel < 0) gRoomSelectorPanel = ui::loadPanel(0, "room_selector.ui");
+        if (gRoomSelectorPanel < 0) return 0;
+    }
+    const int panel = gRoomSelectorPanel;
+    FillRoomsSelLists2(panel, "LIST", roomIndices);
+    if (ui::itemCount(panel, "LIST") > 0) ui::setIndex(panel, "LIST", 0);
+    gChosenRoom = 0;
+    ui::runModal(panel);
+    return gChosenRoom;
+}
+
 int onGrid(int panel, int control, int event, void*, int y, int x)
 {
     const std::string grid = ui::ctrlName(panel, control);
@@ -554,7 +579,8 @@ int onClickTimer(int panel, int, int event, void*, int, int)
     if (Schedule* moving = moveModeLesson()) {
         std::vector<int> rooms;
         if (canMoveTo(getRoomId(moving), day, slot, &rooms) > 0 && !rooms.empty()) {
-            const int roomId = P().roomArray[static_cast<size_t>(rooms[0])].id;
+            const int roomId = rooms.size() == 1 ? P().roomArray[static_cast<size_t>(rooms[0])].id : chooseRoom(rooms);
+            if (roomId <= 0) return 0;  // no choice: move mode stays
             if (MoveScheduleTo(moving->id, day, slot, roomId, mode.thisWeekOnly, week) == 0) finishMove(panel);
             return 0;
         }
@@ -642,6 +668,25 @@ void registerGridCallbacks()
         LockSchedules(false, true);
         editorPopups().message(MESSAGE_TITLE, MAIN_CURRENT_SCHEDULES_UNLOCKED);
     });
+    ui::registerCallback("RmSlctrSelectCallback", [](int panel, int, int event, void*, int, int) {
+        if (event != ui::EV_COMMIT) return 0;
+        const int i = ui::getIndex(panel, "LIST");
+        gChosenRoom = i >= 0 ? ui::itemValue(panel, "LIST", i, 0) : 0;
+        if (ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, 1);
+        return 0;
+    });
+    ui::registerCallback("RmSlctrCloseCallback", [](int panel, int, int event, void*, int, int) {
+        if (event == ui::EV_COMMIT && ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, 0);
+        return 0;
+    });
+    ui::registerCallback("RoomSelectorCallback", [](int panel, int, int event, void*, int data1, int) {
+        if (event == ui::EV_KEY && ui::keyWithoutModifiers(data1) == ui::KEY_ESC && !ui::keyIsCharacter(data1)) {
+            if (ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, 0);
+            return 1;
+        }
+        return 0;
+    });
+    ui::registerMenuCallback("MoveRoomCallback", [](int, int, void*, int) { MoveScheduleToNextRoom(gSelectedLesson); });
     workspaceHooks().moveModeOn = [] { return moveMode().on; };
     workspaceHooks().endMoveMode = [] { finishMove(mainPanel); };
 }
@@ -650,3 +695,29 @@ void registerGridCallbacks()
 
 // The selected lesson of the last right click (tests and the popup commands).
 int SelectedGridLesson() { return gSelectedLesson; }
+
+void FillRoomsSelLists2(int panel, const char* list, const std::vector<int>& roomIndices)
+{
+    ui::clearItems(panel, list);
+    const auto& rooms = P().roomArray;
+    for (int i : roomIndices) {
+        if (i < 0 || i >= static_cast<int>(rooms.size())) continue;
+        const Room& r = rooms[static_cast<size_t>(i)];
+        ui::insertItem(panel, list, -1, r.name + " (" + std::to_string(r.num_of_seats) + ")", r.id);
+    }
+}
+
+int MoveScheduleToNextRoom(int lessonId)
+{
+    Schedule* s = GetScheduleById(lessonId);
+    const auto& rooms = P().roomArray;
+    if (!s || rooms.empty()) return -1;
+    if (!IsScheduleEditable(s)) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        return -1;
+    }
+    const int at = findSlotById(rooms, s->room_id);
+    s->room_id = rooms[static_cast<size_t>((at + 1) % static_cast<int>(rooms.size()))].id;
+    changed();
+    return 0;
+}

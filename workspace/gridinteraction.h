@@ -6,6 +6,7 @@
 // with a candidate). Move mode keeps the lesson's id and checks it on every
 // use; it ends when the lesson is gone.
 #include <cstdint>
+#include <vector>
 
 struct Schedule;
 
@@ -76,4 +77,9 @@ int MoveScheduleTo(int lessonId, int day, int slot, int roomId, bool thisWeekOnl
 // thisWeekOnly both are split for the week first, once the store is known
 // to hold the copies. 0, or -1 when refused.
 int SwapSchedules(int lessonId, int otherId, bool thisWeekOnly, int week);
+// The lesson of the last right click in the grid (0 none).
 int SelectedGridLesson();
+// Fills a list with rooms (indices into the room store): "<name> (<seats>)", value = id.
+void FillRoomsSelLists2(int panel, const char* list, const std::vector<int>& roomIndices);
+// The popup's room command: the lesson goes to the next room of the room list. 0, or -1.
+int MoveScheduleToNextRoom(int lessonId);

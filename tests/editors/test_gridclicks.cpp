@@ -12,6 +12,7 @@
 #include "workspace/grid.h"
 #include "workspace/gridfill.h"
 #include "workspace/gridinteraction.h"
+#include "workspace/occupancyscreen.h"
 #include "workspace/shell.h"
 #include "workspace/shellfixture.h"
 
@@ -247,5 +248,96 @@ TEST_F(GridClicks, EscEndsMoveModeAndAVanishedLessonEndsIt)
         click(3, 0);
         EXPECT_FALSE(moveMode().on);
         EXPECT_EQ(1u, P().scheduleArray.size());
+    });
+}
+
+TEST_F(GridClicks, SeveralRoomsFitAChooserDecidesAndClosingItKeepsMoveMode)
+{
+    run([&] {
+        getRoomById(f.r2)->num_of_seats = 40;  // as large as the lesson's room
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        ASSERT_EQ(1, ui::intValue(mainPanel, "SHOWROOMS"));
+        // Closed without a choice: nothing moves, move mode stays.
+        bool asked = false;
+        shelltest::whenPanel("ROOM_SELECTOR", [&](int panel) {
+            asked = true;
+            EXPECT_EQ(2, ui::itemCount(panel, "LIST"));
+            driver->click(panel, "CLOSE");
+        });
+        click(3, 8);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(moveMode().on);
+        EXPECT_EQ(0, GetScheduleById(a)->day);
+
+        shelltest::whenPanel("ROOM_SELECTOR", [&](int panel) {
+            const int r2 = ui::indexOfValue(panel, "LIST", f.r2);
+            ASSERT_GE(r2, 0);
+            EXPECT_EQ("R2 (40)", ui::itemLabel(panel, "LIST", r2));
+            ui::setIndex(panel, "LIST", r2);
+            driver->click(panel, "SELECT");
+        });
+        click(3, 8);
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_EQ(3, GetScheduleById(a)->day);
+        EXPECT_EQ(8, GetScheduleById(a)->start);
+        EXPECT_EQ(f.r2, GetScheduleById(a)->room_id);
+    });
+}
+
+TEST_F(GridClicks, RoomCommandMovesTheLessonToTheNextRoom)
+{
+    run([&] {
+        driver->answerMenu("MOVE_ROOM");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_EQ(f.r2, GetScheduleById(a)->room_id);
+        EXPECT_TRUE(IsProjectChanged());
+    });
+}
+
+TEST_F(GridClicks, OccupancyShowsTheRoomAndTutorsAndInsertsALesson)
+{
+    run([&] {
+        settings().settingsFlags |= USE_QUICK_INSERT;
+        bool shown = false;
+        shelltest::whenPanel("OCCUPANCY", [&](int panel) {
+            shown = true;
+            ui::setInt(panel, "FROM", 2);
+            ui::setInt(panel, "TO", 3);
+            ASSERT_TRUE(driver->chooseItem(panel, "ROOMS", ui::indexOfValue(panel, "ROOMS", f.r1)));
+            // A's lesson (Monday 2-3) and B's (Tuesday 4-5) take the room.
+            const std::string roomMark = EOC_ROOM_ALLOCATED;
+            EXPECT_EQ(0u, ui::cellText(panel, "TABLE", 3, 1).find(roomMark));
+            EXPECT_EQ(0u, ui::cellText(panel, "TABLE", 5, 2).find(roomMark));
+            EXPECT_EQ(std::string::npos, ui::cellText(panel, "TABLE", 1, 1).find(roomMark));
+            // Tutor T2 teaches B's lesson.
+            ui::setIndex(panel, "TUTORS", ui::indexOfValue(panel, "TUTORS", f.t2));
+            ASSERT_TRUE(driver->click(panel, "ADD_TUTOR"));
+            ASSERT_EQ(1, ui::itemCount(panel, "SEL_TUTORS"));
+            EXPECT_NE(std::string::npos, ui::cellText(panel, "TABLE", 5, 2).find(EOC_TUTOR_ALLOCATED));
+            EXPECT_EQ(std::string::npos, ui::cellText(panel, "TABLE", 3, 1).find(EOC_TUTOR_ALLOCATED));
+            // The tutor marker is highlighted (the default legend).
+            EXPECT_EQ(0xFF0000u, ui::cellTextColor(panel, "TABLE", 5, 2));
+            // Insert C1's lesson on Thursday morning for the weeks shown.
+            ASSERT_TRUE(driver->chooseItem(panel, "COURSE", ui::indexOfValue(panel, "COURSE", f.c1)));
+            ASSERT_EQ(1, ui::itemCount(panel, "TURNPART"));
+            ui::setActiveCell(panel, "TABLE", 1, 4);
+            ASSERT_TRUE(driver->click(panel, "INSERT"));
+            EXPECT_EQ(0u, ui::cellText(panel, "TABLE", 1, 4).find(roomMark));
+            driver->click(panel, "QUIT");
+        });
+        ShowOccupancyScreen();
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(3u, P().scheduleArray.size());
+        const Schedule& added = P().scheduleArray.back();
+        EXPECT_EQ(f.c1tp, added.turn_part_id);
+        EXPECT_EQ(3, added.day);
+        EXPECT_EQ(0, added.start);
+        EXPECT_EQ(4, added.duration);  // the turn's two hours a week
+        EXPECT_EQ(2, added.fromWeek);
+        EXPECT_EQ(3, added.toWeek);
+        EXPECT_EQ(f.r1, added.room_id);
+        EXPECT_EQ(1, scheduleInsertMode());
+        settings().settingsFlags &= ~USE_QUICK_INSERT;
     });
 }
