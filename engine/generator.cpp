@@ -139,7 +139,7 @@ static std::string finishedText()
 GenRunResult StartGenerating(const IntList* years, const IntList* programs, int deviation, const GenRunOptions& opt)
 {
     GenRunResult res;
-    if (!programs || programs->count() == 0) {
+    if (!programs || programs->count() == 0 || (years && years->count() == 0)) {
         res.status = -1;
         res.message = "No programme is chosen: nothing was generated.";
         if (opt.showMessage) xlcMessagePopup(MESSAGE_TITLE, res.message);

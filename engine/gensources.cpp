@@ -82,7 +82,10 @@ void GenSourceBuilder::PrepareDistMatrices()
 void GenSourceBuilder::prepareGenData()
 {
     Project& pr = P();
-    const Settings& s = settings();
+    Settings& s = settings();
+    // iteration counts below 1 count as 1 and are stored back
+    s.iterationsProf = std::max(1, s.iterationsProf);
+    s.iterationsGrp = std::max(1, s.iterationsGrp);
     GenSettings& g = data.settings;
     g.settingsFlags = s.settingsFlags;
     g.displayFlags = s.displayFlags;

@@ -144,6 +144,7 @@ void LevelCallback(int week, GenProgress* progress) { OptimiseShownWeek(WeekOpti
 
 int ShuffleCallback(int week, uint32_t seed)
 {
+    BusyScope busy;
     RequestAbort(false);
     auto s = openWeek(week, seed);
     if (!s) return 1;
