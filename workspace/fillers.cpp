@@ -1,5 +1,6 @@
 #include "workspace/fillers.h"
 
+#include <QMetaObject>
 #include <QWidget>
 
 #include <algorithm>
@@ -7,6 +8,11 @@
 
 #include "model/calendar.h"
 #include "model/course.h"
+#include "model/durations.h"
+#include "model/program.h"
+#include "model/schedule.h"
+#include "model/tutor.h"
+#include "model/weektable.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/properties.h"
@@ -271,5 +277,184 @@ void RefreshRecentFileMenuItems()
                 LoadProject(path);
             },
             nullptr, recentItemName(static_cast<int>(i)));
+    }
+}
+
+// ---------------------------------------------------------------- week tables
+
+void PrepareWeekTable(int panel, const ui::Ref& table, int rowHeight, int columnWidth)
+{
+    const TimeList& t = P().timeList;
+    int cols = ui::columnCount(panel, table), rows = ui::rowCount(panel, table);
+    if (cols < 7) ui::insertColumns(panel, table, -1, 7 - cols);
+    if (cols > 7) ui::deleteColumns(panel, table, 8, -1);
+    if (rows < t.count) ui::insertRows(panel, table, -1, t.count - rows);
+    if (rows > t.count) ui::deleteRows(panel, table, t.count + 1, -1);
+    const auto& order = settings().dayOrder;
+    for (int day = 0; day < 7; ++day) {
+        int column = order[static_cast<size_t>(day)] + 1;
+        ui::setColumnLabel(panel, table, column, dayNames[static_cast<size_t>(day)]);
+        if (columnWidth > 0) ui::setColumnWidth(panel, table, column, columnWidth);
+    }
+    for (int slot = 0; slot < t.count; ++slot) {
+        const char* start = GetStartTime(&t, slot);
+        const char* end = GetEndTime(&t, slot);
+        ui::setRowLabel(panel, table, slot + 1, std::string(start ? start : "") + " - " + (end ? end : ""));
+        if (rowHeight > 0) ui::setRowHeight(panel, table, slot + 1, rowHeight);
+    }
+    ClearReservationTable(panel, table);
+}
+
+void ClearReservationTable(int panel, const ui::Ref& table)
+{
+    int rows = ui::rowCount(panel, table), cols = ui::columnCount(panel, table);
+    ui::suspendTableUpdates(panel, table, true);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            ui::setCellText(panel, table, r, c, "");
+            ui::setCellBackColor(panel, table, r, c, ui::COLOR_TRANSPARENT);
+            ui::setCellShade(panel, table, r, c, (r - 1) % 2 == 1);
+        }
+    ui::suspendTableUpdates(panel, table, false);
+}
+
+void FillReservationTable(int panel, const ui::Ref& table, const Map<Reservation>& reservations, int fromWeek,
+                          int toWeek, int roomId, int tutorId, int groupId, bool withNotes)
+{
+    const int rows = ui::rowCount(panel, table);
+    const auto& order = settings().dayOrder;
+    ui::suspendTableUpdates(panel, table, true);
+    for (int i = 0; i < reservations.count(); ++i) {
+        const Reservation* r = GetReservationByIndex(&reservations, i);
+        if (!r || !PeriodsOverlap(fromWeek, toWeek, r->fromWeek, r->toWeek)) continue;
+        bool names = (roomId > 0 && IntListContains(&r->rooms, roomId)) ||
+                     (tutorId > 0 && IntListContains(&r->tutors, tutorId)) ||
+                     (groupId > 0 && IntListContains(&r->groups, groupId));
+        if (!names) continue;
+        const unsigned colour = mapColorInv(r->type);
+        for (int day = std::max(0, r->fromDay); day <= std::min(6, r->toDay); ++day) {
+            int column = order[static_cast<size_t>(day)] + 1;
+            for (int slot = r->start; slot < r->start + r->duration; ++slot) {
+                if (slot < 0 || slot + 1 > rows) continue;
+                ui::setCellBackColor(panel, table, slot + 1, column, colour);
+            }
+            if (withNotes && !r->note.empty() && r->start >= 0 && r->start < rows)
+                ui::setCellText(panel, table, r->start + 1, column, r->note);
+        }
+    }
+    ui::suspendTableUpdates(panel, table, false);
+}
+
+void MarkHolidays(int panel, const ui::Ref& table, int week)
+{
+    const int rows = ui::rowCount(panel, table);
+    const auto& order = settings().dayOrder;
+    for (int day = 0; day < 7; ++day) {
+        int d = 0, m = 0;
+        getDMFromWDOW(week, day, &d, &m, nullptr);
+        if (!IsHoliday(d, m)) continue;
+        int column = order[static_cast<size_t>(day)] + 1;
+        if (column <= ui::columnCount(panel, table))
+            ui::setRangeBackColor(panel, table, 1, column, rows, column, settings().colors.HolidayColor);
+    }
+}
+
+void colorWeekTableCell(int panel, const ui::Ref& table, int day, int start, int duration, unsigned colour)
+{
+    CellAccess access;
+    access.background = [&](int column, int row) { return ui::cellBackColor(panel, table, row, column); };
+    access.setBackground = [&](int column, int row, uint32_t c) { ui::setCellBackColor(panel, table, row, column, c); };
+    colorWeekTableCells(access, day, start, duration, colour);
+}
+
+// ---------------------------------------------------------------- choosers
+
+namespace {
+
+void fillPair(int panel, const ui::Ref& list, const ui::Ref& selectedList, const IntList& ids,
+              const std::vector<std::pair<int, std::string>>& records)
+{
+    ui::clearItems(panel, list);
+    ui::clearItems(panel, selectedList);
+    for (const auto& [id, label] : records)
+        ui::insertItem(panel, IntListContains(&ids, id) ? selectedList : list, -1, label, id);
+}
+
+}  // namespace
+
+void FillRoomsSelLists(int panel, const ui::Ref& list, const ui::Ref& selectedList, const IntList& ids)
+{
+    std::vector<std::pair<int, std::string>> records;
+    for (const Room& r : P().roomArray) records.emplace_back(r.id, ComposeRoomNameWithNumOfSeats(r));
+    fillPair(panel, list, selectedList, ids, records);
+}
+
+void FillTutorsSelLists(int panel, const ui::Ref& list, const ui::Ref& selectedList, const IntList& ids)
+{
+    std::vector<std::pair<int, std::string>> records;
+    for (const Tutor& t : P().tutorArray) records.emplace_back(t.id, tutorFullName(t));
+    fillPair(panel, list, selectedList, ids, records);
+}
+
+void FillGroupsSelLists(int panel, const ui::Ref& list, const ui::Ref& selectedList, const IntList& ids)
+{
+    std::vector<std::pair<int, std::string>> records;
+    for (const Group* g : P().groupMap) records.emplace_back(g->id, g->name);
+    fillPair(panel, list, selectedList, ids, records);
+}
+
+void PrepareCityCombo(int panel, const ui::Ref& ring, const std::string& noneLabel)
+{
+    ui::clearItems(panel, ring);
+    ui::insertItem(panel, ring, -1, noneLabel, 0);
+    for (const City* c : P().cityMap) ui::insertItem(panel, ring, -1, c->name, c->id);
+}
+
+std::string getCourseSelectDisplayStr(const Course& course)
+{
+    std::string s = course.code + ", ";
+    std::vector<int> years;
+    for (int id : course.branches)
+        if (const Branch* b = getBranchById(id))
+            if (std::find(years.begin(), years.end(), b->year) == years.end()) years.push_back(b->year);
+    for (size_t i = 0; i < years.size(); ++i) s += (i ? "," : "") + std::to_string(years[i]);
+    for (const CoursePart* part : course.courseParts) {
+        const char* type = getPropertyNameById(&P().executionTypeList, part->type);
+        s += std::string(" ") + (type ? type : "");
+        bool first = true;
+        for (const Turn* turn : part->turns) {
+            s += (first ? " " : ", ") + prepareDurationString(&turn->durations, turn->fromWeek, turn->toWeek);
+            first = false;
+        }
+    }
+    return s;
+}
+
+int courseInsertListItemHelper(int panel, const ui::Ref& list, const std::string& label, const Course& course)
+{
+    // Binary search over the orders of the listed courses: before the first
+    // entry of greater order.
+    int lo = 0, hi = ui::itemCount(panel, list);
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        const Course* c = getCourseById(ui::itemValue(panel, list, mid));
+        int order = c ? c->order : 0;
+        if (order <= course.order) lo = mid + 1;
+        else hi = mid;
+    }
+    int r = ui::insertItem(panel, list, lo, label, course.id);
+    return r < 0 ? r : lo;
+}
+
+void ApplyColorScheme(int panel)
+{
+    const ColorScheme& c = settings().colors;
+    ui::setPanelBackColor(panel, c.BkGrColor);
+    for (const std::string& name : ui::ctrlNames(panel)) {
+        QWidget* w = ui::ctrlWidget(panel, name);
+        if (!w) continue;
+        const char* cls = w->metaObject()->className();
+        if (std::string(cls) == "QListWidget" || std::string(cls) == "QTreeWidget")
+            ui::setBackColor(panel, name, c.ListBkColor);
     }
 }

@@ -55,3 +55,44 @@ void CorrectTimeSlot(int* slot);
 std::string GetRecentMenuItemName(const std::string& path);
 void RefreshRecentFileMenuItems();
 void RemoveRecentMenuItems();
+
+// ---- week tables (7 day columns x the day's slots) ----
+struct Reservation;
+template <class T>
+struct Map;
+// Columns labelled with the day names (in the shown day order), rows with
+// "<start> - <end>"; row height and column width as given (0: unchanged).
+void PrepareWeekTable(int panel, const vt::ui::Ref& table, int rowHeight, int columnWidth);
+// Every cell: transparent, no text, shade on every second row.
+void ClearReservationTable(int panel, const vt::ui::Ref& table);
+// Paints the reservations whose weeks overlap fromWeek..toWeek and that name
+// the room, tutor or group (ids > 0) in the colour of their type; their
+// notes go into the first cell of each day's block when asked.
+void FillReservationTable(int panel, const vt::ui::Ref& table, const Map<Reservation>& reservations, int fromWeek,
+                          int toWeek, int roomId, int tutorId, int groupId, bool withNotes);
+// The day columns of the shown week's holidays in the holiday colour.
+void MarkHolidays(int panel, const vt::ui::Ref& table, int week);
+// A lesson's cells; cells already painted another colour stay.
+void colorWeekTableCell(int panel, const vt::ui::Ref& table, int day, int start, int duration, unsigned colour);
+
+// ---- choosers with an available and a selected list ----
+// Records whose id is in `ids` go to the selected list, the others to the
+// available list, in store order; item value = id.
+void FillRoomsSelLists(int panel, const vt::ui::Ref& list, const vt::ui::Ref& selectedList, const IntList& ids);
+void FillTutorsSelLists(int panel, const vt::ui::Ref& list, const vt::ui::Ref& selectedList, const IntList& ids);
+void FillGroupsSelLists(int panel, const vt::ui::Ref& list, const vt::ui::Ref& selectedList, const IntList& ids);
+// A leading "none" item (value 0), then the cities.
+void PrepareCityCombo(int panel, const vt::ui::Ref& ring, const std::string& noneLabel);
+
+struct Course;
+// The detailed course text of the course chooser: the code and ", ", the
+// years of its branches, then per course part its execution type and the
+// duration texts of its turns.
+std::string getCourseSelectDisplayStr(const Course& course);
+// Inserts a course into a list kept in ascending course order (equal orders
+// keep insertion order): the index it got.
+int courseInsertListItemHelper(int panel, const vt::ui::Ref& list, const std::string& label, const Course& course);
+
+// The colour scheme on a panel: background, and the list background of its
+// lists, rings and tables.
+void ApplyColorScheme(int panel);

@@ -7,6 +7,10 @@
 #include "model/project.h"
 #include "model/services.h"
 #include "model/settings.h"
+#include "model/calendar.h"
+#include "model/course.h"
+#include "model/reservations.h"
+#include "model/weektable.h"
 #include "platform/sys.h"
 #include "platform/ui/testdriver.h"
 #include "platform/ui/ui.h"
@@ -201,6 +205,92 @@ TEST_F(Utilities, PanelGeometryAndTitle)
     ui::Rect after = ui::ctrlRect(panel, "RING");
     EXPECT_EQ(after.left, before.left + 5);
     EXPECT_EQ(after.top, before.top + 7);
+}
+
+TEST_F(Utilities, WeekTablesShowReservationsHolidaysAndLessons)
+{
+    vt::test::ModelBuilder b;
+    LoadResourceBundle(1);
+    settings().dayOrder = {0, 1, 2, 3, 4, 5, 6, 1};
+    int room = b.room("R1");
+    int other = b.room("R2");
+    int res = b.reservation({room}, {}, {}, 3, 5);
+    Reservation* r = GetReservationById(&P().reservationMap, res);
+    ASSERT_NE(r, nullptr);
+    r->type = 2;
+    r->fromDay = 1;
+    r->toDay = 2;
+    r->start = 4;
+    r->duration = 2;
+    r->note = "Seminar";
+    PrepareWeekTable(panel, "T1", 0, 0);
+    ASSERT_EQ(ui::columnCount(panel, "T1"), 7);
+    ASSERT_EQ(ui::rowCount(panel, "T1"), P().timeList.count);
+    EXPECT_EQ(ui::columnLabel(panel, "T1", 1), dayNames[0]);
+    EXPECT_EQ(ui::rowLabel(panel, "T1", 1), std::string(GetStartTime(0)) + " - " + GetEndTime(0));
+
+    FillReservationTable(panel, "T1", P().reservationMap, 6, 9, room, 0, 0, true);  // other weeks
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 2), ui::COLOR_TRANSPARENT);
+    FillReservationTable(panel, "T1", P().reservationMap, 1, 3, other, 0, 0, true);  // another room
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 2), ui::COLOR_TRANSPARENT);
+    FillReservationTable(panel, "T1", P().reservationMap, 1, 3, room, 0, 0, true);
+    const unsigned colour = mapColorInv(2);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 2), colour);   // Tuesday, slot 4
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 6, 3), colour);   // Wednesday, slot 5
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 7, 2), ui::COLOR_TRANSPARENT);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 1), ui::COLOR_TRANSPARENT);
+    EXPECT_EQ(ui::cellText(panel, "T1", 5, 2), "Seminar");
+
+    // A lesson's paint leaves the reservation's cells alone.
+    colorWeekTableCell(panel, "T1", 1, 3, 3, 0x00AA00);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 4, 2), 0x00AA00u);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 2), colour);
+
+    ClearReservationTable(panel, "T1");
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 2), ui::COLOR_TRANSPARENT);
+    EXPECT_EQ(ui::cellText(panel, "T1", 5, 2), "");
+    EXPECT_TRUE(ui::cellStyle(panel, "T1", 2, 1).shade);
+
+    int d = 0, m = 0;
+    getDMFromWDOW(10, 2, &d, &m, nullptr);  // Wednesday of week 10
+    AddToIntList(&P().holidayDays, d);
+    AddToIntList(&P().holidayMonths, m);
+    MarkHolidays(panel, "T1", 10);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 1, 3), settings().colors.HolidayColor);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", P().timeList.count, 3), settings().colors.HolidayColor);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 1, 2), ui::COLOR_TRANSPARENT);
+    MarkHolidays(panel, "T1", 11);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 1, 4), ui::COLOR_TRANSPARENT);
+}
+
+TEST_F(Utilities, ChooserListsAndCourseOrder)
+{
+    vt::test::ModelBuilder b;
+    int r1 = b.room("A", 10), r2 = b.room("B", 20), r3 = b.room("C", 30);
+    IntList chosen{r2};
+    FillRoomsSelLists(panel, "LIST", "RING", chosen);
+    EXPECT_EQ(labels("LIST"), (std::vector<std::string>{"A (10)", "C (30)"}));
+    EXPECT_EQ(labels("RING"), (std::vector<std::string>{"B (20)"}));
+    EXPECT_EQ(ui::itemValue(panel, "LIST", 1), r3);
+    EXPECT_EQ(ui::itemValue(panel, "RING", 0), r2);
+    (void)r1;
+
+    int prog = b.program("P");
+    int br = b.branch(prog, "B1", 2);
+    ui::clearItems(panel, "LIST");
+    std::vector<int> ids;
+    for (int order : {5, 1, 5, 3}) {
+        int id = b.course("C" + std::to_string(ids.size()), {br});
+        getCourseById(id)->order = order;
+        ids.push_back(id);
+        courseInsertListItemHelper(panel, "LIST", "c", *getCourseById(id));
+    }
+    std::vector<int> values;
+    for (int i = 0; i < ui::itemCount(panel, "LIST"); ++i) values.push_back(ui::itemValue(panel, "LIST", i));
+    EXPECT_EQ(values, (std::vector<int>{ids[1], ids[3], ids[0], ids[2]}));  // equal orders keep insertion order
+    Course* c = getCourseById(ids[0]);
+    c->code = "X1";
+    EXPECT_EQ(getCourseSelectDisplayStr(*c).rfind("X1, 2", 0), 0u);
 }
 
 // ---------------------------------------------------------------- popups
