@@ -1,6 +1,7 @@
 #include "workspace/gridinteraction.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "editors/editorframe.h"
 #include "engine/candidates.h"
@@ -608,6 +609,31 @@ int onClickTimer(int panel, int, int event, void*, int, int)
     return 0;
 }
 
+// After every redraw: move mode lives on in the room view (its paint is
+// put back), any other view or a vanished lesson ends it.
+void afterGridRefresh()
+{
+    if (!gMove.on || mainPanel <= 0) return;
+    if (CurrentView() != VIEW_ROOM || (gMove.lessonId != 0 && !GetScheduleById(gMove.lessonId))) {
+        endMoveMode();
+        for (Schedule& s : P().scheduleArray) s.marks &= ~SCHEDULE_MARK_CANDIDATE;
+        ui::setVisible(mainPanel, "SHOWROOMS", false);
+        ui::setVisible(mainPanel, "SHOWALLSIZES", false);
+        ui::setPanelCursor(mainPanel, ui::CURSOR_NORMAL);
+        return;
+    }
+    markPossibleLocations(mainPanel);
+}
+
+struct MoveModeRefresh {
+    std::function<void()> inner;
+    void operator()() const
+    {
+        if (inner) inner();
+        afterGridRefresh();
+    }
+};
+
 Schedule* selectedLesson() { return gSelectedLesson ? GetScheduleById(gSelectedLesson) : nullptr; }
 
 void registerGridCallbacks()
@@ -687,6 +713,8 @@ void registerGridCallbacks()
         return 0;
     });
     ui::registerMenuCallback("MoveRoomCallback", [](int, int, void*, int) { MoveScheduleToNextRoom(gSelectedLesson); });
+    auto& refresh = workspaceHooks().refresh;
+    if (!refresh.target<MoveModeRefresh>()) refresh = MoveModeRefresh{refresh};
     workspaceHooks().moveModeOn = [] { return moveMode().on; };
     workspaceHooks().endMoveMode = [] { finishMove(mainPanel); };
 }

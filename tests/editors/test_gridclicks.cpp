@@ -341,3 +341,71 @@ TEST_F(GridClicks, OccupancyShowsTheRoomAndTutorsAndInsertsALesson)
         settings().settingsFlags &= ~USE_QUICK_INSERT;
     });
 }
+
+TEST_F(GridClicks, MoveModeSurvivesARedrawOfTheRoomViewAndEndsInAnother)
+{
+    run([&] {
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        SetSelectedWeek(5);
+        RefreshWorkspace();
+        EXPECT_TRUE(moveMode().on);
+        EXPECT_EQ(settings().colors.VacantColor, back(2, 0));  // painted again
+        ChangeView(VIEW_TUTOR);
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_FALSE(ui::isVisible(mainPanel, "SHOWROOMS"));
+    });
+}
+
+TEST_F(GridClicks, SeveralLessonsInACellAreToldApartByTheMenu)
+{
+    run([&] {
+        const int c = addLesson(f.c2, f.c2tp, f.r1, 0, 2, 2, 1, 10);
+        const int d = addLesson(f.c1, f.c1tp, f.r1, 0, 3, 1, 1, 10);
+        RefreshWorkspace();
+        // Three lessons cover Monday slot 3: the menu lists them; dismissed, the first is taken.
+        driver->answerMenu("");  // the lesson menu
+        driver->answerMenu("");  // the grid popup
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 4, DayColumn(0) + 1));
+        ASSERT_EQ(2u, driver->menusShown().size());
+        EXPECT_EQ("AUX_POPUP", driver->menusShown()[0].menu);
+        EXPECT_EQ(3u, driver->menusShown()[0].items.size());
+        EXPECT_EQ(a, SelectedGridLesson());
+        // Choosing the third.
+        driver->answerMenu(driver->menusShown()[0].items[2]);
+        driver->answerMenu("");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 4, DayColumn(0) + 1));
+        EXPECT_EQ(d, SelectedGridLesson());
+        (void)c;
+    });
+}
+
+TEST_F(GridClicks, ClicksNearTheGridsEdgeAndLockCommands)
+{
+    run([&] {
+        // The last 20 pixels at the right and bottom of a grid are its scroll bars' place:
+        // a lesson in the cell there is not picked up through them.
+        const ui::Rect data = ui::tableDataRect(mainPanel, "TABLE");
+        const ui::Rect table = ui::ctrlRect(mainPanel, "TABLE");
+        const int px = data.left + data.width - 5, py = data.top + data.height - 5;
+        int row = 0, column = 0;
+        ASSERT_EQ(ui::AREA_CELL, ui::cellFromPoint(mainPanel, "TABLE", px, py, row, column));
+        const int corner = addLesson(f.c1, f.c1tp, f.r1, ColumnDay(column - 1), row - 1, 1, 1, 10);
+        RefreshWorkspace();
+        ASSERT_TRUE(driver->clickAt(mainPanel, "TABLE", px - table.left, py - table.top));
+        driver->tick(mainPanel, "TIMER");
+        EXPECT_FALSE(moveMode().on);
+        click(ColumnDay(column - 1), row - 1);  // the middle of the same cell
+        EXPECT_TRUE(moveMode().on);
+        EXPECT_EQ(corner, moveMode().lessonId);
+        driver->key(mainPanel, 0, ui::KEY_ESC);
+
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "LOCK_ALL"));
+        EXPECT_TRUE(GetScheduleById(a)->flags & LESSON_FLAG_LOCKED);
+        EXPECT_TRUE(popups.sawText(MAIN_ALL_SCHEDULES_LOCKED));
+        EXPECT_FALSE(IsProjectChanged());  // locking all does not enable Save
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "UNLOCK_SHOWN"));
+        EXPECT_FALSE(GetScheduleById(a)->flags & LESSON_FLAG_LOCKED);
+        EXPECT_TRUE(popups.sawText(MAIN_CURRENT_SCHEDULES_UNLOCKED));
+    });
+}
