@@ -275,18 +275,22 @@ std::shared_ptr<const std::vector<int>> GenSourceBuilder::groupStudentsOf(const 
 {
     auto it = groupStudents_.find(tp->id);
     if (it != groupStudents_.end()) return it->second;
+    if (studentsByGroup_.empty())
+        for (const Student& st : P().studentArray)
+            for (int g : st.groups) studentsByGroup_[g].push_back(st.id);
     std::set<int> ids;
+    auto add = [&](int gid) {
+        auto s = studentsByGroup_.find(gid);
+        if (s != studentsByGroup_.end()) ids.insert(s->second.begin(), s->second.end());
+    };
     for (int gid : tp->groups) {
         const Group* g = GetGroupById(gid);
         if (!g) continue;
-        for (const Student& st : P().studentArray)
-            for (int sg : st.groups) {
-                const Group* h = GetGroupById(sg);
-                if (sg == gid || (h && (h->parent_id == gid || g->parent_id == sg))) {
-                    ids.insert(st.id);
-                    break;
-                }
-            }
+        add(gid);  // the group itself, its parent and its children
+        if (g->parent_id) add(g->parent_id);
+        int p = groupPos(gid);
+        if (p >= 0)
+            for (int c : data.groups[static_cast<size_t>(p)].children) add(data.groups[static_cast<size_t>(c)].id);
     }
     auto v = std::make_shared<const std::vector<int>>(ids.begin(), ids.end());
     groupStudents_[tp->id] = v;

@@ -56,5 +56,6 @@ private:
     std::unordered_map<int, std::vector<int>> lessonsByTurnPart_;  // turn-part id -> store indexes
     std::unordered_map<int, std::shared_ptr<const std::vector<int>>> groupStudents_, courseStudents_;
     std::unordered_map<int, const TurnPart*> turnPartById_;
+    std::unordered_map<int, std::vector<int>> studentsByGroup_;
     std::string placeholderText_;
 };

@@ -297,3 +297,22 @@ TEST(PlacementTest, EveryGroupAboveOrBelowOverlaps)
     EXPECT_EQ(e->TrySet(3, 0, 4, -1), 0);  // its own child stands there
     EXPECT_EQ(gentest::findConflict(*e), "");
 }
+
+TEST(PlacementTest, SharedStudentsKeepSourcesApartOnlyWithTheCheck)
+{
+    for (bool check : {false, true}) {
+        Fixture f;
+        f.d.settings.moreFlags = check ? CHECK_S_GROUPS : 0;
+        f.room(30);
+        f.room(30);
+        auto students = std::make_shared<const std::vector<int>>(std::vector<int>{7, 9});
+        f.lesson({f.tutor()}, {f.group()}, 2).groupStudents = students;
+        f.lesson({f.tutor()}, {f.group()}, 2).groupStudents =
+            std::make_shared<const std::vector<int>>(std::vector<int>{3, 9});
+        auto e = f.engine();
+        e->InitOccupation(0);
+        ASSERT_EQ(e->TrySet(0, 0, 2, -1), 1);
+        e->InitOccupation(1);
+        EXPECT_EQ(e->TrySet(1, 0, 2, -1), check ? 0 : 1) << check;
+    }
+}

@@ -130,3 +130,14 @@ TEST_F(WeekCommands, ShuffleUndoRestoresByIdAndIsDroppedOnChange)
     EXPECT_FALSE(HasShuffleUndo());
     EXPECT_EQ(UndoShuffleCallback(), 1);
 }
+
+TEST_F(WeekCommands, LevellingWithoutMajorPausesRunsOnce)
+{
+    deleteSchedule(P().scheduleArray, lA2, "test");
+    struct Lines : GenProgress {
+        std::vector<std::string> got;
+        void line(const std::string& t) override { got.push_back(t); }
+    } lines;
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, &lines, nullptr, false, 4), 0);
+    EXPECT_EQ(lines.got, (std::vector<std::string>{"0. Leveling, major pauses = 0", "0. Leveling, major pauses = 0"}));
+}
