@@ -1,6 +1,7 @@
 // Start-up in its fixed order, the event loop, and shutdown.
 #include <QApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <strings.h>
 
@@ -153,6 +154,8 @@ int VeskMain(int argc, char** argv)
     }
     vt::sys::copyFirstRunFiles(firstRunFiles());
     ui::ensureApplication();
+    // Qt takes the environment's locale; numbers are read and written in "C".
+    std::setlocale(LC_NUMERIC, "C");
     InstallShellServices();
     InstallGridScreens();
 

@@ -349,3 +349,89 @@ TEST_F(Shell, RecentFilesAreListedUnderTheFileMenu)
 }
 
 }  // namespace
+
+namespace {
+
+class Loading : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        writeConfig(1);
+    }
+};
+
+TEST_F(Loading, AMissingOrEmptyFileIsRefusedAndNothingChanges)
+{
+    std::string title;
+    int missing = 0, empty = 0;
+    size_t rooms = 0, roomsAfter = 1;
+    vt::test::writeFile(data.file("empty.xml"), "");
+    EXPECT_EQ(start({}, [&] {
+        rooms = P().roomArray.size();
+        title = ui::panelTitle(mainPanel);
+        driver->answerPopup(1);
+        missing = LoadProject(data.file("nothere.xml"));
+        driver->answerPopup(1);
+        empty = LoadProject(data.file("empty.xml"));
+        roomsAfter = P().roomArray.size();
+        EXPECT_EQ(ui::panelTitle(mainPanel), title);
+    }), 0);
+    EXPECT_EQ(missing, -1);
+    EXPECT_EQ(empty, -1);
+    EXPECT_EQ(rooms, roomsAfter);
+    ASSERT_EQ(driver->popupsShown().size(), 2u);
+    EXPECT_NE(driver->popupsShown()[0].message.find("nothere.xml"), std::string::npos);
+    EXPECT_NE(driver->popupsShown()[1].message.find("empty.xml"), std::string::npos);
+}
+
+TEST_F(Loading, UnsavedChangesAreAskedForBeforeAnythingIsCleared)
+{
+    int declined = 0, accepted = -5;
+    Project* before = nullptr;
+    Project* afterNo = nullptr;
+    Project* afterYes = nullptr;
+    std::string sample = GetSampleFilename(1);
+    EXPECT_EQ(start({}, [&] {
+        before = &P();
+        NeedToBeSaved(1);
+        driver->answerPopup(2);
+        declined = LoadProject(sample);
+        afterNo = &P();
+        EXPECT_TRUE(IsProjectChanged());
+        driver->answerPopup(1);
+        accepted = LoadProject(sample);
+        afterYes = &P();
+        EXPECT_FALSE(IsProjectChanged());
+    }), 0);
+    EXPECT_EQ(declined, 1);
+    EXPECT_EQ(afterNo, before);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_NE(afterYes, before);
+    EXPECT_EQ(driver->popupsShown().size(), 2u);
+}
+
+TEST_F(Loading, ABrokenFileKeepsTheOpenProjectAndItsTitle)
+{
+    vt::test::writeFile(data.file("broken.xml"), "<root><this is not xml");
+    std::string title, titleAfter;
+    size_t rooms = 0, roomsAfter = 0;
+    int r = 0;
+    EXPECT_EQ(start({}, [&] {
+        driver->answerPopup(1);
+        ASSERT_EQ(LoadProject(GetSampleFilename(1)), 0);
+        rooms = P().roomArray.size();
+        title = ui::panelTitle(mainPanel);
+        driver->answerPopup(1);
+        r = LoadProject(data.file("broken.xml"));
+        roomsAfter = P().roomArray.size();
+        titleAfter = ui::panelTitle(mainPanel);
+    }), 0);
+    EXPECT_NE(r, 0);
+    EXPECT_GT(rooms, 0u);
+    EXPECT_EQ(roomsAfter, rooms);
+    EXPECT_EQ(titleAfter, title);
+    EXPECT_EQ(projectLoaded, 1);
+}
+
+}  // namespace
