@@ -218,3 +218,86 @@ void DualList::show(int panel, const char* offeredList, const char* chosenList) 
     ui::clearItems(panel, chosenList);
     for (const auto& i : chosen_) ui::insertItem(panel, chosenList, -1, i.label, i.value);
 }
+
+// ---------------------------------------------------------------- row table
+
+void RowTableEditor::load(std::vector<Row> rows)
+{
+    rows_ = std::move(rows);
+    deleted_.clear();
+    ids_ = IdCounter();
+    for (Row& r : rows_) {
+        r.cells.resize(static_cast<size_t>(columns_));
+        ids_.see(r.id);
+    }
+}
+
+int RowTableEditor::addRow(int active, const std::string& defaultName)
+{
+    Row r;
+    r.id = ids_.next();
+    r.cells.assign(static_cast<size_t>(columns_), std::string());
+    if (nameColumn_ >= 0 && nameColumn_ < columns_) r.cells[static_cast<size_t>(nameColumn_)] = defaultName;
+    const int at = active < 0 || active >= static_cast<int>(rows_.size()) ? static_cast<int>(rows_.size()) : active + 1;
+    rows_.insert(rows_.begin() + at, std::move(r));
+    return at;
+}
+
+int RowTableEditor::rowToDelete(int active) const
+{
+    if (rows_.empty()) return -1;
+    return active >= 0 && active < static_cast<int>(rows_.size()) ? active : static_cast<int>(rows_.size()) - 1;
+}
+
+bool RowTableEditor::deleteRow(int position)
+{
+    if (position < 0 || position >= static_cast<int>(rows_.size())) return false;
+    if (rows_[static_cast<size_t>(position)].readOnly) return false;
+    deleted_.push_back(rows_[static_cast<size_t>(position)].id);
+    ids_.see(rows_[static_cast<size_t>(position)].id);
+    rows_.erase(rows_.begin() + position);
+    return true;
+}
+
+int RowTableEditor::duplicateName() const
+{
+    if (nameColumn_ < 0 || nameColumn_ >= columns_) return -1;
+    for (size_t i = 1; i < rows_.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (rows_[i].cells[static_cast<size_t>(nameColumn_)] == rows_[j].cells[static_cast<size_t>(nameColumn_)])
+                return static_cast<int>(i);
+    return -1;
+}
+
+const RowTableEditor::Row* RowTableEditor::rowById(int id) const
+{
+    for (const Row& r : rows_)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+void RowTableEditor::show(int panel, const char* table, unsigned readOnlyColor) const
+{
+    ui::suspendTableUpdates(panel, table, true);
+    ui::deleteRows(panel, table, 1, -1);
+    ui::insertRows(panel, table, -1, static_cast<int>(rows_.size()));
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        for (int c = 0; c < columns_ && c < ui::columnCount(panel, table); ++c) {
+            ui::setCellText(panel, table, row, c + 1, rows_[i].cells[static_cast<size_t>(c)]);
+            ui::setCellTextColor(panel, table, row, c + 1, rows_[i].readOnly ? readOnlyColor : ui::COLOR_DEFAULT);
+        }
+    }
+    ui::suspendTableUpdates(panel, table, false);
+}
+
+void RowTableEditor::readBack(int panel, const char* table)
+{
+    const int n = std::min(static_cast<int>(rows_.size()), ui::rowCount(panel, table));
+    for (int i = 0; i < n; ++i) {
+        Row& r = rows_[static_cast<size_t>(i)];
+        if (r.readOnly) continue;
+        for (int c = 0; c < columns_ && c < ui::columnCount(panel, table); ++c)
+            r.cells[static_cast<size_t>(c)] = ui::cellText(panel, table, i + 1, c + 1);
+    }
+}

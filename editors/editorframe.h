@@ -155,3 +155,48 @@ private:
     std::function<bool(const DualItem&)> mayMove_;
     std::vector<DualItem> offered_, chosen_;
 };
+
+// ---- a table that is its own working copy (rows with ids)
+
+class RowTableEditor {
+public:
+    struct Row {
+        int id = 0;
+        std::vector<std::string> cells;  // CP1250, one per column
+        bool readOnly = false;           // rows of blocked years
+    };
+    // `nameColumn`: the column whose texts must be unique.
+    explicit RowTableEditor(int columns, int nameColumn = 0) : columns_(columns), nameColumn_(nameColumn) {}
+
+    // The working copy; ids continue above the largest row id.
+    void load(std::vector<Row> rows);
+    // Ids used elsewhere (the database side) are not handed out.
+    void seeId(int id) { ids_.see(id); }
+    // A new row after `active` (0-based; -1 or past the end: at the end)
+    // with the default name and the next id. Its position.
+    int addRow(int active, const std::string& defaultName);
+    // The row a delete acts on: the active one, else the last; -1 when empty.
+    int rowToDelete(int active) const;
+    // Removes a row (not a read-only one); its id goes to the deleted list.
+    bool deleteRow(int position);
+    // The first row whose name repeats an earlier row's exactly; -1 none.
+    int duplicateName() const;
+
+    const std::vector<Row>& rows() const { return rows_; }
+    std::vector<Row>& rows() { return rows_; }
+    const Row* rowById(int id) const;
+    const std::vector<int>& deletedIds() const { return deleted_; }
+    int nextId() const { return ids_.peek(); }
+
+    // The rows into a table control (row labels none; read-only rows dimmed
+    // in `readOnlyColor`), and the cell texts back into the rows.
+    void show(int panel, const char* table, unsigned readOnlyColor) const;
+    void readBack(int panel, const char* table);
+
+private:
+    int columns_;
+    int nameColumn_;
+    std::vector<Row> rows_;
+    std::vector<int> deleted_;
+    IdCounter ids_;
+};

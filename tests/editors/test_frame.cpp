@@ -151,3 +151,49 @@ TEST_F(FrameTest, EscAndCloseBoxDiscardWithoutStoring)
     EXPECT_EQ(2, session.discards);
     EXPECT_FALSE(IsProjectChanged());
 }
+
+TEST(RowTableEditor, AddsAfterTheActiveRowDeletesActiveOrLastAndFindsDuplicates)
+{
+    RowTableEditor t(2, 0);
+    t.load({{4, {"Lecture", "L"}}, {9, {"Tutorial", "T"}, true}, {2, {"Lab", "B"}}});
+    // After the active row, with the next id above the largest.
+    EXPECT_EQ(1, t.addRow(0, "New"));
+    EXPECT_EQ(10, t.rows()[1].id);
+    EXPECT_EQ("New", t.rows()[1].cells[0]);
+    EXPECT_EQ("", t.rows()[1].cells[1]);
+    EXPECT_EQ(4, t.addRow(-1, "New"));  // no active row: at the end
+    EXPECT_EQ(11, t.rows()[4].id);
+    EXPECT_EQ(4, t.duplicateName());   // "New" twice: the later row is named
+    // Delete: the active row, else the last; read-only rows stay.
+    EXPECT_EQ(4, t.rowToDelete(-1));
+    EXPECT_EQ(2, t.rowToDelete(2));
+    EXPECT_FALSE(t.deleteRow(2));      // the blocked year's row
+    EXPECT_TRUE(t.deleteRow(t.rowToDelete(-1)));
+    EXPECT_EQ(-1, t.duplicateName());
+    EXPECT_EQ((std::vector<int>{11}), t.deletedIds());
+    // An id once handed out is not handed out again, even after its row went.
+    EXPECT_EQ(2, t.addRow(1, "Other"));
+    EXPECT_EQ(12, t.rows()[2].id);
+    t.seeId(40);
+    EXPECT_EQ(41, t.nextId());
+    ASSERT_NE(nullptr, t.rowById(9));
+    EXPECT_EQ("Tutorial", t.rowById(9)->cells[0]);
+    EXPECT_EQ(nullptr, t.rowById(11));
+    EXPECT_EQ(-1, RowTableEditor(1).rowToDelete(0));
+}
+
+TEST_F(FrameTest, RowTableShowsRowsAndReadsEditsBackExceptReadOnlyOnes)
+{
+    RowTableEditor t(2, 0);
+    t.load({{1, {"Lecture", "L"}}, {2, {"Lab", "B"}, true}});
+    ui::displayPanel(panel);
+    t.show(panel, "TABLE", 0xFF0000);
+    ASSERT_EQ(2, ui::rowCount(panel, "TABLE"));
+    EXPECT_EQ("Lab", ui::cellText(panel, "TABLE", 2, 1));
+    EXPECT_EQ(0xFF0000u, ui::cellTextColor(panel, "TABLE", 2, 1));
+    ASSERT_TRUE(drive.editCell(panel, "TABLE", 1, 2, "LE"));
+    ui::setCellText(panel, "TABLE", 2, 1, "changed");  // a read-only row keeps its texts
+    t.readBack(panel, "TABLE");
+    EXPECT_EQ("LE", t.rows()[0].cells[1]);
+    EXPECT_EQ("Lab", t.rows()[1].cells[0]);
+}
