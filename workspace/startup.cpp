@@ -148,7 +148,8 @@ int VeskMain(int argc, char** argv)
 
     // Data folder with its parents; the first-run files.
     const std::string& folder = vt::sys::dataFolder();
-    if (!vt::sys::makeFolders(folder)) {
+    const bool folderMissing = !vt::sys::makeFolders(folder);
+    if (folderMissing) {
         say("the data folder '" + folder + "' cannot be created");
         qmzLog(LOG_CRITICAL, "The data folder '%s' cannot be created", folder.c_str());
     }
@@ -158,6 +159,11 @@ int VeskMain(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     InstallShellServices();
     InstallGridScreens();
+    if (folderMissing)
+        ui::messagePopup("Vesk Timetable",
+                         "The data folder '" + folder +
+                             "' cannot be created. Settings, logs and recovery copies will not be kept.",
+                         "OK", "", "", nullptr, 0, 1, 1);
 
     ui::PrintAttributes print;
     print.areaWidth = -1;

@@ -230,3 +230,25 @@ TEST_F(StartupDate, TheDateFieldsShowToday)
 }
 
 }  // namespace
+
+namespace {
+
+class StartupFolder : public ShellTest {};
+
+TEST_F(StartupFolder, AnUnusableDataFolderIsReportedAndTheProgramGoesOn)
+{
+    vt::test::TempDir dir;
+    vt::test::writeFile(dir.file("afile"), "x");
+    const std::string previous = vt::sys::dataFolder();
+    vt::sys::setDataFolder(dir.file("afile") + "/sub");
+    driver->answerPopup(1);
+    shelltest::whenPanel("SEL_LNG", [&](int p) { driver->click(p, "CHOOSE"); });
+    int r = start({});
+    vt::sys::setDataFolder(previous);
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(loopReached);
+    ASSERT_FALSE(driver->popupsShown().empty());
+    EXPECT_NE(driver->popupsShown().front().message.find("cannot be created"), std::string::npos);
+}
+
+}  // namespace
