@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/services.h"
@@ -432,6 +434,56 @@ TEST_F(Loading, ABrokenFileKeepsTheOpenProjectAndItsTitle)
     EXPECT_EQ(roomsAfter, rooms);
     EXPECT_EQ(titleAfter, title);
     EXPECT_EQ(projectLoaded, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class Keys : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        writeConfig(1);
+    }
+};
+
+TEST_F(Keys, PasswordKeysWriteOwnerOnlyLists)
+{
+    EXPECT_EQ(start({}, [&] {
+        ASSERT_FALSE(P().groupMap.count() == 0);
+        driver->key(mainPanel, 0, ui::KEY_F12 | ui::KEY_CTRL);
+        driver->key(mainPanel, 0, ui::KEY_F12 | ui::KEY_SHIFT);
+    }), 0);
+    for (const char* name : {"GroupPasswords.txt", "TutorPasswords.txt"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(data.file(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+        EXPECT_FALSE(vt::test::readFile(data.file(name)).empty()) << name;
+    }
+}
+
+TEST_F(Keys, TooltipsComeFromTheBundle)
+{
+    std::string ring, save;
+    std::string ringText, saveText;
+    EXPECT_EQ(start({}, [&] {
+        ring = ui::tooltip(mainPanel, "RING");
+        save = ui::tooltip(mainPanel, "SAVE");
+        ringText = MAIN_VIEW_TOOLTIP;
+        saveText = MAIN_SAVE_TOOLTIP;
+    }), 0);
+    EXPECT_FALSE(ringText.empty());
+    EXPECT_EQ(ring, ringText);
+    EXPECT_EQ(save, saveText);
+}
+
+TEST(Samples, MissingLanguageFallsBackToLanguageTwo)
+{
+    std::string seven = GetSampleFilename(7);
+    EXPECT_NE(seven.find("sample_uni_lng2.xml"), std::string::npos) << seven;
+    EXPECT_NE(GetSampleFilename(1).find("sample_uni_lng1.xml"), std::string::npos);
 }
 
 }  // namespace
