@@ -6,7 +6,6 @@
 #include "platform/ui/ui.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
-#include "workspace/projectbridge.h"
 #include "workspace/selectors.h"
 
 namespace ui = vt::ui;
@@ -70,7 +69,7 @@ void registerOwn()
     ui::registerCallback("WorkspaceCallback", WorkspaceCallback);
     ui::registerCallback("QuitPopupCallback", QuitPopupCallback);
     ui::registerCallback("SaveButtonCallback", [](int, int, int event, void*, int, int) {
-        if (event == ui::EV_COMMIT) ShellSaveProject();
+        if (event == ui::EV_COMMIT) SaveProjectCommand(false);
         return 0;
     });
     ui::registerCallback("MainQuitCallback", [](int, int, int event, void*, int, int) {
@@ -81,8 +80,8 @@ void registerOwn()
         return 0;
     });
     ui::registerMenuCallback("ExitCallback", [](int, int, void*, int) { ExitProgram(); });
-    ui::registerMenuCallback("SaveMenuCallback", [](int, int, void*, int) { ShellSaveProject(); });
-    ui::registerMenuCallback("SaveAsCallback", [](int, int, void*, int) { ShellSaveProjectAs(); });
+    ui::registerMenuCallback("SaveMenuCallback", [](int, int, void*, int) { SaveProjectCommand(false); });
+    ui::registerMenuCallback("SaveAsCallback", [](int, int, void*, int) { SaveProjectCommand(true); });
     ui::registerMenuCallback("LoadFileCallback", [](int, int, void*, int) { OpenProjectCommand(); });
     ui::registerMenuCallback("HelpContentCallback", [](int, int, void*, int) { showHelp(getChapter("default")); });
     ui::registerMenuCallback("AboutCallback", [](int, int, void*, int) { AboutCallbackShow(); });

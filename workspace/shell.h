@@ -117,6 +117,9 @@ std::string WindowTitleFor(const std::string& fileName);
 // message names it), else the loader's failure value. With unsaved changes
 // it asks first; a "no" changes nothing and returns 1.
 int LoadProject(const std::string& name);
+// Save (a name is asked for when the project has none) and Save as; the
+// title then names the file. 0 on success.
+int SaveProjectCommand(bool askName);
 // File/Open: asks for unsaved changes, then for the file, and opens it.
 int OpenProjectCommand();
 // Programmes whose lessons may be synchronised (ids), from syncsPrograms.txt.

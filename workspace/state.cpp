@@ -18,7 +18,6 @@
 #include "project/projectio.h"
 #include "project/settingsfiles.h"
 #include "workspace/fillers.h"
-#include "workspace/projectbridge.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -96,7 +95,7 @@ int LoadProject(const std::string& name)
     int r;
     {
         ui::setWaitCursor(true);
-        r = ShellLoadFile(name);
+        r = LoadFile(name);
         ui::setWaitCursor(false);
     }
     if (r != 0) {
@@ -115,6 +114,17 @@ int LoadProject(const std::string& name)
     if (!P().roomArray.empty() && !startupLoading) RefreshWorkspace();
     checkSyncPrograms();
     return 0;
+}
+
+int SaveProjectCommand(bool askName)
+{
+    int r = askName ? SaveAsXmlFile() : SaveXmlFile();
+    if (r == 0 && !CurrentProjectName().empty()) {
+        projectLoaded = 1;
+        SetQMZWindowTitle(CurrentProjectName());
+        RefreshRecentFileMenuItems();
+    }
+    return r;
 }
 
 int OpenProjectCommand()

@@ -10,6 +10,7 @@
 #include "model/project.h"
 #include "model/services.h"
 #include "model/settings.h"
+#include "platform/sys.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/permissions.h"
@@ -484,6 +485,54 @@ TEST(Samples, MissingLanguageFallsBackToLanguageTwo)
     std::string seven = GetSampleFilename(7);
     EXPECT_NE(seven.find("sample_uni_lng2.xml"), std::string::npos) << seven;
     EXPECT_NE(GetSampleFilename(1).find("sample_uni_lng1.xml"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class Saving : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        writeConfig(1);
+    }
+};
+
+TEST_F(Saving, SaveAsNamesTheFileInTheTitleAndClearsTheChangedState)
+{
+    const std::string target = data.file("saved as.xml");
+    std::string title;
+    bool saveDimmed = false;
+    EXPECT_EQ(start({}, [&] {
+        NeedToBeSaved(1);
+        driver->answerFile(ui::FILE_NEW, target);
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "SAVE_AS"));
+        title = ui::panelTitle(mainPanel);
+        saveDimmed = ui::isDimmed(mainPanel, "SAVE");
+        EXPECT_FALSE(IsProjectChanged());
+    }), 0);
+    EXPECT_TRUE(vt::sys::fileExists(target));
+    EXPECT_EQ(title, "Vesk Timetable 6.84 - " + target);
+    EXPECT_TRUE(saveDimmed);
+    EXPECT_EQ(projectLoaded, 1);
+}
+
+TEST_F(Saving, OpenAsksForTheFileAndOpensIt)
+{
+    const std::string copy = data.file("copy.xml");
+    vt::test::writeFile(copy, vt::test::readFile(GetSampleFilename(1)));
+    std::string title;
+    EXPECT_EQ(start({}, [&] {
+        driver->answerFile(ui::FILE_EXISTING, copy);
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "LOAD"));
+        title = ui::panelTitle(mainPanel);
+    }), 0);
+    ASSERT_EQ(driver->filesAsked().size(), 1u);
+    EXPECT_FALSE(driver->filesAsked()[0].save);
+    EXPECT_EQ(driver->filesAsked()[0].filter, "*.xml");
+    EXPECT_EQ(title, "Vesk Timetable 6.84 - " + copy);
 }
 
 }  // namespace
