@@ -269,7 +269,10 @@ void RefreshRecentFileMenuItems()
     for (size_t i = 0; i < files.size() && i < static_cast<size_t>(MAX_RECENT_FILES); ++i) {
         if (i == 0) gRecentSeparator = ui::insertMenuSeparator(mainMenuBar, "MENU_FILE", -1);
         std::string path = files[i];
-        std::string label = "&" + std::to_string((i + 1) % 10) + " " + GetRecentMenuItemName(path);
+        // '&' marks a menu mnemonic: a path's own is doubled.
+        std::string shown;
+        for (char ch : GetRecentMenuItemName(path)) shown += ch == '&' ? std::string("&&") : std::string(1, ch);
+        std::string label = "&" + std::to_string((i + 1) % 10) + " " + shown;
         ui::insertMenuItem(
             mainMenuBar, "MENU_FILE", -1, label,
             [path](int, int, void*, int) {

@@ -115,8 +115,9 @@ void ShellRefreshTail();
 std::string WindowTitleFor(const std::string& fileName);
 // Opens a project file (or "Database"): 0, -1 when missing or empty (a
 // message names it), else the loader's failure value. With unsaved changes
-// it asks first; a "no" changes nothing and returns 1.
-int LoadProject(const std::string& name);
+// it asks first (unless `ask` is false: the caller asked); a "no" changes
+// nothing and returns 1.
+int LoadProject(const std::string& name, bool ask = true);
 // Save (a name is asked for when the project has none) and Save as; the
 // title then names the file. 0 on success.
 int SaveProjectCommand(bool askName);

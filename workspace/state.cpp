@@ -79,7 +79,7 @@ void ShellRefreshTail()
     ui::setPanelTitle(mainPanel, WindowTitleFor(projectLoaded && last ? *last : std::string()));
 }
 
-int LoadProject(const std::string& name)
+int LoadProject(const std::string& name, bool ask)
 {
     if (name != kDatabase) {
         std::optional<std::string> bytes = vt::sys::fileExists(name) ? vt::sys::readFile(name) : std::nullopt;
@@ -88,7 +88,7 @@ int LoadProject(const std::string& name)
             return -1;
         }
     }
-    if (IsProjectChanged() && !startupLoading) {
+    if (ask && IsProjectChanged() && !startupLoading) {
         if (!xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST)) return 1;
         if (workspaceHooks().untouchReservations) workspaceHooks().untouchReservations();
     }
@@ -144,11 +144,7 @@ int OpenProjectCommand()
     }
     vt::ui::FileAnswer a = vt::ui::fileSelectPopup(req);
     if (a.status == vt::ui::FILE_NONE || a.path.empty()) return 1;
-    // The question was asked already.
-    startupLoading = 1;
-    int r = LoadProject(a.path);
-    startupLoading = 0;
-    if (r == 0 && !P().roomArray.empty()) RefreshWorkspace();
+    int r = LoadProject(a.path, false);  // the question was asked already
     WriteConfig("config.ini");
     return r;
 }
