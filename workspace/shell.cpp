@@ -4,6 +4,7 @@
 
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
 #include "workspace/selectors.h"
@@ -98,6 +99,7 @@ void registerOwn()
 void RegisterShellCallbacks()
 {
     RegisterHandEditingCallbacks();
+    RegisterGenerationCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.
