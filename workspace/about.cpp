@@ -116,13 +116,29 @@ int ChangeLanguage(int language)
     return r;
 }
 
+namespace {
+
+void closeAbout(int panel)
+{
+    ui::removePopup(panel);
+    ui::discardPanel(panel);
+    if (panel == aboutPanel) aboutPanel = 0;
+}
+
+}  // namespace
+
 void RegisterAboutCallbacks()
 {
     ui::registerCallback("AboutCloseCallback", [](int panel, int, int event, void*, int, int) {
-        if (event != ui::EV_COMMIT) return 0;
-        ui::removePopup(panel);
-        ui::discardPanel(panel);
-        if (panel == aboutPanel) aboutPanel = 0;
+        if (event == ui::EV_COMMIT) closeAbout(panel);
+        return 0;
+    });
+    // The close box and Esc close the box as its button does.
+    ui::registerCallback("AboutPanelCallback", [](int panel, int, int event, void*, int data1, int) {
+        if (event == ui::EV_CLOSE || (event == ui::EV_KEY && data1 == ui::KEY_ESC)) {
+            closeAbout(panel);
+            return 1;
+        }
         return 0;
     });
     ui::registerCallback("AboutLinkCallback", [](int panel, int control, int event, void*, int, int) {

@@ -543,6 +543,17 @@ TEST_F(About, ShowsTheSystemAndNeverTheMobileKey)
     EXPECT_EQ(product, "Vesk Timetable");
     EXPECT_NE(version.find("6.84.0 (2656)"), std::string::npos);
     EXPECT_EQ(link, 0x0000FFu);
+    bool closedByEsc = false;
+    EXPECT_EQ(start({}, [&] {
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "ABOUT"));
+        driver->key(aboutPanel, 0, ui::KEY_ESC);
+        closedByEsc = aboutPanel == 0 && ui::activePopup() == 0;
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "ABOUT"));
+        driver->closeBox(aboutPanel);
+        EXPECT_EQ(aboutPanel, 0);
+        EXPECT_EQ(ui::activePopup(), 0);
+    }), 0);
+    EXPECT_TRUE(closedByEsc);
     std::string maker, productUrl;
     AboutUrls(maker, productUrl);
     ASSERT_EQ(driver->urlsOpened().size(), 1u);
