@@ -9,6 +9,7 @@
 #include "model/calendar.h"
 #include "model/course.h"
 #include "model/durations.h"
+#include "model/hours.h"
 #include "model/program.h"
 #include "model/schedule.h"
 #include "model/tutor.h"
@@ -460,4 +461,34 @@ void ApplyColorScheme(int panel)
         if (std::string(cls) == "QListWidget" || std::string(cls) == "QTreeWidget")
             ui::setBackColor(panel, name, c.ListBkColor);
     }
+}
+
+int courseInsertCourseTableRow(int panel, const ui::Ref& table, int row, const std::string& text, const Course& course,
+                               unsigned colour, bool plain)
+{
+    if (ui::columnCount(panel, table) < 2) ui::insertColumns(panel, table, -1, 2 - ui::columnCount(panel, table));
+    int rows = ui::rowCount(panel, table);
+    if (row < 1 || row > rows + 1) row = rows + 1;
+    if (ui::insertRows(panel, table, row > rows ? -1 : row, 1) < 0) return -1;
+    ui::setCellText(panel, table, row, 1, text);
+    ui::setCellInt(panel, table, row, 2, course.id);
+    for (int c = 1; c <= 2; ++c) {
+        ui::setCellBackColor(panel, table, row, c, colour);
+        if (!plain) ui::setCellTextColor(panel, table, row, c, ui::COLOR_DEFAULT);
+    }
+    return row;
+}
+
+int courseInsertTableItem(int panel, const ui::Ref& table, const std::string& text, const Course& course)
+{
+    int lo = 1, hi = ui::rowCount(panel, table) + 1;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        const Course* c = getCourseById(ui::cellInt(panel, table, mid, 2, 0));
+        int order = c ? c->order : 0;
+        if (order <= course.order) lo = mid + 1;
+        else hi = mid;
+    }
+    unsigned colour = isCourseAllocated(&course) ? settings().colors.AllocColor : ui::COLOR_TRANSPARENT;
+    return courseInsertCourseTableRow(panel, table, lo, text, course, colour, true);
 }

@@ -96,3 +96,11 @@ int courseInsertListItemHelper(int panel, const vt::ui::Ref& list, const std::st
 // The colour scheme on a panel: background, and the list background of its
 // lists, rings and tables.
 void ApplyColorScheme(int panel);
+// One row of a course table (appended when row is -1): column 1 the text,
+// column 2 the course id; the row's background `colour`, and the course
+// list's text colour unless `plain`. The row it got.
+int courseInsertCourseTableRow(int panel, const vt::ui::Ref& table, int row, const std::string& text,
+                               const Course& course, unsigned colour, bool plain);
+// The same kept in ascending course order (as courseInsertListItemHelper);
+// a fully placed course gets the allocated colour.
+int courseInsertTableItem(int panel, const vt::ui::Ref& table, const std::string& text, const Course& course);

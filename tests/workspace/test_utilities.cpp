@@ -288,6 +288,12 @@ TEST_F(Utilities, ChooserListsAndCourseOrder)
     std::vector<int> values;
     for (int i = 0; i < ui::itemCount(panel, "LIST"); ++i) values.push_back(ui::itemValue(panel, "LIST", i));
     EXPECT_EQ(values, (std::vector<int>{ids[1], ids[3], ids[0], ids[2]}));  // equal orders keep insertion order
+    // The same in a table: the course id in column 2.
+    for (int id : ids) courseInsertTableItem(panel, "T1", "c", *getCourseById(id));
+    ASSERT_EQ(ui::rowCount(panel, "T1"), 4);
+    std::vector<int> rows;
+    for (int r = 1; r <= 4; ++r) rows.push_back(ui::cellInt(panel, "T1", r, 2));
+    EXPECT_EQ(rows, values);
     Course* c = getCourseById(ids[0]);
     c->code = "X1";
     EXPECT_EQ(getCourseSelectDisplayStr(*c).rfind("X1, 2", 0), 0u);
