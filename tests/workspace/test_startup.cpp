@@ -1,6 +1,8 @@
 // The real start-up and shutdown, driven offscreen with a temporary data folder.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "model/calendar.h"
 #include "model/collation.h"
 #include "model/messages.h"
@@ -141,8 +143,10 @@ TEST_F(StartupProject, FirstRunOpensTheSampleOfTheChosenLanguageAndASecondStartT
     });
     std::string title, recent;
     size_t rooms = 0;
-    bool changed = true;
+    bool changed = true, blank = true;
     EXPECT_EQ(start({}, [&] {
+        ui::processSystemEvents();
+        blank = vt::ui::TestDriver::isBlank(ui::grabPanel(mainPanel));
         title = ui::panelTitle(mainPanel);
         rooms = P().roomArray.size();
         changed = IsProjectChanged();
@@ -152,6 +156,7 @@ TEST_F(StartupProject, FirstRunOpensTheSampleOfTheChosenLanguageAndASecondStartT
     EXPECT_NE(title.find(" - "), std::string::npos) << title;
     EXPECT_NE(title.find("sample_uni_lng1.xml"), std::string::npos) << title;
     EXPECT_GT(rooms, 0u);
+    EXPECT_FALSE(blank);
     EXPECT_FALSE(changed);
     EXPECT_EQ(projectLoaded, 1);
 
