@@ -322,8 +322,32 @@ void ClearReservationTable(int panel, const ui::Ref& table)
     ui::suspendTableUpdates(panel, table, false);
 }
 
+namespace {
+
+void paintReservations(int panel, const ui::Ref& table, const Map<Reservation>& reservations, int fromWeek,
+                       int toWeek, int roomId, int tutorId, const IntList& groups, bool withNotes);
+
+}  // namespace
+
 void FillReservationTable(int panel, const ui::Ref& table, const Map<Reservation>& reservations, int fromWeek,
                           int toWeek, int roomId, int tutorId, int groupId, bool withNotes)
+{
+    IntList groups;
+    if (groupId > 0) AddToIntList(&groups, groupId);
+    paintReservations(panel, table, reservations, fromWeek, toWeek, roomId, tutorId, groups, withNotes);
+}
+
+void FillReservationTable2(int panel, const ui::Ref& grid, const ui::Ref& grid2, const Map<Reservation>& reservations,
+                           int fromWeek, int toWeek, int roomId, int tutorId, const IntList& groups, bool withNotes)
+{
+    paintReservations(panel, grid, reservations, fromWeek, toWeek, roomId, tutorId, groups, withNotes);
+    paintReservations(panel, grid2, reservations, fromWeek, toWeek, roomId, tutorId, groups, withNotes);
+}
+
+namespace {
+
+void paintReservations(int panel, const ui::Ref& table, const Map<Reservation>& reservations, int fromWeek,
+                       int toWeek, int roomId, int tutorId, const IntList& groups, bool withNotes)
 {
     const int rows = ui::rowCount(panel, table);
     const auto& order = settings().dayOrder;
@@ -333,7 +357,7 @@ void FillReservationTable(int panel, const ui::Ref& table, const Map<Reservation
         if (!r || !PeriodsOverlap(fromWeek, toWeek, r->fromWeek, r->toWeek)) continue;
         bool names = (roomId > 0 && IntListContains(&r->rooms, roomId)) ||
                      (tutorId > 0 && IntListContains(&r->tutors, tutorId)) ||
-                     (groupId > 0 && IntListContains(&r->groups, groupId));
+                     IntListContainsAny(&r->groups, &groups);
         if (!names) continue;
         const unsigned colour = mapColorInv(r->type);
         for (int day = std::max(0, r->fromDay); day <= std::min(6, r->toDay); ++day) {
@@ -348,6 +372,8 @@ void FillReservationTable(int panel, const ui::Ref& table, const Map<Reservation
     }
     ui::suspendTableUpdates(panel, table, false);
 }
+
+}  // namespace
 
 void MarkHolidays(int panel, const ui::Ref& table, int week)
 {

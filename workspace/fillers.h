@@ -70,6 +70,11 @@ void ClearReservationTable(int panel, const vt::ui::Ref& table);
 // notes go into the first cell of each day's block when asked.
 void FillReservationTable(int panel, const vt::ui::Ref& table, const Map<Reservation>& reservations, int fromWeek,
                           int toWeek, int roomId, int tutorId, int groupId, bool withNotes);
+// The same into both grids of the main window, for a room, a tutor or any
+// group of `groups`.
+void FillReservationTable2(int panel, const vt::ui::Ref& grid, const vt::ui::Ref& grid2,
+                           const Map<Reservation>& reservations, int fromWeek, int toWeek, int roomId, int tutorId,
+                           const IntList& groups, bool withNotes);
 // The day columns of the shown week's holidays in the holiday colour.
 void MarkHolidays(int panel, const vt::ui::Ref& table, int week);
 // A lesson's cells; cells already painted another colour stay.

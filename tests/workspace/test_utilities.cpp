@@ -241,6 +241,17 @@ TEST_F(Utilities, WeekTablesShowReservationsHolidaysAndLessons)
     EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 1), ui::COLOR_TRANSPARENT);
     EXPECT_EQ(ui::cellText(panel, "T1", 5, 2), "Seminar");
 
+    // Both grids, by any group of a list.
+    r->groups = IntList{44};
+    ClearReservationTable(panel, "T1");
+    PrepareWeekTable(panel, "T2", 0, 0);
+    FillReservationTable2(panel, "T1", "T2", P().reservationMap, 1, 3, 0, 0, IntList{7, 44}, false);
+    EXPECT_EQ(ui::cellBackColor(panel, "T1", 5, 2), colour);
+    EXPECT_EQ(ui::cellBackColor(panel, "T2", 6, 3), colour);
+    EXPECT_EQ(ui::cellText(panel, "T2", 5, 2), "");
+    ClearReservationTable(panel, "T2");
+    FillReservationTable2(panel, "T1", "T2", P().reservationMap, 1, 3, 0, 0, IntList{7}, false);
+    EXPECT_EQ(ui::cellBackColor(panel, "T2", 5, 2), ui::COLOR_TRANSPARENT);
     // A lesson's paint leaves the reservation's cells alone.
     colorWeekTableCell(panel, "T1", 1, 3, 3, 0x00AA00);
     EXPECT_EQ(ui::cellBackColor(panel, "T1", 4, 2), 0x00AA00u);
