@@ -171,3 +171,24 @@ TEST_F(MainWindow, AWeekWithoutLessonsIsLeftSilently)
     EXPECT_EQ(0, drive.unexpected());
 }
 
+
+TEST_F(MainWindow, AbortEndsLevellingEarlyAndKeepsWhatWasReached)
+{
+    // Tutor Kos keeps a long pause however the week is levelled.
+    int asked = 0;
+    whileProgress = [&](int p) {
+        if (asked++) return;
+        drive.answerPopup(2);  // OPT_CANCEL
+        EXPECT_TRUE(drive.click(p, "ABORT"));
+        EXPECT_TRUE(AbortRequested());
+        drive.answerPopup(1);  // the report
+    };
+    ASSERT_TRUE(drive.chooseMenuItem(bar, "LEVEL"));
+    ASSERT_EQ(2u, drive.popupsShown().size());
+    EXPECT_EQ(OPT_CANCEL_TITLE, drive.popupsShown()[0].title);
+    EXPECT_EQ(PAUSES_OVERVIEW_TITLE, drive.popupsShown()[1].title);
+    // Stopped after the first round: its line, and the closing line of the same round.
+    EXPECT_EQ("0. Leveling, major pauses = 1\n0. Leveling, major pauses = 1", lastProgressText);
+    EXPECT_TRUE(IsProjectChanged());  // written back as reached
+    EXPECT_EQ(0, ProgressScreenPanel());
+}
