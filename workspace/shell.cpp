@@ -7,6 +7,7 @@
 #include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
+#include "workspace/obligationscreen.h"
 #include "workspace/selectors.h"
 
 namespace ui = vt::ui;
@@ -100,6 +101,7 @@ void RegisterShellCallbacks()
 {
     RegisterHandEditingCallbacks();
     RegisterGenerationCallbacks();
+    RegisterObligationCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.
