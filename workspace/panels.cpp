@@ -321,6 +321,7 @@ void RemoveViews()
 
 void DiscardPanels()
 {
+    if (workspaceHooks().closeConflictsScreen) workspaceHooks().closeConflictsScreen();
     for (int bar : gExtraMenuBars) ui::discardMenuBar(bar);
     gExtraMenuBars.clear();
     for (int* bar : {&auxPopupMenu, &mainPopupMenu}) {

@@ -4,6 +4,7 @@
 
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "workspace/conflictsscreen.h"
 #include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
@@ -102,6 +103,7 @@ void RegisterShellCallbacks()
     RegisterHandEditingCallbacks();
     RegisterGenerationCallbacks();
     RegisterObligationCallbacks();
+    RegisterConflictsScreenCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.

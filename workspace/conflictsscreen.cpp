@@ -1,0 +1,359 @@
+// The conflicts screen: table, switches, go-to, export and progress panel.
+#include "workspace/conflictsscreen.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/conflicts.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "model/textformat.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/langpanels.h"
+#include "workspace/grid.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+
+namespace {
+
+constexpr const char* kPanelFile = "conflicts_screen.ui";
+constexpr const char* kProgressFile = "conflicts_progress.ui";
+constexpr const char* kHelpKey = "ConflictsScreen";
+// The merge commands are dimmed while the screen is loaded: a merge import
+// would open the screen in a mode of its own.
+struct MergeCommand {
+    const char* item;
+    const char* callback;
+};
+constexpr MergeCommand kDimmedWhileLoaded[] = {{"IMPORT_XML", "XmlImportCallback"}, {"UNDO_MERGE", "UndoMergeCallback"}};
+constexpr int kColumns = 7;
+constexpr int kHighlightedColumns = 5;
+
+int gPanel = 0;
+int gMergeId = 0;
+int gSelectedRow = -1;
+bool gContinue = true;
+bool gFilling = false;
+bool gRefreshAgain = false;
+
+std::function<void(int)>& progressHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+class Progress : public ConflictsProgress {
+public:
+    void load() override
+    {
+        panel_ = QMZLoadPanel(0, kProgressFile, 1, Config().language);
+        if (panel_ < 0) panel_ = 0;
+        shown_ = false;
+    }
+    void update(int checked, int count, int found) override
+    {
+        if (panel_ <= 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        const bool first = !shown_;
+        if (first) {
+            ui::centerPanel(panel_);
+            ui::installPopup(panel_);
+            shown_ = true;
+        } else if (now - last_ < std::chrono::milliseconds(100)) {
+            return;
+        }
+        last_ = now;
+        const int percent = count > 0 ? static_cast<int>(static_cast<long long>(checked) * 100 / count) : 0;
+        ui::setText(panel_, "CHECKED", fmtMsg(CFLT_CHECKED, checked, count, percent));
+        ui::setText(panel_, "FOUND", fmtMsg(CFLT_FOUND, found));
+        ui::processSystemEvents();
+        if (progressHook()) progressHook()(panel_);
+    }
+    bool keepGoing() override { return gContinue; }
+    void unload() override
+    {
+        if (panel_ > 0) {
+            if (shown_) ui::removePopup(panel_);
+            ui::discardPanel(panel_);
+        }
+        panel_ = 0;
+        shown_ = false;
+    }
+
+private:
+    int panel_ = 0;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+void highlightSelected()
+{
+    if (gPanel <= 0) return;
+    const int rows = ui::rowCount(gPanel, "TABLE");
+    const unsigned occupied = settings().colors.OccuColor;
+    for (int r = 1; r <= rows; ++r) {
+        const unsigned color = r == gSelectedRow ? occupied : ui::COLOR_TRANSPARENT;
+        ui::setRangeBackColor(gPanel, "TABLE", r, 1, r, kHighlightedColumns, color);
+    }
+}
+
+void writeRows(const ConflictList& list)
+{
+    const int n = list.count();
+    ui::suspendTableUpdates(gPanel, "TABLE", true);
+    ui::deleteRows(gPanel, "TABLE", 1, -1);
+    if (n > 0) ui::insertRows(gPanel, "TABLE", -1, n);
+    const int height = settings().advanced.ConflictRowHeight;
+    const std::vector<ConflictRow>& rows = list.rows();
+    for (int i = 0; i < n; ++i) {
+        const ConflictRow& row = rows[static_cast<size_t>(i)];
+        const int r = i + 1;
+        if (height > 0) ui::setRowHeight(gPanel, "TABLE", r, height);
+        ui::setCellText(gPanel, "TABLE", r, 1, row.label);
+        ui::setCellText(gPanel, "TABLE", r, 2, row.room);
+        ui::setCellText(gPanel, "TABLE", r, 3, row.time);
+        ui::setCellText(gPanel, "TABLE", r, 4, row.type);
+        ui::setCellInt(gPanel, "TABLE", r, 5, row.first);
+        ui::setCellInt(gPanel, "TABLE", r, 6, row.second);
+        ui::setCellInt(gPanel, "TABLE", r, 7, static_cast<int>(row.bits));
+    }
+    if (gSelectedRow >= 1 && gSelectedRow <= n) highlightSelected();
+    ui::suspendTableUpdates(gPanel, "TABLE", false);
+}
+
+class Host : public ConflictsScreenHost {
+public:
+    ConflictOptions readOptions() override
+    {
+        // A fill holds the background timers and shows the wait cursor until
+        // its rows are shown.
+        gFilling = true;
+        gContinue = true;
+        ui::setWaitCursor(true);
+        busy_ = std::make_unique<BusyScope>();
+        ConflictOptions o = ConflictOptionsFromSwitches(ui::intValue(gPanel, "SHOWSELECTED", 0) != 0,
+                                                        ui::intValue(gPanel, "FINDSTUDOLS", 0) != 0,
+                                                        ui::intValue(gPanel, "FINDRESERVATIONS", 0) != 0, gMergeId,
+                                                        ProjectHasGroupTree());
+        o.debugLog = debugFlag != 0;
+        return o;
+    }
+    void clearRows() override
+    {
+        if (gPanel > 0) ui::deleteRows(gPanel, "TABLE", 1, -1);
+    }
+    void showRows(const ConflictList& list) override
+    {
+        if (gPanel > 0) writeRows(list);
+        busy_.reset();
+        ui::setWaitCursor(false);
+        gFilling = false;
+    }
+    ConflictsProgress* progress() override { return &progress_; }
+
+private:
+    Progress progress_;
+    std::unique_ptr<BusyScope> busy_;
+};
+
+Host& host()
+{
+    static Host h;
+    return h;
+}
+
+// The shell's refresh after a change: a change made while a fill lets
+// events through is checked once the fill has ended.
+void refreshAfterChange()
+{
+    if (gFilling) {
+        gRefreshAgain = true;
+        return;
+    }
+    do {
+        gRefreshAgain = false;
+        RefreshConflictsTable();
+    } while (gRefreshAgain && gPanel > 0);
+}
+
+void dimMergeCommands(bool dimmed)
+{
+    if (mainMenuBar <= 0) return;
+    for (const MergeCommand& c : kDimmedWhileLoaded) {
+        if (!ui::menuItemExists(mainMenuBar, c.item)) continue;
+        // A command that is not there yet stays dimmed.
+        ui::setMenuItemDimmed(mainMenuBar, c.item, dimmed || IsPendingMenuCallback(c.callback));
+    }
+}
+
+void setSwitches(int mergeId)
+{
+    const ConflictSwitches w = ConflictSwitchesAtOpening(mergeId);
+    ui::setVisible(gPanel, "SHOWSELECTED", w.selectedVisible);
+    ui::setInt(gPanel, "SHOWSELECTED", w.selected ? 1 : 0);
+    ui::setVisible(gPanel, "FINDSTUDOLS", w.studentsVisible);
+    ui::setInt(gPanel, "FINDSTUDOLS", w.students ? 1 : 0);
+    ui::setVisible(gPanel, "FINDRESERVATIONS", w.webVisible);
+    ui::setInt(gPanel, "FINDRESERVATIONS", w.web ? 1 : 0);
+}
+
+void layout(int width, int height)
+{
+    ui::setCtrlSize(gPanel, "TABLE", std::max(100, width - 20), std::max(50, height - 130));
+    auto top = [&](const char* ctrl, int offset) {
+        ui::setCtrlPosition(gPanel, ctrl, height - offset, ui::ctrlRect(gPanel, ctrl).left);
+    };
+    for (const char* c : {"EXPORT", "QUIT", "FINDRESERVATIONS"}) top(c, 30);
+    top("SHOWSELECTED", 60);
+    top("GOTO", 70);
+    top("FINDSTUDOLS", 90);
+    top("LEGEND", 120);
+}
+
+void selectRow(int row)
+{
+    gSelectedRow = row;
+    highlightSelected();
+}
+
+void exportCommand()
+{
+    ui::FileRequest r;
+    r.save = true;
+    r.title = MAIN_SAVE_FILE_TITLE;
+    r.filter = "*.csv";
+    const std::string last = ConflictsExportDefault();
+    const size_t slash = last.rfind('/');
+    if (slash != std::string::npos) r.folder = last.substr(0, slash);
+    const ui::FileAnswer a = ui::fileSelectPopup(r);
+    if (a.status == ui::FILE_NONE || a.path.empty()) return;
+    ui::setWaitCursor(true);
+    const int result = ExportConflicts(a.path);
+    ui::setWaitCursor(false);
+    if (result != 0) xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, a.path));
+}
+
+int onCommit(int event, const std::function<void()>& fn)
+{
+    if (event == ui::EV_COMMIT) fn();
+    return 0;
+}
+
+}  // namespace
+
+int conflictsPanelHandle() { return gPanel; }
+int conflictsSelectedRow() { return gSelectedRow; }
+int conflictsMergeId() { return gMergeId; }
+std::function<void(int)>& conflictsProgressHook() { return progressHook(); }
+
+int ShowConflictsScreen(int mergeId)
+{
+    const bool reopened = gPanel > 0 && ui::isPanel(gPanel);
+    if (!reopened) {
+        const int p = QMZLoadPanel(0, kPanelFile, 1, Config().language);
+        if (p < 0) return -1;
+        gPanel = p;
+        gSelectedRow = -1;
+        ui::setPanelSizable(gPanel, true);
+        for (int c = 5; c <= kColumns; ++c) ui::setColumnWidth(gPanel, "TABLE", c, 0);
+    }
+    std::string legend = ConflictsLegendText((settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) != 0);
+    ui::setText(gPanel, "LEGEND", legend);
+    setSwitches(mergeId);
+    dimMergeCommands(true);
+    gMergeId = mergeId > 0 ? mergeId : 0;
+    SetConflictsScreen(&host());
+    refreshAfterChange();
+    if (gPanel > 0) ui::displayPanel(gPanel);
+    return 0;
+}
+
+void CloseConflictsScreen()
+{
+    gContinue = false;
+    SetConflictsScreen(nullptr);
+    if (gPanel > 0) {
+        ui::hidePanel(gPanel);
+        ui::discardPanel(gPanel);
+    }
+    gPanel = 0;
+    gSelectedRow = -1;
+    gMergeId = 0;
+    dimMergeCommands(false);
+}
+
+void GotoConflictAction()
+{
+    if (gPanel <= 0 || gSelectedRow < 1 || gSelectedRow > ui::rowCount(gPanel, "TABLE")) return;
+    const ConflictTarget t = conflictsChecker().target(gSelectedRow - 1);
+    if (t.view < 0) return;
+    if (t.week > 0) SetSelectedWeek(t.week);
+    switch (t.view) {
+    case VIEW_ROOM:
+        if (t.roomId > 0) ui::setInt(mainPanel, "ROOM", t.roomId);
+        break;
+    case VIEW_TUTOR:
+        ui::setInt(mainPanel, "TUTOR", t.tutorId);
+        break;
+    case VIEW_GROUPS:
+        ForceGroup(t.programId, t.year, t.branchId, t.groupId);
+        break;
+    case VIEW_COURSE:
+        ForceCourse(t.programId, t.year, t.branchId, t.courseId);
+        break;
+    case VIEW_STUDENT:
+        ForceStudent(t.programId, t.year, t.branchId, t.studentId);
+        break;
+    }
+    ChangeView(t.view);
+    const auto& lessons = P().scheduleArray;
+    if (t.lessonIndex >= 0 && t.lessonIndex < static_cast<int>(lessons.size()))
+        RefreshSelectors(&lessons[static_cast<size_t>(t.lessonIndex)]);
+}
+
+void RegisterConflictsScreenCallbacks()
+{
+    WorkspaceHooks& h = workspaceHooks();
+    h.closeConflictsScreen = CloseConflictsScreen;
+    h.refreshConflictsTable = refreshAfterChange;
+    ui::registerMenuCallback("ConflictsPrintoutCallback", [](int, int, void*, int) { ShowConflictsScreen(0); });
+    ui::registerCallback("ConflictsScreenCallback", [](int panel, int, int event, void*, int data1, int data2) {
+        if (event == ui::EV_PANEL_SIZE) {
+            layout(data1, data2);
+            return 0;
+        }
+        if (event == ui::EV_CLOSE) {
+            CloseConflictsScreen();
+            return 1;
+        }
+        return HelpKeyHandler(kHelpKey, panel, event, data1);
+    });
+    ui::registerCallback("CloseConflictsScreenCallback", [](int, int, int event, void*, int, int) {
+        return onCommit(event, CloseConflictsScreen);
+    });
+    ui::registerCallback("ShowSelectedCallback", [](int, int, int event, void*, int, int) {
+        return onCommit(event, refreshAfterChange);
+    });
+    ui::registerCallback("GoToConflictCallback", [](int, int, int event, void*, int, int) {
+        return onCommit(event, GotoConflictAction);
+    });
+    ui::registerCallback("ExportConflictsCallback", [](int, int, int event, void*, int, int) {
+        return onCommit(event, exportCommand);
+    });
+    ui::registerCallback("AborsConflictsCalback", [](int, int, int event, void*, int, int) {
+        return onCommit(event, [] { gContinue = false; });
+    });
+    ui::registerCallback("ConflictsTableCallback", [](int panel, int, int event, void*, int y, int x) {
+        if (event != ui::EV_LEFT_CLICK && event != ui::EV_LEFT_DOUBLE_CLICK) return 0;
+        int row = 0, column = 0;
+        if (ui::cellFromPoint(panel, "TABLE", x, y, row, column) != ui::AREA_CELL || row < 1) return 0;
+        if (event == ui::EV_LEFT_CLICK) selectRow(row);
+        else GotoConflictAction();
+        return 0;
+    });
+}
