@@ -157,6 +157,7 @@ void dimMenus(int view)
         break;
     }
     case VIEW_COURSE:
+        obligations = !courses;
         for (const char* i : {"PRINT", "SAVEPDF", "SEND"}) dim(i, !courses);
         dim("PRINT_ONE_DAY", true), dim("ONE_DAY", true), dim("GROUPS_ALL", true);
         break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/obligations.h"
 #include "model/durations.h"
 #include "model/hours.h"
 #include "model/model.h"
@@ -365,6 +366,19 @@ TEST_F(ObligationScreens, PrintingCopiesHeadingSumsAndRowsOntoAWhitePanel)
     EXPECT_EQ(g.placed, "35.0");
 }
 
+TEST_F(ObligationScreens, PrintingToAFileWritesTheDocument)
+{
+    ui::PrintAttributes a;
+    a.outputFile = dir.file("obligations.pdf");
+    ui::setPrintAttributes(a);
+    show("OBL_GROUP", [&] { return showGroupObligationScreen(gA); },
+         [&](int p) { EXPECT_TRUE(driver->click(p, "PRINT")); });
+    ui::setPrintAttributes(ui::PrintAttributes{});
+    EXPECT_EQ(driver->printed(), 1);
+    const std::string pdf = vt::test::readFile(dir.file("obligations.pdf"));
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+}
+
 TEST_F(ObligationScreens, PrintedTableGrowsToShowEveryRow)
 {
     const int lecture = P().executionTypeList.items.front().id;
@@ -457,6 +471,66 @@ TEST_F(ObligationScreens, TutorChooserButtonOpensTheSelectedTutor)
     EXPECT_TRUE(driver->click(h, "TUTOR_OBL"));
     for (int i = 0; i < 5; ++i) ui::processSystemEvents();
     EXPECT_FALSE(opened);
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons in the running program on the English sample project.
+class ObligationsInTheProgram : public shelltest::ShellTest {
+protected:
+    void run(std::function<void()> body)
+    {
+        writeConfig(1);
+        bool loaded = false;
+        EXPECT_EQ(start({}, [&] {
+            loaded = LoadProject(GetSampleFilename(1)) == 0 && !P().courseMap.empty();
+            if (loaded) body();
+        }), 0);
+        EXPECT_TRUE(loaded);
+    }
+
+    // Clicks OBLIGATIONS in `view`; the heading and row count of the screen
+    // that opened (closed again by its QUIT).
+    std::pair<std::string, int> open(int view, const char* screen)
+    {
+        ChangeView(view);
+        std::pair<std::string, int> seen{"", -1};
+        shelltest::whenPanel(screen, [&](int p) {
+            seen = {ui::text(p, "NAME"), ui::rowCount(p, "TABLE")};
+            EXPECT_TRUE(driver->click(p, "QUIT"));
+        });
+        EXPECT_FALSE(ui::isDimmed(mainPanel, "OBLIGATIONS")) << "view " << view;
+        EXPECT_TRUE(driver->click(mainPanel, "OBLIGATIONS"));
+        shelltest::cancelWaits();
+        return seen;
+    }
+};
+
+TEST_F(ObligationsInTheProgram, ButtonOpensTheScreenOfTheShownTutorGroupOrCourse)
+{
+    run([&] {
+        ChangeView(VIEW_TUTOR);
+        const ObligationTable tutor = TutorObligations(ui::intValue(mainPanel, "TUTOR", -1));
+        EXPECT_EQ(open(VIEW_TUTOR, "OBL_TUTOR"), std::make_pair(tutor.name, static_cast<int>(tutor.rows.size())));
+
+        ChangeView(VIEW_COURSE);
+        ASSERT_GT(ui::itemCount(mainPanel, "COURSE"), 0);
+        const ObligationTable course = CourseObligations(ui::intValue(mainPanel, "COURSE", -1));
+        EXPECT_FALSE(course.name.empty());
+        EXPECT_EQ(open(VIEW_COURSE, "OBL_COURSE"), std::make_pair(course.name, static_cast<int>(course.rows.size())));
+
+        ChangeView(VIEW_GROUPS);
+        int group = 0;
+        for (int i = 0; i < ui::itemCount(mainPanel, "GROUP") && group < 1; ++i)
+            group = ui::itemValue(mainPanel, "GROUP", i);
+        ASSERT_GT(group, 0);
+        ui::setInt(mainPanel, "GROUP", group);
+        RefreshWorkspace();
+        const ObligationTable g = GroupObligations(group);
+        EXPECT_EQ(open(VIEW_GROUPS, "OBL_GROUP"), std::make_pair(g.name, static_cast<int>(g.rows.size())));
+    });
 }
 
 }  // namespace
