@@ -131,8 +131,10 @@ static void trimToTurnTotals(ResultStore& result)
 
 static std::string finishedText()
 {
+    // The text's own length less 9 (its " (%d, %d)" tail), not the formatted one's.
     std::string text = fmtMsg(OPT_OPTIMIZATION_FINISHED, 0, 0);
-    if (text.size() > 9) text.resize(text.size() - 9);
+    size_t keep = OPT_OPTIMIZATION_FINISHED.size() > 9 ? OPT_OPTIMIZATION_FINISHED.size() - 9 : text.size();
+    if (text.size() > keep) text.resize(keep);
     return text;
 }
 

@@ -190,5 +190,6 @@ TEST_F(Run, TheClosingMessageIsShownAtTheEnd)
     ASSERT_EQ(0, r.status);
     ASSERT_EQ(1u, drive.popupsShown().size());
     EXPECT_EQ(MESSAGE_TITLE, drive.popupsShown()[0].title);
-    EXPECT_FALSE(drive.popupsShown()[0].message.empty());
+    // The English text less its " (%d, %d)" tail.
+    EXPECT_EQ("Generation finished.", drive.popupsShown()[0].message);
 }
