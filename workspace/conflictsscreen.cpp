@@ -321,6 +321,16 @@ void RegisterConflictsScreenCallbacks()
     WorkspaceHooks& h = workspaceHooks();
     h.closeConflictsScreen = CloseConflictsScreen;
     h.refreshConflictsTable = refreshAfterChange;
+    // A project opened while the screen is loaded: its rows would name
+    // lessons of the previous project.
+    static bool chained = false;
+    if (!chained) {
+        chained = true;
+        h.afterLoad = [previous = h.afterLoad] {
+            if (previous) previous();
+            if (gPanel > 0) refreshAfterChange();
+        };
+    }
     ui::registerMenuCallback("ConflictsPrintoutCallback", [](int, int, void*, int) { ShowConflictsScreen(0); });
     ui::registerCallback("ConflictsScreenCallback", [](int panel, int, int event, void*, int data1, int data2) {
         if (event == ui::EV_PANEL_SIZE) {

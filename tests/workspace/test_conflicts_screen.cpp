@@ -366,4 +366,70 @@ TEST_F(ConflictsScreen, ProgressPanelDuringALongCheckAndAbort)
     });
 }
 
+TEST_F(ConflictsScreen, MergeModeComparesTheMergedLessonsWithTheRest)
+{
+    run([&] {
+        Config().sel_ols_as_cnflts = 1;
+        for (int id : {o1, o2, a2}) GetScheduleById(id)->merge_id = 7;
+        ASSERT_EQ(0, ShowConflictsScreen(7));
+        const int p = conflictsPanelHandle();
+        EXPECT_EQ(7, conflictsMergeId());
+        EXPECT_FALSE(ui::isVisible(p, "SHOWSELECTED"));
+        EXPECT_EQ(1, ui::intValue(p, "SHOWSELECTED", -1)) << "a merge screen starts with the kept switch";
+        // Merged o1 against m1 stays; merged o2 and a2 overlap each other
+        // only, and a1 / m2 are both outside the merge.
+        EXPECT_EQ((std::vector<std::string>{"Mechanics, Lecture, Kos"}), column(p, 1));
+        EXPECT_EQ(indexOf(o1), ui::cellInt(p, "TABLE", 1, 6));
+
+        // The whole-project command reopens it for the whole project.
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "CONFLICTS"));
+        EXPECT_EQ(p, conflictsPanelHandle());
+        EXPECT_EQ(0, conflictsMergeId());
+        EXPECT_TRUE(ui::isVisible(p, "SHOWSELECTED"));
+        EXPECT_EQ(3, ui::rowCount(p, "TABLE"));
+    });
+}
+
+TEST_F(ConflictsScreen, OpeningAnotherProjectRefillsTheScreen)
+{
+    run([&] {
+        const int p = open();
+        ASSERT_EQ(3, ui::rowCount(p, "TABLE"));
+        NeedToBeSaved(0);
+        ASSERT_EQ(0, LoadProject(GetSampleFilename(1)));
+        ASSERT_GT(P().scheduleArray.size(), 6u);
+        ConflictChecker fresh;
+        const int expected = fresh.fill(ConflictOptionsFromSwitches(false, false, ui::intValue(p, "FINDRESERVATIONS", 0) != 0,
+                                                                    0, ProjectHasGroupTree()));
+        ASSERT_GT(expected, 3) << "the sample holds conflicts of its own";
+        ASSERT_EQ(expected, ui::rowCount(p, "TABLE"));
+        for (int r = 0; r < expected; r += std::max(1, expected / 10))
+            EXPECT_EQ(fresh.list().rows()[size_t(r)].label, ui::cellText(p, "TABLE", r + 1, 1)) << r;
+    });
+}
+
+TEST_F(ConflictsScreen, ResizeHelpAndTheMainWindowsQuit)
+{
+    run([&] {
+        const int p = open();
+        ASSERT_TRUE(driver->resizeByUser(p, 1000, 700));
+        EXPECT_EQ(570, ui::ctrlRect(p, "TABLE").height);
+        for (const char* c : {"EXPORT", "QUIT", "FINDRESERVATIONS"}) EXPECT_EQ(670, ui::ctrlRect(p, c).top) << c;
+        EXPECT_EQ(640, ui::ctrlRect(p, "SHOWSELECTED").top);
+        EXPECT_EQ(630, ui::ctrlRect(p, "GOTO").top);
+        EXPECT_EQ(610, ui::ctrlRect(p, "FINDSTUDOLS").top);
+        EXPECT_EQ(580, ui::ctrlRect(p, "LEGEND").top);
+
+        ASSERT_TRUE(driver->key(p, 0, ui::KEY_F1));
+        ASSERT_EQ(1u, driver->urlsOpened().size());
+        EXPECT_EQ(0u, driver->urlsOpened()[0].find("file://")) << driver->urlsOpened()[0];
+        EXPECT_TRUE(ui::isPanelVisible(p));
+
+        // The main window's quit closes the screen before the program ends.
+        ASSERT_TRUE(driver->click(mainPanel, "QUIT"));
+        EXPECT_EQ(0, conflictsPanelHandle());
+        EXPECT_FALSE(ui::isPanel(p));
+    });
+}
+
 }  // namespace
