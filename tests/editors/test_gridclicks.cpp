@@ -1,9 +1,12 @@
 // Clicks in the main window's grid on a small handmade project, offscreen.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "editorfixture.h"
 #include "editors/scheduleeditor.h"
 #include "engine/candidates.h"
+#include "model/blocked_years.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/services.h"
@@ -408,4 +411,80 @@ TEST_F(GridClicks, ClicksNearTheGridsEdgeAndLockCommands)
         EXPECT_FALSE(GetScheduleById(a)->flags & LESSON_FLAG_LOCKED);
         EXPECT_TRUE(popups.sawText(MAIN_CURRENT_SCHEDULES_UNLOCKED));
     });
+}
+
+// The English sample project: a lesson of the busiest room moves by two clicks
+// to a cell painted as free, and opens in the lesson editor by a double click.
+TEST_F(GridClicks, SampleProjectMoveByClicksAndEdit)
+{
+    writeConfig(1);
+    bool ran = false;
+    EXPECT_EQ(0, start({}, [&] {
+        ASSERT_EQ(0, LoadProject(GetSampleFilename(1)));
+        ASSERT_FALSE(P().scheduleArray.empty());
+        // The room and week with the most lessons.
+        std::map<std::pair<int, int>, int> count;
+        for (const Schedule& l : P().scheduleArray)
+            for (int w = l.fromWeek; w <= l.toWeek; ++w) ++count[{l.room_id, w}];
+        std::pair<int, int> best{-1, 1};
+        int most = -1;
+        for (const auto& [k, n] : count)
+            if (n > most) most = n, best = k;
+        SetZoom(mainPanel, true);
+        ChangeView(VIEW_ROOM);
+        ui::setInt(mainPanel, "ROOM", best.first);
+        SetSelectedWeek(best.second);
+        RefreshWorkspace();
+        NeedToBeSaved(0);
+        ran = true;
+
+        Schedule* picked = nullptr;
+        for (int id : LastGridImage().shown) {
+            Schedule* s = GetScheduleById(id);
+            if (s && IsScheduleEditable(s) && s->week_flags[static_cast<size_t>(best.second)] == 'N' &&
+                s->fromWeek < s->toWeek) {
+                picked = s;
+                break;
+            }
+        }
+        ASSERT_NE(nullptr, picked);
+        const int id = picked->id, fromWeek = picked->fromWeek, toWeek = picked->toWeek;
+        click(picked->day, picked->start);
+        ASSERT_TRUE(moveMode().on);
+        // A cell painted in the room's own free colour.
+        int day = -1, slot = -1;
+        for (int d = 0; d < getNumDaysToShow() && day < 0; ++d)
+            for (int s = 0; s < P().timeList.count && day < 0; ++s)
+                if (back(ColumnDay(d), s) == settings().colors.VacantColor) day = ColumnDay(d), slot = s;
+        ASSERT_GE(day, 0);
+        // When several rooms fit the cell, the chooser offers the shown room first.
+        shelltest::whenPanel("ROOM_SELECTOR", [&](int panel) {
+            EXPECT_EQ(best.first, ui::itemValue(panel, "LIST", 0));
+            driver->click(panel, "SELECT");
+        });
+        click(day, slot);
+        EXPECT_FALSE(moveMode().on);
+        const Schedule* moved = GetScheduleById(id);
+        ASSERT_NE(nullptr, moved);
+        EXPECT_EQ(day, moved->day);
+        EXPECT_EQ(slot, moved->start);
+        EXPECT_EQ(fromWeek, moved->fromWeek);
+        EXPECT_EQ(toWeek, moved->toWeek);
+        EXPECT_EQ(best.first, moved->room_id);
+        EXPECT_TRUE(IsProjectChanged());
+
+        RefreshWorkspace();
+        bool opened = false;
+        shelltest::whenPanel("SCHEDULE", [&](int panel) {
+            opened = true;
+            EXPECT_EQ(id, scheduleWorkingLesson().id);
+            EXPECT_EQ(day, ui::intValue(panel, "DAY"));
+            EXPECT_EQ(slot, ui::intValue(panel, "BEGIN"));
+            EXPECT_GT(ui::rowCount(panel, "TURNPARTS"), 0);
+            driver->click(panel, "QUIT");
+        });
+        ASSERT_TRUE(driver->doubleClickCell(mainPanel, "TABLE", slot + 1, DayColumn(day) + 1));
+        EXPECT_TRUE(opened);
+    }));
+    EXPECT_TRUE(ran);
 }
