@@ -375,3 +375,62 @@ TEST_F(ScheduleEditorTest, ChoosingATurnPartByClickProposesItsWeeks)
     ASSERT_EQ(1, performScheduleConfirmAction());
     EXPECT_EQ(f.c2tp, lastLesson()->turn_part_id);
 }
+
+TEST_F(ScheduleEditorTest, EditWithAnotherTutorMovesTheLessonAndDropsTheEmptiedTurn)
+{
+    const int id = addLesson(f.c1, f.c1tp, f.r1, 0, 2, 2, 3, 6);
+    ASSERT_EQ(0, addNewSchedule(0, 0, 0, 0, 0, 2));
+    const int panel = schedulePanel();
+    ui::TestDriver drive;
+    drive.onLoop(panel, [&] {
+        ui::setInt(panel, "PROF", f.t2);
+        drive.click(panel, "CONFIRM");
+    });
+    ASSERT_EQ(1, editSchedule(GetScheduleById(id)));
+    EXPECT_EQ(nullptr, GetScheduleById(id));  // the edited lesson went to the new turn
+    ASSERT_EQ(1u, lessons());
+    const Schedule& moved = *lastLesson();
+    EXPECT_EQ(3, moved.fromWeek);
+    EXPECT_EQ(6, moved.toWeek);
+    const TurnPart* tp = getTurnPartById(moved.turn_part_id);
+    ASSERT_NE(nullptr, tp);
+    ASSERT_NE(nullptr, tp->turn);
+    EXPECT_EQ((IntList{f.t2}), tp->turn->tutors);
+    EXPECT_EQ((IntList{f.gA}), tp->groups);
+    // T1's turn had nothing else: it is gone with its turn part.
+    EXPECT_EQ(nullptr, getTurnById(f.c1Turn));
+    EXPECT_EQ(nullptr, getTurnPartById(f.c1tp));
+    EXPECT_EQ(8, tp->allocated);
+    EXPECT_TRUE(checkNoDanglingReferences(P()));
+}
+
+TEST_F(ScheduleEditorTest, ThisWeekWithAnotherTutorDisablesTheWeekOfTheEditedLesson)
+{
+    const int id = addLesson(f.c1, f.c1tp, f.r1, 0, 2, 2, 3, 6);
+    week = 4;
+    ASSERT_EQ(0, addNewSchedule(0, 0, 0, 0, 0, 2));
+    const int panel = schedulePanel();
+    ui::TestDriver drive;
+    drive.onLoop(panel, [&] {
+        ui::setInt(panel, "PROF", f.t2);
+        ui::setInt(panel, "DAY", 2);
+        drive.click(panel, "CONFIRM");
+    });
+    ASSERT_EQ(1, editScheduleThisWeek(GetScheduleById(id)));
+    const Schedule* edited = GetScheduleById(id);
+    ASSERT_NE(nullptr, edited);
+    EXPECT_EQ('D', edited->week_flags[4]);  // T1 does not teach in week 4
+    EXPECT_EQ(3, edited->fromWeek);
+    EXPECT_EQ(6, edited->toWeek);
+    ASSERT_EQ(2u, lessons());
+    const Schedule& single = *lastLesson();
+    EXPECT_EQ(4, single.fromWeek);
+    EXPECT_EQ(4, single.toWeek);
+    EXPECT_EQ(2, single.day);
+    const TurnPart* tp = getTurnPartById(single.turn_part_id);
+    ASSERT_NE(nullptr, tp);
+    EXPECT_EQ((IntList{f.t2}), tp->turn->tutors);
+    EXPECT_NE(nullptr, getTurnById(f.c1Turn));  // T1's turn keeps its other weeks
+    EXPECT_EQ(3 * 2, getTurnPartById(f.c1tp)->allocated);
+    EXPECT_TRUE(checkNoDanglingReferences(P()));
+}
