@@ -151,6 +151,13 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     RequestAbort(false);
     Project& pr = P();
     GenSourceBuilder builder(programs, years, deviation);
+    auto lastPump = std::chrono::steady_clock::now();
+    builder.pump = [&lastPump] {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastPump < std::chrono::milliseconds(40)) return;
+        lastPump = now;
+        if (services().processEvents) services().processEvents();
+    };
     builder.prepareGenData();
     uint32_t seed = opt.seed ? opt.seed
                              : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -163,8 +170,10 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
 
     ResultStore result;
     result.lessons.reserve(pr.scheduleArray.size() + 1024);
-    for (const Schedule& l : pr.scheduleArray)
-        if (builder.isKeptLesson(l)) result.keep(l);
+    for (size_t i = 0; i < pr.scheduleArray.size(); ++i) {
+        if ((i & 255) == 0) builder.pump();
+        if (builder.isKeptLesson(pr.scheduleArray[i])) result.keep(pr.scheduleArray[i]);
+    }
     int resultCount = -1;
     bool overflow = false, aborted = false;
     for (int week = 1; week <= 52 && !aborted; ++week) {
@@ -178,8 +187,10 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
         std::vector<OptSrc> sources =
             builder.prepareOptimatizationSourceData(&count, week, engine.placeholders, &engine.placedSlots, &blocks);
         if (sources.empty()) continue;
+        engine.pumpEvents();
         engine.turnPartCount = builder.countTurnParts(week);
         engine.setWeek(week, std::move(sources), blocks);
+        engine.pumpEvents();
         int r = engine.Optimize(resultCount, week);
         if (r == 0 && AbortRequested()) {
             aborted = true;
@@ -208,7 +219,9 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
         if (opt.showMessage) xlcMessagePopup(ERROR_TITLE, res.message);
         return res;
     }
+    builder.pump();
     trimToTurnTotals(result);
+    builder.pump();
     if (static_cast<int>(result.lessons.size()) > MAX_SCHEDULES) {
         res.status = -1;
         res.message = "The generated timetable has more lessons than the lesson store can hold; nothing was changed.";
@@ -216,6 +229,7 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
         return res;
     }
     // apply
+    builder.pump();
     for (const Schedule& l : pr.scheduleArray)
         if (!builder.isKeptLesson(l)) {
             logScheduleDeletion(l, GEN_DELETE_REASON);

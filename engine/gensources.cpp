@@ -115,6 +115,7 @@ void GenSourceBuilder::prepareGenData()
     g.allowBlockPauseSize = s.advanced.AllowBlockPauseSize;
     placeholderText_ = UNDEFINED_TEACHER_STR;
 
+    if (pump) pump();
     data.rooms.clear();
     roomPos_.clear();
     for (const Room& r : pr.roomArray) {
@@ -165,6 +166,7 @@ void GenSourceBuilder::prepareGenData()
     }
     data.computeDerived();
 
+    if (pump) pump();
     // reservations
     data.blocks.clear();
     for (const Reservation* r : pr.reservationMap) {
@@ -193,9 +195,11 @@ void GenSourceBuilder::prepareGenData()
                     turnPartById_[tp->id] = tp;
                 }
     data.turnPartCount = static_cast<int>(turnPartIndex_.size());
+    if (pump) pump();
     lessonsByTurnPart_.clear();
     data.lockedLessons.clear();
     for (size_t i = 0; i < pr.scheduleArray.size(); ++i) {
+        if (pump && (i & 255) == 0) pump();
         const Schedule& l = pr.scheduleArray[i];
         lessonsByTurnPart_[l.turn_part_id].push_back(static_cast<int>(i));
         if (!(l.flags & SCHEDULE_FLAG_LOCKED)) continue;
@@ -215,6 +219,7 @@ void GenSourceBuilder::prepareGenData()
         data.lockedLessons.push_back(std::move(x));
     }
 
+    if (pump) pump();
     // holidays of every school day
     for (int w = 1; w <= 52; ++w)
         for (int d = 0; d < GEN_DAYS; ++d) {
@@ -233,7 +238,9 @@ void GenSourceBuilder::prepareGenData()
             data.firstBlockType = i;
             break;
         }
+    if (pump) pump();
     PrepareDistMatrices();
+    if (pump) pump();
 }
 
 bool GenSourceBuilder::courseInScope(const Course* c) const
@@ -432,11 +439,13 @@ std::vector<OptSrc> GenSourceBuilder::prepareOptimatizationSourceData(int* count
         out.push_back(std::move(o));
     };
     for (size_t i = 0; i < pr.scheduleArray.size(); ++i) {
+        if (pump && (i & 255) == 0) pump();
         const Schedule& l = pr.scheduleArray[i];
         if (weekCovered(l, week) && isKeptLesson(l)) makeFixed(i);
     }
     // Free records of every usable turn.
-    for (Course* c : pr.courseMap)
+    for (Course* c : pr.courseMap) {
+        if (pump) pump();
         for (CoursePart* cp : c->courseParts)
             for (Turn* t : cp->turns) {
                 if (t->tutors.count() == 0 || t->durations.items.empty()) continue;
@@ -472,6 +481,7 @@ std::vector<OptSrc> GenSourceBuilder::prepareOptimatizationSourceData(int* count
                     if (tp->groups.count() > 0)
                         handleTurnPart(tp, tutors, week, chooseTutor, possible, out, counters, blockList, lessonTaken);
             }
+    }
     // Week commands: lessons that no record took over still stand.
     if (!programs)
         for (size_t i = 0; i < pr.scheduleArray.size(); ++i)

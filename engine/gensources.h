@@ -1,6 +1,7 @@
 #pragma once
 // Generator sources: the project's records flattened into the generator's
 // input (GenData) once per run, and the source records of each week.
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@ public:
     const IntList* programs;
     const IntList* years;
     int deviation;
+    std::function<void()> pump;  // lets events through during long builds (may be empty)
 
     // Fills the generator's input from the current project and settings.
     void PrepareDistMatrices();

@@ -54,6 +54,7 @@ int GenEngine::GetGroupsPauses() const
         for (int g : s.groups) {
             if (seen[static_cast<size_t>(g)] || data.groups[static_cast<size_t>(g)].groupClass != 0) continue;
             seen[static_cast<size_t>(g)] = 1;
+            pumpEvents();
             total += groupPauses(g);
         }
     return total;
@@ -64,6 +65,7 @@ int GenEngine::GetProfsPauses(int major) const
     int sum = 0;
     for (size_t t = 0; t < data.tutors.size(); ++t) {
         if (srcByTutor_[t].empty()) continue;
+        if ((t & 63) == 0) pumpEvents();
         int p = tutorPausesOf(static_cast<int>(t));
         sum += major ? p / 4 : p;
     }
@@ -75,6 +77,7 @@ void GenEngine::GetProfsPausesAll()
     int sum = 0, majors = 0;
     for (size_t t = 0; t < data.tutors.size(); ++t) {
         if (srcByTutor_[t].empty()) continue;
+        if ((t & 63) == 0) pumpEvents();
         int p = tutorPausesOf(static_cast<int>(t));
         sum += p;
         majors += p / 4;

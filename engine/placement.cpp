@@ -119,6 +119,12 @@ GenEngine::GenEngine(const GenData& d, uint32_t seed)
         else otherRooms_.push_back(static_cast<int>(r));
     }
     priorities = DefaultGenPriorities();
+    blocksByTutor_.resize(d.tutors.size());
+    for (size_t b = 0; b < d.blocks.size(); ++b)
+        for (int t : d.blocks[b].tutors)
+            if (t >= 0 && t < static_cast<int>(d.tutors.size()) &&
+                (blocksByTutor_[static_cast<size_t>(t)].empty() || blocksByTutor_[static_cast<size_t>(t)].back() != static_cast<int>(b)))
+                blocksByTutor_[static_cast<size_t>(t)].push_back(static_cast<int>(b));
     lastPumpMs_ = coarseMs();
     for (auto& row : tutGrid) std::fill(std::begin(row), std::end(row), -1);
     for (auto& row : grpGrid) std::fill(std::begin(row), std::end(row), -1);
@@ -158,7 +164,7 @@ bool GenEngine::abortSeen()
     return AbortRequested();
 }
 
-void GenEngine::pumpEvents()
+void GenEngine::pumpEvents() const
 {
     int64_t now = coarseMs();
     if (now - lastPumpMs_ < 40) return;
@@ -244,6 +250,7 @@ void GenEngine::buildRelated()
     bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
     std::vector<int> acc;
     for (size_t i = 0; i < src.size(); ++i) {
+        if ((i & 63) == 0) pumpEvents();
         const OptSrc& s = src[i];
         acc.clear();
         acc.push_back(static_cast<int>(i));
@@ -296,9 +303,9 @@ void GenEngine::ensureTutorLoad(int t)
     if (L.built) return;
     L = TutorLoad{};
     L.built = true;
-    for (const GenBlock& b : data.blocks) {
+    for (int bi : blocksByTutor_[static_cast<size_t>(t)]) {
+        const GenBlock& b = data.blocks[static_cast<size_t>(bi)];
         if (!blockCoversWeek(b, week)) continue;
-        if (std::find(b.tutors.begin(), b.tutors.end(), t) == b.tutors.end()) continue;
         for (int d = std::max(0, b.fromDay); d <= std::min(6, b.toDay); ++d)
             L.blocked[static_cast<size_t>(d)].setRange(b.firstSlot, std::min(b.slotCount, st.slotsPerDay - b.firstSlot));
     }
@@ -347,6 +354,7 @@ void GenEngine::InitRoomOccupation()
         index.emplace(key(m.groupId, m.coursePartId, m.turnPartId, m.pieceIndex, m.duration), static_cast<int>(e));
     }
     for (size_t j = 0; j < src.size(); ++j) {
+        if ((j & 255) == 0) pumpEvents();
         memMatch_[j] = -1;
         const OptSrc& s = src[j];
         if (s.groups.empty()) continue;
@@ -376,6 +384,7 @@ void GenEngine::InitRooms()
         }
     }
     for (size_t r = 0; r < data.rooms.size(); ++r) {
+        if ((r & 31) == 0) pumpEvents();
         int freeCells = 0;
         for (int d = 0; d < GEN_DAYS; ++d)
             for (int s = 0; s < st.slotsPerDay; ++s) {

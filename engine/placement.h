@@ -136,7 +136,7 @@ public:
 
     // --- helpers shared with the commands -------------------------------------
     bool abortSeen();
-    void pumpEvents();
+    void pumpEvents() const;
     void place(int j, int day, int start, int room);  // direct set (state 2)
     void lift(int j);                                 // back to state 0
     void recomputeCounters();
@@ -211,6 +211,7 @@ public:
 
 private:
     std::vector<TutorLoad> tutorLoad_;
+    std::vector<std::vector<int>> blocksByTutor_;
     std::vector<WeekBits> groupBlock_;
     std::vector<int> roomGrid_;
     std::vector<WeekBits> roomReserved_;
@@ -243,5 +244,5 @@ private:
     std::vector<char> isBlocker_;
     std::vector<std::vector<int>> roomsByPriority_;
     std::vector<int> otherRooms_;
-    int64_t lastPumpMs_ = 0;
+    mutable int64_t lastPumpMs_ = 0;
 };

@@ -210,8 +210,10 @@ int GenEngine::Optimize(int first, int w)
         }
         int gp = GetGroupsPauses();
         int tp = GetProfsPauses(0);
+        pumpEvents();
         if (unsolved < bestU || (unsolved == bestU && gp + tp < bestG + bestT)) {
             best = src;
+            pumpEvents();
             progress.UpdateProgressTable("", week, attempt, unsolved, gp, tp, unsolved, gp, tp, 1);
             bestU = unsolved;
             bestG = gp;
@@ -242,6 +244,7 @@ int GenEngine::Optimize(int first, int w)
         const auto& m = memory[e];
         index[key(m.groupId, m.coursePartId, m.turnPartId, m.pieceIndex, m.duration)].push_back(static_cast<int>(e));
     }
+    pumpEvents();
     for (const OptSrc& s : src) {
         if (s.state == 0 || s.groups.empty()) continue;
         int gid = data.groups[static_cast<size_t>(s.groups[0])].id;
