@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "model/calendar.h"
 #include "model/course.h"
@@ -476,17 +478,45 @@ int courseInsertListItemHelper(int panel, const ui::Ref& list, const std::string
     return r < 0 ? r : lo;
 }
 
-void ApplyColorScheme(int panel)
+namespace {
+
+std::string classOf(int panel, const ui::Ref& ctrl)
+{
+    QWidget* w = ui::ctrlWidget(panel, ctrl);
+    return w ? w->metaObject()->className() : "";
+}
+
+}  // namespace
+
+void ApplyColorSchemeToControl(int panel, const ui::Ref& ctrl)
 {
     const ColorScheme& c = settings().colors;
-    ui::setPanelBackColor(panel, c.BkGrColor);
-    for (const std::string& name : ui::ctrlNames(panel)) {
-        QWidget* w = ui::ctrlWidget(panel, name);
-        if (!w) continue;
-        const char* cls = w->metaObject()->className();
-        if (std::string(cls) == "QListWidget" || std::string(cls) == "QTreeWidget")
-            ui::setBackColor(panel, name, c.ListBkColor);
+    const std::string cls = classOf(panel, ctrl);
+    if (cls == "QListWidget" || cls == "QTreeWidget" || cls == "QTableWidget" || cls == "QComboBox" ||
+        cls == "QLineEdit" || cls == "QPlainTextEdit" || cls == "QTextEdit") {
+        ui::setBackColor(panel, ctrl, c.ListBkColor);
+    } else if (cls == "QLabel" || cls == "QCheckBox" || cls == "QRadioButton") {
+        ui::setTextColor(panel, ctrl, c.LabelColor);
+    } else if (cls == "QGroupBox" || cls == "QFrame") {
+        if (c.FrameColor != ui::COLOR_TRANSPARENT) ui::setBackColor(panel, ctrl, c.FrameColor);
+    } else if (cls == "QTabWidget") {
+        ApplyTabColors(panel, ctrl);
     }
+}
+
+void ApplyTabColors(int panel, const ui::Ref& tab)
+{
+    const int pages = ui::tabPageCount(panel, tab);
+    for (int i = 0; i < pages; ++i) {
+        int page = ui::tabPagePanel(panel, tab, i);
+        if (page > 0) ApplyColorScheme(page);
+    }
+}
+
+void ApplyColorScheme(int panel)
+{
+    ui::setPanelBackColor(panel, settings().colors.BkGrColor);
+    for (const std::string& name : ui::ctrlNames(panel)) ApplyColorSchemeToControl(panel, name);
 }
 
 int courseInsertCourseTableRow(int panel, const ui::Ref& table, int row, const std::string& text, const Course& course,
@@ -517,4 +547,149 @@ int courseInsertTableItem(int panel, const ui::Ref& table, const std::string& te
     }
     unsigned colour = isCourseAllocated(&course) ? settings().colors.AllocColor : ui::COLOR_TRANSPARENT;
     return courseInsertCourseTableRow(panel, table, lo, text, course, colour, true);
+}
+
+// ---------------------------------------------------------------- registered week grids and hour rings
+
+namespace {
+
+struct WeekTableEntry {
+    int panel;
+    std::string table;
+    int rowHeight;
+    int columnWidth;
+};
+struct HoursRingEntry {
+    int panel;
+    std::string ring;
+    bool numbered;
+};
+std::vector<WeekTableEntry> gWeekTables;
+std::vector<HoursRingEntry> gHoursRings;
+
+template <class T>
+void dropGone(std::vector<T>& list, const std::string T::*ctrl)
+{
+    std::erase_if(list, [ctrl](const T& e) { return !ui::isPanel(e.panel) || !ui::hasCtrl(e.panel, e.*ctrl); });
+}
+
+// The course chooser's fills: panel -> programme of the last fill.
+std::map<int, int> gCourseSelProgram;
+int gCourseSelLast = -1;
+
+}  // namespace
+
+void RegisterWeekTable(int panel, const std::string& table, int rowHeight, int columnWidth)
+{
+    for (WeekTableEntry& e : gWeekTables)
+        if (e.panel == panel && e.table == table) {
+            e.rowHeight = rowHeight;
+            e.columnWidth = columnWidth;
+            return;
+        }
+    gWeekTables.push_back({panel, table, rowHeight, columnWidth});
+}
+
+void RegisterHoursRing(int panel, const std::string& ring, bool numbered)
+{
+    for (HoursRingEntry& e : gHoursRings)
+        if (e.panel == panel && e.ring == ring) {
+            e.numbered = numbered;
+            return;
+        }
+    gHoursRings.push_back({panel, ring, numbered});
+}
+
+void UnregisterPanelFillers(int panel)
+{
+    std::erase_if(gWeekTables, [panel](const WeekTableEntry& e) { return panel == 0 || e.panel == panel; });
+    std::erase_if(gHoursRings, [panel](const HoursRingEntry& e) { return panel == 0 || e.panel == panel; });
+    if (panel == 0) gCourseSelProgram.clear();
+    else gCourseSelProgram.erase(panel);
+}
+
+int PrepareWeekTables()
+{
+    dropGone(gWeekTables, &WeekTableEntry::table);
+    for (const WeekTableEntry& e : gWeekTables) PrepareWeekTable(e.panel, e.table, e.rowHeight, e.columnWidth);
+    return static_cast<int>(gWeekTables.size());
+}
+
+int PrepareHrsDropLists()
+{
+    dropGone(gHoursRings, &HoursRingEntry::ring);
+    for (const HoursRingEntry& e : gHoursRings) {
+        // The chosen slot stays chosen while the time list still has it.
+        int chosen = ui::itemCount(e.panel, e.ring) > 0 ? ui::intValue(e.panel, e.ring, 0) : 0;
+        CommonPrepareTimeDropdown(e.panel, e.ring, e.numbered);
+        int count = ui::itemCount(e.panel, e.ring);
+        if (count > 0) ui::setInt(e.panel, e.ring, std::clamp(chosen, 0, count - 1));
+    }
+    return static_cast<int>(gHoursRings.size());
+}
+
+void SetFixedColumnWidths(int panel, const ui::Ref& table, const std::vector<int>& widths)
+{
+    const int columns = ui::columnCount(panel, table);
+    for (int c = 1; c <= columns && c <= static_cast<int>(widths.size()); ++c)
+        if (widths[static_cast<size_t>(c - 1)] > 0) ui::setColumnWidth(panel, table, c, widths[static_cast<size_t>(c - 1)]);
+}
+
+// ---------------------------------------------------------------- the course chooser's table
+
+std::string CourseSelLabel(const Course& course)
+{
+    if (settings().advanced.TurnOffDetailedCourseInfo == 1) return course.name;
+    return course.name + " (" + getCourseSelectDisplayStr(course) + ")";
+}
+
+bool CourseInProgram(const Course& course, int programme)
+{
+    if (programme < 0) return true;
+    for (int id : course.branches)
+        if (const Branch* b = getBranchById(id); b && b->program_id == programme) return true;
+    return false;
+}
+
+int FillCourseSelList(int panel, const ui::Ref& table, int programme)
+{
+    if (!ui::isPanel(panel) || !ui::ctrlWidget(panel, table)) return -1;
+    // The active course stays active when the programme did not change.
+    int keepId = 0;
+    auto last = gCourseSelProgram.find(panel);
+    if (last != gCourseSelProgram.end() && last->second == programme) {
+        int row = 0, column = 0;
+        ui::activeCell(panel, table, row, column);
+        if (row >= 1 && row <= ui::rowCount(panel, table)) keepId = ui::cellInt(panel, table, row, 2, 0);
+    }
+    gCourseSelProgram[panel] = programme;
+    ui::suspendTableUpdates(panel, table, true);
+    if (ui::rowCount(panel, table) > 0) ui::deleteRows(panel, table, 1, -1);
+    for (const Course* c : P().courseMap)
+        if (c && CourseInProgram(*c, programme)) courseInsertTableItem(panel, table, CourseSelLabel(*c), *c);
+    ui::suspendTableUpdates(panel, table, false);
+    const int rows = ui::rowCount(panel, table);
+    int active = rows > 0 ? 1 : 0;
+    for (int r = 1; keepId > 0 && r <= rows; ++r)
+        if (ui::cellInt(panel, table, r, 2, 0) == keepId) active = r;
+    if (active > 0) ui::setActiveCell(panel, table, active, 1);
+    return rows;
+}
+
+int FillCourseSelList(int programme)
+{
+    const int panel = ResidentPanelHandle("izberi_predmet.ui");
+    if (panel <= 0 || !ui::hasCtrl(panel, kCourseSelTable)) return -1;
+    gCourseSelLast = programme;
+    return FillCourseSelList(panel, kCourseSelTable, programme);
+}
+
+int RefreshSelectCourseList()
+{
+    const int panel = ResidentPanelHandle("izberi_predmet.ui");
+    if (panel <= 0) return -1;
+    int programme = gCourseSelLast;
+    if (ui::hasCtrl(panel, "PROGRAM") && ui::itemCount(panel, "PROGRAM") > 0)
+        programme = ui::intValue(panel, "PROGRAM", programme);
+    return FillCourseSelList(programme);
 }

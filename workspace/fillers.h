@@ -2,6 +2,7 @@
 // Shared screen fillers and small functions: lists and rings filled from the
 // model in one form, the recent-file menu, date fields and a few checks.
 #include <string>
+#include <vector>
 
 #include "model/intlist.h"
 #include "platform/ui/ui.h"
@@ -98,9 +99,14 @@ std::string getCourseSelectDisplayStr(const Course& course);
 // keep insertion order): the index it got.
 int courseInsertListItemHelper(int panel, const vt::ui::Ref& list, const std::string& label, const Course& course);
 
-// The colour scheme on a panel: background, and the list background of its
-// lists, rings and tables.
+// The colour scheme on a panel: its background, then every control by kind.
 void ApplyColorScheme(int panel);
+// Lists, rings, tables and text fields: the list background; labels and
+// check boxes: the label colour; frames: the frame colour (when one is set);
+// tab controls: their pages.
+void ApplyColorSchemeToControl(int panel, const vt::ui::Ref& ctrl);
+// Every page of a tab control gets the colour scheme as a panel of its own.
+void ApplyTabColors(int panel, const vt::ui::Ref& tab);
 // One row of a course table (appended when row is -1): column 1 the text,
 // column 2 the course id; the row's background `colour`, and the course
 // list's text colour unless `plain`. The row it got.
@@ -109,3 +115,34 @@ int courseInsertCourseTableRow(int panel, const vt::ui::Ref& table, int row, con
 // The same kept in ascending course order (as courseInsertListItemHelper);
 // a fully placed course gets the allocated colour.
 int courseInsertTableItem(int panel, const vt::ui::Ref& table, const std::string& text, const Course& course);
+
+// ---- grids and rings kept in step with the time list ----
+// A week grid PrepareWeekTables prepares (row height and column width, 0:
+// unchanged); registering again updates the sizes.
+void RegisterWeekTable(int panel, const std::string& table, int rowHeight = 0, int columnWidth = 0);
+// An hour ring PrepareHrsDropLists fills with the time labels.
+void RegisterHoursRing(int panel, const std::string& ring, bool numbered);
+// Drops a panel's registrations (0: all).
+void UnregisterPanelFillers(int panel);
+// Every registered week grid (of panels that are still there); their count.
+int PrepareWeekTables();
+// Every registered hour ring; the chosen slot stays while the list has it.
+int PrepareHrsDropLists();
+// Widths of the first columns (0: unchanged); columns beyond the table are ignored.
+void SetFixedColumnWidths(int panel, const vt::ui::Ref& table, const std::vector<int>& widths);
+
+// ---- the course chooser's course table ----
+inline constexpr const char* kCourseSelTable = "TABLE";
+// The chooser's row text: the name, and the detailed course text unless the
+// [Advanced] option TurnOffDetailedCourseInfo is 1.
+std::string CourseSelLabel(const Course& course);
+// True when one of the course's branches belongs to the programme (-1: any).
+bool CourseInProgram(const Course& course, int programme);
+// The programme's courses in course order (column 1 the text, column 2 the
+// id); the active course stays active when the programme is the one of the
+// panel's last fill, else the first row. The row count, -1 without the table.
+int FillCourseSelList(int panel, const vt::ui::Ref& table, int programme);
+// The same on the resident course chooser (izberi_predmet.ui).
+int FillCourseSelList(int programme);
+// The chooser again for the programme of its PROGRAM ring (else the last fill's).
+int RefreshSelectCourseList();

@@ -161,6 +161,50 @@ const std::vector<ResidentPanel>& residentPanels()
     return list;
 }
 
+int ResidentPanelHandle(const std::string& file)
+{
+    for (const ResidentPanel& r : residentPanels())
+        if (file == r.file) return *r.handle > 0 ? *r.handle : 0;
+    return 0;
+}
+
+namespace {
+
+// Fixed column widths of the resident tables: panel file, table, widths
+// (the other editors' tables join here as their forms are built).
+struct ColumnWidths {
+    const char* file;
+    const char* table;
+    std::vector<int> widths;
+};
+const std::vector<ColumnWidths>& fixedColumnWidths()
+{
+    static const std::vector<ColumnWidths> list = {
+        {"izvajalec.ui", "TABLE", {60, 60, 60, 60, 60, 60, 60}},
+        {"izvajalec.ui", "COURSES", {220, 60}},
+    };
+    return list;
+}
+
+// Week grids and hour rings of the resident panels, then their first fill.
+void prepareResidentTables()
+{
+    for (const char* file : {"zasedenost.ui", "izvajalec.ui", "group_details.ui"}) {
+        int p = ResidentPanelHandle(file);
+        if (p > 0 && ui::hasCtrl(p, "TABLE")) RegisterWeekTable(p, "TABLE");
+    }
+    for (const ColumnWidths& c : fixedColumnWidths()) {
+        int p = ResidentPanelHandle(c.file);
+        if (p > 0 && ui::hasCtrl(p, c.table)) SetFixedColumnWidths(p, c.table, c.widths);
+    }
+    if (gSchedulePanel > 0 && ui::hasCtrl(gSchedulePanel, "BEGIN")) RegisterHoursRing(gSchedulePanel, "BEGIN", false);
+    if (gSchedulePanel > 0 && ui::hasCtrl(gSchedulePanel, "DURATION")) FillDurationCombo(gSchedulePanel, "DURATION");
+    PrepareWeekTables();
+    PrepareHrsDropLists();
+}
+
+}  // namespace
+
 void InstallPanelLoader()
 {
     PanelLoaderHooks h;
@@ -261,6 +305,7 @@ int LoadPanels()
     ui::setInt(mainPanel, "LCLICK_MODE", Config().main_edit_mode ? 1 : 0);
     PrepareTableBuiltInMenu(mainPanel, "TABLE");
     PrepareTableBuiltInMenu(mainPanel, "TABLE_2");
+    prepareResidentTables();
     setInsufficientRightsNotices();
     if (gBranchesPanel > 0) ui::setPanelSizable(gBranchesPanel, false);
     return 0;
@@ -322,6 +367,7 @@ void RemoveViews()
 void DiscardPanels()
 {
     if (workspaceHooks().closeConflictsScreen) workspaceHooks().closeConflictsScreen();
+    UnregisterPanelFillers(0);
     for (int bar : gExtraMenuBars) ui::discardMenuBar(bar);
     gExtraMenuBars.clear();
     for (int* bar : {&auxPopupMenu, &mainPopupMenu}) {

@@ -80,6 +80,8 @@ struct ResidentPanel {
     int* handle;
 };
 const std::vector<ResidentPanel>& residentPanels();
+// The handle of a loaded resident panel (by file), 0 when it is not loaded.
+int ResidentPanelHandle(const std::string& file);
 // Loads the resident panels and menu bars localised: 0, or -1.
 int LoadPanels();
 // Applies a language to every loaded panel and menu bar: 0 or -1.

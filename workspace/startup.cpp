@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <strings.h>
 
 #include "model/blocked_years.h"
@@ -85,10 +86,37 @@ void askUserName()
     }
 }
 
+// "-language N" (before any "-gpf"): the language a start without a
+// configured language takes instead of asking; 0 when not given or unusable.
+int languageArgument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (strcasecmp(argv[i], "-gpf") == 0) break;
+        if (strcasecmp(argv[i], "-language") != 0) continue;
+        if (i + 1 >= argc) {
+            say("-language needs a language number");
+            return 0;
+        }
+        char* end = nullptr;
+        long n = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end != '\0' || n <= 0 || n > 1000) {
+            say(std::string("-language: '") + argv[i + 1] + "' is no language number");
+            return 0;
+        }
+        return static_cast<int>(n);
+    }
+    return 0;
+}
+
 void setToday()
 {
     vt::sys::DateTime t = vt::sys::now();
     if (mainPanel > 0 && UpdateDate(mainPanel, "DATE", "WEEK", "WEEKSLIDE", t.day, t.month) != 0) SetSelectedWeek(1);
+    // The tutor editor's date field, week label and slider show the same day.
+    int tutor = ResidentPanelHandle("izvajalec.ui");
+    if (tutor > 0 && ui::hasCtrl(tutor, "DATE") && ui::hasCtrl(tutor, "WEEK") && ui::hasCtrl(tutor, "WEEKSLIDE") &&
+        UpdateDate(tutor, "DATE", "WEEK", "WEEKSLIDE", t.day, t.month) != 0)
+        UpdateWeekSlider(tutor, "WEEK", "WEEKSLIDE", 1);
 }
 
 void resetShellState()
@@ -186,6 +214,12 @@ int VeskMain(int argc, char** argv)
     // language's sample project.
     int language = StartupLanguage(Config().language);
     if (language == 0) {
+        // "-language N" answers the chooser (a start nobody can see).
+        int requested = languageArgument(argc, argv);
+        if (requested > 0 && StartupLanguage(requested) != 0) language = requested;
+        else if (requested > 0) say("language " + std::to_string(requested) + " is not installed; it is chosen on screen");
+    }
+    if (language == 0) {
         RegisterShellCallbacks();
         language = FirstSelectLanguage();
         if (language == 0) language = 2;
@@ -203,6 +237,8 @@ int VeskMain(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (strcasecmp(argv[i], "-debug") == 0) {
             debugFlag = 1;
+        } else if (strcasecmp(argv[i], "-language") == 0) {
+            ++i;  // its number was taken with the language
         } else if (strcasecmp(argv[i], "-gpf") == 0) {
             std::vector<std::string> rest(argv + i + 1, argv + argc);
             int status = RunGpfCommand(rest);

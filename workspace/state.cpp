@@ -111,6 +111,8 @@ int LoadProject(const std::string& name, bool ask)
     SetDayOrder();
     LoadDays();
     if (workspaceHooks().afterLoad) workspaceHooks().afterLoad();
+    PrepareWeekTables();
+    PrepareHrsDropLists();
     if (!P().roomArray.empty() && !startupLoading) RefreshWorkspace();
     checkSyncPrograms();
     return 0;

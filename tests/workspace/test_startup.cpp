@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <cstdio>
+
 #include "model/calendar.h"
 #include "model/collation.h"
 #include "model/messages.h"
@@ -254,6 +256,81 @@ TEST_F(StartupFolder, AnUnusableDataFolderIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(loopReached);
     ASSERT_FALSE(driver->popupsShown().empty());
     EXPECT_NE(driver->popupsShown().front().message.find("cannot be created"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class StartupLanguageOption : public ShellTest {};
+
+TEST_F(StartupLanguageOption, AFirstStartTakesTheNamedLanguageWithoutTheChooser)
+{
+    int chooserSeen = 0;
+    shelltest::whenPanel("SEL_LNG", [&](int p) {
+        chooserSeen = p;
+        driver->click(p, "CHOOSE");
+    });
+    std::string title, exitLabel;
+    EXPECT_EQ(start({"-language", "1"}, [&] {
+        title = ui::panelTitle(mainPanel);
+        exitLabel = ui::menuItemLabel(mainMenuBar, "EXIT");
+    }), 0);
+    EXPECT_EQ(chooserSeen, 0);
+    EXPECT_EQ(exitLabel, "Exit");
+    EXPECT_NE(title.find("sample_uni_lng1.xml"), std::string::npos) << title;
+    std::string config = vt::test::readFile(data.file("config.ini"));
+    EXPECT_NE(config.find("language=1"), std::string::npos) << config;
+
+    // Stored as the chooser's answer: a later start without the option keeps it.
+    EXPECT_EQ(start({}, [&] { exitLabel = ui::menuItemLabel(mainMenuBar, "EXIT"); }), 0);
+    EXPECT_EQ(chooserSeen, 0);
+    EXPECT_EQ(exitLabel, "Exit");
+}
+
+TEST_F(StartupLanguageOption, AConfiguredLanguageHoldsOverTheOption)
+{
+    writeConfig(2);
+    std::string exitLabel;
+    EXPECT_EQ(start({"-LANGUAGE", "1"}, [&] { exitLabel = ui::menuItemLabel(mainMenuBar, "EXIT"); }), 0);
+    EXPECT_EQ(exitLabel, "Izhod");
+    EXPECT_NE(vt::test::readFile(data.file("config.ini")).find("language=2"), std::string::npos);
+}
+
+TEST_F(StartupLanguageOption, AnUnusableNumberLeavesTheChoiceToTheChooser)
+{
+    for (std::vector<std::string> args : {std::vector<std::string>{"-language", "77"},
+                                          std::vector<std::string>{"-language", "x1"},
+                                          std::vector<std::string>{"-language"}}) {
+        std::remove(data.file("config.ini").c_str());
+        int chooserSeen = 0;
+        shelltest::whenPanel("SEL_LNG", [&](int p) {
+            chooserSeen = p;
+            driver->chooseItem(p, "LANGUAGES", ui::indexOfValue(p, "LANGUAGES", 1));
+            driver->click(p, "CHOOSE");
+        });
+        EXPECT_EQ(start(args), 0) << args.size();
+        shelltest::cancelWaits();
+        EXPECT_NE(chooserSeen, 0) << args.back();
+        EXPECT_NE(vt::test::readFile(data.file("config.ini")).find("language=1"), std::string::npos);
+    }
+}
+
+TEST_F(StartupLanguageOption, TheOptionAfterGpfIsOneOfItsArguments)
+{
+    // Not examined: a first start still asks, and the permissions file gets
+    // "-language" as a user name.
+    int chooserSeen = 0;
+    shelltest::whenPanel("SEL_LNG", [&](int p) {
+        chooserSeen = p;
+        driver->click(p, "CHOOSE");
+    });
+    EXPECT_EQ(start({"-gpf", "-language", "1", "2"}), 0);
+    EXPECT_NE(chooserSeen, 0);
+    EXPECT_FALSE(loopReached);
+    LoadSorting();
+    IntList years;
+    EXPECT_EQ(ReadUserPermissions("-language", "1", &years), 1);
 }
 
 }  // namespace
