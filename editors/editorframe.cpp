@@ -6,6 +6,7 @@
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "workspace/selectors.h"
 
 namespace ui = vt::ui;
 
@@ -300,4 +301,62 @@ void RowTableEditor::readBack(int panel, const char* table)
         for (int c = 0; c < columns_ && c < ui::columnCount(panel, table); ++c)
             r.cells[static_cast<size_t>(c)] = ui::cellText(panel, table, i + 1, c + 1);
     }
+}
+
+// ---------------------------------------------------------------- week selector
+
+WeekSelector::WeekSelector(int panel, std::string slider, std::string label, std::string date, std::string leftArrow,
+                           std::string rightArrow, std::function<void(int week)> onChange)
+    : panel_(panel),
+      slider_(std::move(slider)),
+      label_(std::move(label)),
+      date_(std::move(date)),
+      left_(std::move(leftArrow)),
+      right_(std::move(rightArrow)),
+      onChange_(std::move(onChange))
+{
+    ui::setRange(panel_, slider_, 1, 52);
+}
+
+int WeekSelector::week() const { return std::clamp(ui::intValue(panel_, slider_, 1), 1, 52); }
+
+void WeekSelector::setWeek(int week) { UpdateWeekSlider(panel_, label_, slider_, std::clamp(week, 1, 52)); }
+
+void WeekSelector::changed()
+{
+    if (onChange_) onChange_(week());
+}
+
+int WeekSelector::handleEvent(int control, int event)
+{
+    const std::string name = ui::ctrlName(panel_, control);
+    if (name == slider_ || name == left_ || name == right_) {
+        HandleWeekChange(panel_, control, event, slider_, label_, date_, left_, right_, [this] { changed(); });
+        return 1;
+    }
+    if (name == date_) {
+        if (event != ui::EV_COMMIT) return 1;
+        int w = 0;
+        if (WeekFromDateText(ui::text(panel_, date_), &w) == 0) {
+            setWeek(w);
+            changed();
+        } else {
+            editorPopups().message(ERROR_TITLE, DTU_WRONG_WEEK);
+            ui::setFocus(panel_, date_);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int WeekSelector::handleKey(int key)
+{
+    if (ui::keyIsCharacter(key) || (key & (ui::KEY_CTRL | ui::KEY_ALT | ui::KEY_SHIFT))) return 0;
+    const int base = ui::keyWithoutModifiers(key);
+    if (base != ui::KEY_LEFT && base != ui::KEY_RIGHT) return 0;
+    const int w = week() + (base == ui::KEY_LEFT ? -1 : 1);
+    if (w < 1 || w > 52) return 1;
+    setWeek(w);
+    changed();
+    return 1;
 }

@@ -200,3 +200,29 @@ private:
     std::vector<int> deleted_;
     IdCounter ids_;
 };
+
+// ---- the week selector: slider, label, date field, arrows, Left/Right keys
+
+class WeekSelector {
+public:
+    // Controls by name on `panel`; `onChange` runs after every change the
+    // user makes. The slider gets the range 1..52.
+    WeekSelector(int panel, std::string slider, std::string label, std::string date, std::string leftArrow,
+                 std::string rightArrow, std::function<void(int week)> onChange);
+    int week() const;
+    // Shows a week (slider and label); no change is reported.
+    void setWeek(int week);
+    // An event of one of the selector's controls: non-zero when it was one
+    // (the control callback still returns 0, so clicks reach the control).
+    // A date field that names no date and no week 1..52 keeps the focus
+    // after the message.
+    int handleEvent(int control, int event);
+    // Left and Right move a week (not past 1 and 52); non-zero when used.
+    int handleKey(int key);
+
+private:
+    void changed();
+    int panel_;
+    std::string slider_, label_, date_, left_, right_;
+    std::function<void(int)> onChange_;
+};

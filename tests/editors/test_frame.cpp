@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "editorfixture.h"
 #include "editors/editorframe.h"
+#include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/testdriver.h"
 #include "platform/ui/ui.h"
@@ -196,4 +199,79 @@ TEST_F(FrameTest, RowTableShowsRowsAndReadsEditsBackExceptReadOnlyOnes)
     t.readBack(panel, "TABLE");
     EXPECT_EQ("LE", t.rows()[0].cells[1]);
     EXPECT_EQ("Lab", t.rows()[1].cells[0]);
+}
+
+namespace {
+
+WeekSelector* gWeeks = nullptr;
+
+class WeekSelectorTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ui::registerCallback("LtCallback", [](int, int control, int event, void*, int, int) {
+            if (gWeeks) gWeeks->handleEvent(control, event);
+            return 0;  // the click still reaches the control
+        });
+        ui::registerCallback("LtPanelCallback", [](int, int, int event, void*, int data1, int) {
+            return event == ui::EV_KEY && gWeeks ? gWeeks->handleKey(data1) : 0;
+        });
+        ui::registerMenuCallback("LtMenuCallback", [](int, int, void*, int) {});
+        panel = ui::loadPanel(0, "layer_test.ui");
+        ASSERT_GT(panel, 0) << ui::lastErrorDetail();
+        ui::displayPanel(panel);
+        weeks = std::make_unique<WeekSelector>(panel, "WEEKSLIDE", "MESSAGE", "NAME", "OK", "TOGGLE",
+                                               [this](int w) { seen.push_back(w); });
+        gWeeks = weeks.get();
+    }
+    void TearDown() override
+    {
+        gWeeks = nullptr;
+        weeks.reset();
+        EditorTest::TearDown();
+        ui::unregisterCallback("LtCallback");
+        ui::unregisterCallback("LtPanelCallback");
+        ui::unregisterCallback("LtMenuCallback");
+    }
+    int panel = 0;
+    std::unique_ptr<WeekSelector> weeks;
+    std::vector<int> seen;
+    ui::TestDriver drive;
+};
+
+}  // namespace
+
+TEST_F(WeekSelectorTest, ArrowsKeysSliderAndDateFieldStayWithinTheYear)
+{
+    weeks->setWeek(51);
+    EXPECT_TRUE(seen.empty());  // shown, not reported
+    EXPECT_NE(std::string::npos, ui::text(panel, "MESSAGE").find("(51)"));
+    drive.click(panel, "TOGGLE");  // right arrow
+    EXPECT_EQ(52, weeks->week());
+    drive.click(panel, "TOGGLE");  // not past 52
+    EXPECT_EQ(52, weeks->week());
+    drive.key(panel, 0, ui::KEY_LEFT);
+    EXPECT_EQ(51, weeks->week());
+    weeks->setWeek(1);
+    drive.key(panel, 0, ui::KEY_LEFT);
+    EXPECT_EQ(1, weeks->week());
+    drive.click(panel, "OK");  // left arrow at week 1
+    EXPECT_EQ(1, weeks->week());
+    drive.dragSlider(panel, "WEEKSLIDE", 30);
+    EXPECT_EQ(30, weeks->week());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(30, seen.back());
+    // A week number typed into the date field.
+    ui::setText(panel, "NAME", "");
+    drive.typeText(panel, "NAME", "12");
+    drive.key(panel, "NAME", ui::KEY_ENTER);
+    EXPECT_EQ(12, weeks->week());
+    EXPECT_EQ(12, seen.back());
+    // Neither a date nor a week: a message, the week stays.
+    ui::setText(panel, "NAME", "");
+    drive.typeText(panel, "NAME", "60");
+    drive.key(panel, "NAME", ui::KEY_ENTER);
+    EXPECT_EQ(12, weeks->week());
+    EXPECT_TRUE(popups.sawText(DTU_WRONG_WEEK));
 }
