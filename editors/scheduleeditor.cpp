@@ -438,7 +438,6 @@ void updateRoomList(int panel)
     const int last = start + duration - 1;
 
     auto* list = qobject_cast<QListWidget*>(ui::ctrlWidget(panel, "ROOM"));
-    const auto& rooms = P().roomArray;
     for (int i = 0; i < ui::itemCount(panel, "ROOM"); ++i) {
         const int roomId = ui::itemValue(panel, "ROOM", i);
         bool free = !IsRoomBlocked(roomId, day, from, to, start, last);
@@ -451,7 +450,6 @@ void updateRoomList(int panel)
         const Room* r = getRoomById(roomId);
         ui::setItemLabel(panel, "ROOM", i, r ? r->name : std::string());
         if (list && list->item(i)) list->item(i)->setForeground(QBrush(QColor(free ? 0x008000 : 0x000000)));
-        (void)rooms;
     }
 
     for (int i = 0; i < ui::itemCount(panel, "PROF"); ++i) {
@@ -1013,7 +1011,6 @@ int performScheduleConfirmAction()
             edited->id = id;
             storedId = id;
         } else {
-            const int editedId = edited->id;
             if (week == edited->fromWeek) {
                 edited->fromWeek = week + 1;
             } else if (week == edited->toWeek) {
@@ -1028,7 +1025,6 @@ int performScheduleConfirmAction()
             Schedule* n = appendLesson(w);
             if (!n) return 0;
             storedId = n->id;
-            (void)editedId;
         }
     } else {
         // 9. another tutor: a turn of that tutor
@@ -1096,7 +1092,6 @@ int performScheduleConfirmAction()
     gInsertMode = 1;
     NeedToBeSaved(1);
     RefreshWorkspace();
-    (void)storedId;
     return 1;
 }
 

@@ -99,7 +99,6 @@ Schedule* getScheduleForWeek(Schedule* lesson, int week)
         editorPopups().message(ERROR_TITLE, kStoreFullText);
         return nullptr;
     }
-    const int id = lesson->id;
     Schedule original;
     copySchedule(&original, lesson);
     if (week == lesson->fromWeek) {
@@ -117,7 +116,6 @@ Schedule* getScheduleForWeek(Schedule* lesson, int week)
     copySchedule(&single, &original);
     single.fromWeek = single.toWeek = week;
     Schedule* n = appendCopy(single);
-    (void)id;
     return n;
 }
 
