@@ -193,14 +193,15 @@ void prepareResidentTables()
         int p = ResidentPanelHandle(file);
         if (p > 0 && ui::hasCtrl(p, "TABLE")) RegisterWeekTable(p, "TABLE");
     }
-    for (const ColumnWidths& c : fixedColumnWidths()) {
-        int p = ResidentPanelHandle(c.file);
-        if (p > 0 && ui::hasCtrl(p, c.table)) SetFixedColumnWidths(p, c.table, c.widths);
-    }
     if (gSchedulePanel > 0 && ui::hasCtrl(gSchedulePanel, "BEGIN")) RegisterHoursRing(gSchedulePanel, "BEGIN", false);
     if (gSchedulePanel > 0 && ui::hasCtrl(gSchedulePanel, "DURATION")) FillDurationCombo(gSchedulePanel, "DURATION");
     PrepareWeekTables();
     PrepareHrsDropLists();
+    // After the week grids got their columns.
+    for (const ColumnWidths& c : fixedColumnWidths()) {
+        int p = ResidentPanelHandle(c.file);
+        if (p > 0 && ui::hasCtrl(p, c.table)) SetFixedColumnWidths(p, c.table, c.widths);
+    }
 }
 
 }  // namespace

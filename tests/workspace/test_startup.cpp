@@ -7,6 +7,7 @@
 
 #include "model/calendar.h"
 #include "model/collation.h"
+#include "model/course.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/services.h"
@@ -17,6 +18,7 @@
 #include "project/permissions.h"
 #include "project/settingsfiles.h"
 #include "shellfixture.h"
+#include "workspace/fillers.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -231,6 +233,7 @@ TEST_F(StartupDate, TheDateFieldsShowToday)
         expected = weekOfSchoolYear(3, 11);
     }), 0);
     vt::sys::setClock({});
+    for (const auto& p : driver->popupsShown()) ADD_FAILURE() << p.message;  // none expected
     EXPECT_EQ(date, "03.11.2026");
     EXPECT_EQ(week, expected);
     EXPECT_NE(label.find("(" + std::to_string(expected) + ")"), std::string::npos) << label;
@@ -331,6 +334,116 @@ TEST_F(StartupLanguageOption, TheOptionAfterGpfIsOneOfItsArguments)
     LoadSorting();
     IntList years;
     EXPECT_EQ(ReadUserPermissions("-language", "1", &years), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Small stand-ins of the tutor editor and the course chooser, loaded as
+// resident panels from a panel folder.
+const char* kTutorForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>TUTOR</class>
+<widget class="QWidget" name="TUTOR">
+ <widget class="QTableWidget" name="TABLE"/>
+ <widget class="QTableWidget" name="COURSES"><property name="columnCount"><number>2</number></property></widget>
+ <widget class="QLineEdit" name="DATE"/>
+ <widget class="QLabel" name="WEEK"/>
+ <widget class="QSlider" name="WEEKSLIDE">
+  <property name="minimum"><number>1</number></property><property name="maximum"><number>52</number></property>
+ </widget>
+</widget><resources/><connections/></ui>
+)";
+const char* kCourseSelForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0"><class>COURSE_SEL</class>
+<widget class="QWidget" name="COURSE_SEL">
+ <widget class="QComboBox" name="PROGRAM"/>
+ <widget class="QTableWidget" name="TABLE"/>
+</widget><resources/><connections/></ui>
+)";
+
+class StartupResidentForms : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        vt::test::writeFile(panels.file("izvajalec.ui"), kTutorForm);
+        vt::test::writeFile(panels.file("izberi_predmet.ui"), kCourseSelForm);
+        // Their language files (sections of the panels, nothing to relabel).
+        vt::sys::makeFolders(data.file("lng"));
+        vt::test::writeFile(data.file("lng/izvajalec_lng1.lwl"), "[TUTOR]\r\n");
+        vt::test::writeFile(data.file("lng/izberi_predmet_lng1.lwl"), "[COURSE_SEL]\r\n");
+        SetPanelFolder(panels.path());
+    }
+    void TearDown() override
+    {
+        SetPanelFolder("");
+        ShellTest::TearDown();
+    }
+    vt::test::TempDir panels;
+};
+
+TEST_F(StartupResidentForms, TheTutorEditorShowsTodayAndItsWeekGridFollowsTheTimeList)
+{
+    writeConfig(1);
+    vt::sys::setClock([] {
+        vt::sys::DateTime t;
+        t.year = 2026;
+        t.month = 11;
+        t.day = 3;
+        return t;
+    });
+    std::string date, label;
+    int week = 0, expected = -1, rows = -1, slotCount = -2, columns = 0, width = 0, courseWidth = 0;
+    EXPECT_EQ(start({}, [&] {
+        int tutor = ResidentPanelHandle("izvajalec.ui");
+        ASSERT_GT(tutor, 0);
+        date = ui::text(tutor, "DATE");
+        label = ui::text(tutor, "WEEK");
+        week = ui::intValue(tutor, "WEEKSLIDE", 0);
+        expected = weekOfSchoolYear(3, 11);
+        rows = ui::rowCount(tutor, "TABLE");
+        columns = ui::columnCount(tutor, "TABLE");
+        width = ui::columnWidth(tutor, "TABLE", 1);
+        courseWidth = ui::columnWidth(tutor, "COURSES", 1);
+        slotCount = P().timeList.count;
+    }), 0);
+    vt::sys::setClock({});
+    for (const auto& p : driver->popupsShown()) ADD_FAILURE() << p.message;  // none expected
+    EXPECT_EQ(date, "03.11.2026");
+    EXPECT_EQ(week, expected);
+    EXPECT_NE(label.find("(" + std::to_string(expected) + ")"), std::string::npos) << label;
+    // Prepared again after the sample loaded.
+    EXPECT_EQ(columns, 7);
+    EXPECT_EQ(rows, slotCount);
+    EXPECT_GT(slotCount, 0);
+    EXPECT_EQ(width, 60);
+    EXPECT_EQ(courseWidth, 220);
+}
+
+TEST_F(StartupResidentForms, TheCourseChooserListsTheChosenProgrammesCourses)
+{
+    writeConfig(1);
+    int programme = -1, rows = -1, expected = 0, refreshed = -1, all = 0;
+    EXPECT_EQ(start({}, [&] {
+        int chooser = ResidentPanelHandle("izberi_predmet.ui");
+        ASSERT_GT(chooser, 0);
+        ASSERT_GT(P().programArray.size(), 1u) << "the sample has programmes";
+        programme = P().programArray[1].id;
+        for (const Course* c : P().courseMap)
+            if (CourseInProgram(*c, programme)) ++expected;
+        rows = FillCourseSelList(programme);
+        // The chooser's ring names another programme: a refresh follows it.
+        ui::insertItem(chooser, "PROGRAM", -1, "all", -1);
+        ui::setInt(chooser, "PROGRAM", -1);
+        refreshed = RefreshSelectCourseList();
+        all = P().courseMap.count();
+    }), 0);
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(refreshed, all);
+    EXPECT_GT(all, rows);
+    EXPECT_EQ(FillCourseSelList(programme), -1);  // the panels are gone
 }
 
 }  // namespace
