@@ -56,7 +56,8 @@ int ResultStore::appendSchedule(const Schedule& l, int capacity)
     return 0;
 }
 
-void storeBestSolution(const GenEngine& engine, const GenData& data, int week, ResultStore& result, bool* overflow)
+void storeBestSolution(const GenEngine& engine, const GenData& data, int week, ResultStore& result, bool* overflow,
+                       int capacity)
 {
     for (const OptSrc& s : engine.src) {
         if (s.state != 2 || s.room < 0) continue;  // fixed records stand for kept lessons
@@ -70,7 +71,7 @@ void storeBestSolution(const GenEngine& engine, const GenData& data, int week, R
         l.duration = s.duration;
         l.fromWeek = l.toWeek = week;
         l.flags = s.locked ? SCHEDULE_FLAG_LOCKED : 0;
-        if (result.appendSchedule(l) != 0) {
+        if (result.appendSchedule(l, capacity) != 0) {
             *overflow = true;
             return;
         }
@@ -199,7 +200,7 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
         if (week == 1 || resultCount == -1) resultCount = 0;
         ++res.weeks;
         res.unsolved += engine.GetNumberOfUnsolved();
-        storeBestSolution(engine, builder.data, week, result, &overflow);
+        storeBestSolution(engine, builder.data, week, result, &overflow, opt.capacity);
         if (overflow) break;
         if (opt.progress) opt.progress->percent(week * 100 / 52);
         engine.pumpEvents();
@@ -215,14 +216,14 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     if (overflow) {
         res.status = -1;
         res.message = "The generated timetable has more lessons than the lesson store can hold; nothing was changed.";
-        qmzLog(LOG_MAJOR, "Generation stopped: more than %d lessons", MAX_SCHEDULES);
+        qmzLog(LOG_MAJOR, "Generation stopped: more than %d lessons", opt.capacity);
         if (opt.showMessage) xlcMessagePopup(ERROR_TITLE, res.message);
         return res;
     }
     builder.pump();
     trimToTurnTotals(result);
     builder.pump();
-    if (static_cast<int>(result.lessons.size()) > MAX_SCHEDULES) {
+    if (static_cast<int>(result.lessons.size()) > opt.capacity) {
         res.status = -1;
         res.message = "The generated timetable has more lessons than the lesson store can hold; nothing was changed.";
         if (opt.showMessage) xlcMessagePopup(ERROR_TITLE, res.message);

@@ -22,6 +22,7 @@ struct GenRunOptions {
     GenProgress* progress = nullptr;
     std::string prioritiesPath; // empty: genPriorities.txt of the data folder
     bool showMessage = true;    // the closing popup
+    int capacity = MAX_SCHEDULES;  // lessons the store can hold
     // Called after each generated week (benchmarks and tests).
     std::function<void(int week, const GenEngine& engine, double seconds)> weekDone;
 };
@@ -56,4 +57,5 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
                              const GenRunOptions& options = {});
 
 // "w%d:..." lines and the progress percentage go to `options.progress`.
-void storeBestSolution(const GenEngine& engine, const GenData& data, int week, ResultStore& result, bool* overflow);
+void storeBestSolution(const GenEngine& engine, const GenData& data, int week, ResultStore& result, bool* overflow,
+                       int capacity = MAX_SCHEDULES);

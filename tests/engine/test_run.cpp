@@ -303,3 +303,17 @@ TEST(ResultStoreTest, JoinsTouchingEqualLessonsOnly)
     locked.fromWeek = locked.toWeek = 20;
     EXPECT_EQ(r.appendSchedule(locked, 4), -1);
 }
+
+TEST_F(RunTest, ResultPastTheStoreStopsAndChangesNothing)
+{
+    programs = IntList{p.p1, p.p2};
+    opt.capacity = 3;  // the locked lesson and three generated ones would need 4
+    auto before = P().scheduleArray;
+    GenRunResult r = StartGenerating(&years, &programs, 0, opt);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_FALSE(r.message.empty());
+    ASSERT_EQ(P().scheduleArray.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(P().scheduleArray[i].id, before[i].id);
+    EXPECT_FALSE(IsProjectChanged());
+    EXPECT_TRUE(log.contains("Generation stopped"));
+}
