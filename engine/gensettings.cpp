@@ -7,6 +7,7 @@
 #include "model/collation.h"
 #include "model/program.h"
 #include "model/project.h"
+#include "model/services.h"
 
 void fillOptPrograms(GenerationSettings& s)
 {
@@ -55,5 +56,7 @@ GenRunResult StartGeneratingFrom(const GenerationSettings& s, const GenRunOption
 {
     IntList programs, years;
     collectOptChoice(s, &programs, &years);
-    return StartGenerating(&years, &programs, s.deviation, options);
+    GenRunResult r = StartGenerating(&years, &programs, s.deviation, options);
+    RefreshWorkspace();
+    return r;
 }
