@@ -1127,11 +1127,22 @@ int clickedRow(int panel, const char* table, int x, int y)
     return row;
 }
 
+// The row a click or an Up/Down key makes active; 0 for other events.
+int chosenRow(int panel, const char* table, int event, int data1, int data2)
+{
+    if (event == ui::EV_LEFT_CLICK) return clickedRow(panel, table, data2, data1);
+    if (event != ui::EV_KEY || ui::keyIsCharacter(data1)) return 0;
+    const int key = ui::keyWithoutModifiers(data1);
+    if (key != ui::KEY_UP && key != ui::KEY_DOWN) return 0;
+    const int row = activeRow(panel, table) + (key == ui::KEY_UP ? -1 : 1);
+    return row >= 1 && row <= ui::rowCount(panel, table) ? row : -1;
+}
+
 int onCourse(int panel, int, int event, void*, int data1, int data2)
 {
-    if (event != ui::EV_LEFT_CLICK) return 0;
-    const int row = clickedRow(panel, "COURSES", data2, data1);
-    if (row <= 0) return 0;
+    const int row = chosenRow(panel, "COURSES", event, data1, data2);
+    if (row == 0) return 0;
+    if (row < 0) return 1;
     ui::setActiveCell(panel, "COURSES", row, 1);
     const int courseId = ui::cellInt(panel, "COURSES", row, 2, -1);
     ScreenState& s = S();
@@ -1146,15 +1157,15 @@ int onCourse(int panel, int, int event, void*, int data1, int data2)
 
 int onTurnPart(int panel, int, int event, void*, int data1, int data2)
 {
-    if (event != ui::EV_LEFT_CLICK) return 0;
-    const int row = clickedRow(panel, "TURNPARTS", data2, data1);
-    if (row <= 0) return 0;
+    const int row = chosenRow(panel, "TURNPARTS", event, data1, data2);
+    if (row == 0) return 0;
+    if (row < 0) return 1;
     ui::setActiveCell(panel, "TURNPARTS", row, 1);
     TurnPart* tp = getTurnPartById(ui::cellInt(panel, "TURNPARTS", row, 2, -1));
     const Course* c = courseOfTurnPart(tp);
     if (!tp || !c) return 1;
     if (!IsCourseEditable(c)) {
-        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        if (event == ui::EV_LEFT_CLICK) editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
         return 1;
     }
     ScreenState& s = S();

@@ -376,6 +376,30 @@ TEST_F(ScheduleEditorTest, ChoosingATurnPartByClickProposesItsWeeks)
     EXPECT_EQ(f.c2tp, lastLesson()->turn_part_id);
 }
 
+TEST_F(ScheduleEditorTest, UpAndDownKeysChooseCoursesAndTurnParts)
+{
+    // A second turn part of C1 for group C.
+    const int second = addTurnPart(getTurnById(f.c1Turn))->id;
+    AddToIntList(&getTurnPartById(second)->groups, f.gC);
+    ASSERT_EQ(0, addNewSchedule(0, 0, f.r1, 0, 0, 2));
+    const int p = schedulePanel();
+    ui::displayPanel(p);
+    ui::TestDriver drive;
+    ASSERT_TRUE(drive.clickCell(p, "COURSES", 1, 1));  // Mechanics
+    ASSERT_EQ(2, ui::rowCount(p, "TURNPARTS"));
+    ASSERT_TRUE(drive.clickCell(p, "TURNPARTS", 1, 1));
+    EXPECT_EQ(f.c1tp, scheduleWorkingLesson().turn_part_id);
+    drive.key(p, "TURNPARTS", ui::KEY_DOWN);
+    EXPECT_EQ(second, scheduleWorkingLesson().turn_part_id);
+    EXPECT_EQ("C", ui::itemLabel(p, "GROUPS", 0));
+    drive.key(p, "TURNPARTS", ui::KEY_DOWN);  // past the last row: nothing
+    EXPECT_EQ(second, scheduleWorkingLesson().turn_part_id);
+    drive.key(p, "COURSES", ui::KEY_DOWN);  // Optics
+    EXPECT_EQ(f.c2, scheduleWorkingLesson().course_id);
+    EXPECT_EQ(0, scheduleWorkingLesson().turn_part_id);
+    EXPECT_EQ(1, ui::rowCount(p, "TURNPARTS"));
+}
+
 TEST_F(ScheduleEditorTest, EditWithAnotherTutorMovesTheLessonAndDropsTheEmptiedTurn)
 {
     const int id = addLesson(f.c1, f.c1tp, f.r1, 0, 2, 2, 3, 6);
