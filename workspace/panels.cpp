@@ -265,6 +265,7 @@ int LoadPanels()
     mainMenuBar = ui::panelMenuBar(mainPanel);
     if (mainMenuBar <= 0) {
         qmzLog(LOG_CRITICAL, "The main window has no menu bar");
+        xlcMessagePopup(ERROR_TITLE, "The main window (workspace.ui) has no menu bar.");
         return -1;
     }
     auxPopupMenu = QMZLoadMenu(mainPanel, "workspace.ui", 1, language);

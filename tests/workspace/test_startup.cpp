@@ -117,6 +117,40 @@ TEST_F(Startup, ABrokenPanelEndsStartUpWithMinusOne)
     EXPECT_NE(driver->popupsShown().back().message.find("workspace.ui"), std::string::npos);
 }
 
+TEST_F(Startup, AMissingMenuBarOrPanelLanguageFileEndsStartUpWithMinusOne)
+{
+    writeConfig(1);
+    vt::test::TempDir panels;
+    SetPanelFolder(panels.path());
+    // A main window without its menu bar.
+    vt::test::writeFile(panels.file("workspace.ui"),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui version=\"4.0\"><class>WORKSPACE</class>"
+                        "<widget class=\"QMainWindow\" name=\"WORKSPACE\"><widget class=\"QWidget\" name=\"c\"/></widget>"
+                        "<resources/><connections/></ui>");
+    driver->answerPopup(1);
+    EXPECT_EQ(start({}), -1);
+    EXPECT_FALSE(loopReached);
+    EXPECT_EQ(mainPanel, 0);
+    ASSERT_FALSE(driver->popupsShown().empty());
+    EXPECT_NE(driver->popupsShown()[0].message.find("workspace.ui"), std::string::npos);
+
+    // A resident panel whose language file is missing.
+    std::remove(panels.file("workspace.ui").c_str());
+    vt::test::writeFile(panels.file("dodaj_smer.ui"),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui version=\"4.0\"><class>ADD_BRANCH</class>"
+                        "<widget class=\"QWidget\" name=\"ADD_BRANCH\"/><resources/><connections/></ui>");
+    driver->answerPopup(1);
+    EXPECT_EQ(start({}), -1);
+    SetPanelFolder("");
+    EXPECT_FALSE(loopReached);
+    ASSERT_FALSE(driver->popupsShown().empty());
+    EXPECT_NE(driver->popupsShown().back().message.find("dodaj_smer_lng1.lwl"), std::string::npos)
+        << driver->popupsShown().back().message;
+    // Nothing of the failed starts is left: a normal start goes on.
+    EXPECT_EQ(start({}), 0);
+    EXPECT_TRUE(loopReached);
+}
+
 TEST_F(Startup, EmptyUserNameIsAskedUntilGiven)
 {
     writeConfig(1);
@@ -275,11 +309,22 @@ TEST_F(StartupLanguageOption, AFirstStartTakesTheNamedLanguageWithoutTheChooser)
         driver->click(p, "CHOOSE");
     });
     std::string title, exitLabel;
+    int roomItems = -1, rooms = -2, gridRows = 0, week = 0;
     EXPECT_EQ(start({"-language", "1"}, [&] {
         title = ui::panelTitle(mainPanel);
         exitLabel = ui::menuItemLabel(mainMenuBar, "EXIT");
+        // The sample's week: its rooms in the selector and the grid laid out.
+        roomItems = ui::itemCount(mainPanel, "ROOM");
+        rooms = static_cast<int>(P().roomArray.size());
+        gridRows = ui::rowCount(mainPanel, "TABLE");
+        week = GetSelectedWeek();
     }), 0);
     EXPECT_EQ(chooserSeen, 0);
+    EXPECT_GT(rooms, 0);
+    EXPECT_EQ(roomItems, rooms);
+    EXPECT_GT(gridRows, 0);
+    EXPECT_GE(week, 1);
+    EXPECT_LE(week, 52);
     EXPECT_EQ(exitLabel, "Exit");
     EXPECT_NE(title.find("sample_uni_lng1.xml"), std::string::npos) << title;
     std::string config = vt::test::readFile(data.file("config.ini"));

@@ -329,6 +329,46 @@ TEST_F(Shell, LanguageMenuAsksWithCancelAndKeepsTheLanguageOnCancel)
     EXPECT_EQ(after, "Exit");
 }
 
+TEST_F(Shell, LanguageChosenFromTheMenuRelocalisesEveryResidentPanel)
+{
+    shelltest::whenPanel("SEL_LNG", [&](int p) {
+        driver->chooseItem(p, "LANGUAGES", ui::indexOfValue(p, "LANGUAGES", 2));
+        driver->click(p, "CHOOSE");
+    });
+    auto recentCount = [] {
+        int n = 0;
+        for (const std::string& name : ui::menuItemNames(mainMenuBar, "MENU_FILE")) n += name.rfind("RECENT_", 0) == 0;
+        return n;
+    };
+    std::string exitBefore, exitAfter, occupancyBefore, occupancyAfter, popupAfter, titleBefore, titleAfter;
+    int recentBefore = -1, recentAfter = -2;
+    EXPECT_EQ(start({}, [&] {
+        const int occupancy = ResidentPanelHandle("zasedenost.ui");
+        ASSERT_GT(occupancy, 0);
+        exitBefore = ui::menuItemLabel(mainMenuBar, "EXIT");
+        occupancyBefore = ui::text(occupancy, "LBL_ROOMS");
+        titleBefore = ui::panelTitle(mainPanel);
+        recentBefore = recentCount();
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "LANGUAGE"));
+        exitAfter = ui::menuItemLabel(mainMenuBar, "EXIT");
+        occupancyAfter = ui::text(occupancy, "LBL_ROOMS");
+        popupAfter = ui::menuItemLabel(mainPopupMenu, "DELETE");
+        titleAfter = ui::panelTitle(mainPanel);
+        recentAfter = recentCount();
+    }), 0);
+    EXPECT_EQ(exitBefore, "Exit");
+    EXPECT_EQ(exitAfter, "Izhod");
+    EXPECT_EQ(occupancyBefore, "Room");
+    EXPECT_EQ(occupancyAfter, "Prostor");
+    EXPECT_FALSE(popupAfter.empty());
+    EXPECT_NE(popupAfter, "Delete");
+    EXPECT_EQ(titleAfter, titleBefore);  // the open project stays named
+    EXPECT_GT(recentBefore, 0);
+    EXPECT_EQ(recentAfter, recentBefore);
+    // The choice is kept for the next start.
+    EXPECT_NE(vt::test::readFile(data.file("config.ini")).find("language=2"), std::string::npos);
+}
+
 TEST_F(Shell, RecentFilesAreListedUnderTheFileMenu)
 {
     const std::string longPath = "/home/office/timetables/2026/winter semester/faculty of arts/final.xml";
@@ -412,6 +452,33 @@ TEST_F(Loading, UnsavedChangesAreAskedForBeforeAnythingIsCleared)
     EXPECT_EQ(accepted, 0);
     EXPECT_NE(afterYes, before);
     EXPECT_EQ(driver->popupsShown().size(), 2u);
+}
+
+TEST_F(Loading, ALoadClearsTheChangedStateAndNamesTheFile)
+{
+    const std::string own = data.file("own project.xml");
+    vt::test::writeFile(own, vt::test::readFile(GetSampleFilename(1)));
+    bool menuChanged = false, buttonChanged = false, menuAfter = false, buttonAfter = false;
+    std::string title, recent;
+    EXPECT_EQ(start({}, [&] {
+        NeedToBeSaved(1);
+        menuChanged = !ui::isMenuItemDimmed(mainMenuBar, "SAVE");
+        buttonChanged = !ui::isDimmed(mainPanel, "SAVE");
+        driver->answerPopup(1);  // discard the changes
+        ASSERT_EQ(LoadProject(own), 0);
+        menuAfter = ui::isMenuItemDimmed(mainMenuBar, "SAVE");
+        buttonAfter = ui::isDimmed(mainPanel, "SAVE");
+        title = ui::panelTitle(mainPanel);
+        recent = RecentFiles().empty() ? "" : RecentFiles().front();
+    }), 0);
+    EXPECT_TRUE(menuChanged);
+    EXPECT_TRUE(buttonChanged);
+    EXPECT_TRUE(menuAfter);
+    EXPECT_TRUE(buttonAfter);
+    EXPECT_EQ(title, "Vesk Timetable 6.84 - " + own);
+    EXPECT_EQ(recent, own);
+    EXPECT_EQ(currentFile, own);
+    EXPECT_EQ(projectLoaded, 1);
 }
 
 TEST_F(Loading, ABrokenFileKeepsTheOpenProjectAndItsTitle)
