@@ -14,6 +14,7 @@
 #include "model/log.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/reservations.h"
 #include "model/room.h"
 #include "model/schedule.h"
 #include "model/services.h"
@@ -335,7 +336,27 @@ struct ClickRecord {
     int day = -1, slot = -1;
 } gClick;
 
-int gSelectedLesson = 0;  // of the last right click
+int gSelectedLesson = 0;       // of the last right click
+int gSelectedReservation = 0;  // the reservation under it when no lesson is
+
+// A reservation of the shown room, tutor or chosen groups covering the shown
+// week, the day and the slot: its id, 0 when none.
+int isReservationOnCell(int day, int slot)
+{
+    const int view = CurrentView();
+    const int week = GetSelectedWeek();
+    const int roomId = view == VIEW_ROOM ? ui::intValue(mainPanel, "ROOM", 0) : 0;
+    const int tutorId = view == VIEW_TUTOR ? ui::intValue(mainPanel, "TUTOR", 0) : 0;
+    for (const Reservation* r : P().reservationMap) {
+        if (week < r->fromWeek || week > r->toWeek || day < r->fromDay || day > r->toDay) continue;
+        if (slot < r->start || slot >= r->start + r->duration) continue;
+        if ((view == VIEW_ROOM && IntListContains(&r->rooms, roomId)) ||
+            (view == VIEW_TUTOR && IntListContains(&r->tutors, tutorId)) ||
+            (view == VIEW_GROUPS && IntListContainsAny(&r->groups, &GetChosenGroups())))
+            return r->id;
+    }
+    return 0;
+}
 
 // A data cell under a point (not on the scroll bars): its day and slot.
 bool cellOfPoint(int panel, const std::string& grid, int x, int y, int* day, int* slot)
@@ -542,10 +563,13 @@ int onGrid(int panel, int control, int event, void*, int y, int x)
         gClick.slot = slot;
         Schedule* s = getTempScheduleEntity(panel, y, x, day, slot);
         gSelectedLesson = s ? s->id : 0;
+        gSelectedReservation = s ? 0 : isReservationOnCell(day, slot);
         const int week = GetSelectedWeek();
         const bool editable = s && IsScheduleEditable(s);
         for (const char* item : {"DELETE", "DELETE_THIS", "EDIT", "EDIT_THIS", "LOCKED", "MARKED", "FORCE", "DISABLE"})
             ui::setMenuItemDimmed(mainPopupMenu, item, !editable);
+        // A reservation under an empty cell can be deleted from here.
+        if (gSelectedReservation) ui::setMenuItemDimmed(mainPopupMenu, "DELETE", false);
         for (const char* item : {"SWAP", "SWAP_THIS"}) ui::setMenuItemDimmed(mainPopupMenu, item, s && !editable);
         const std::pair<const char*, int> checks[] = {
             {"LOCKED", FLIP_LOCKED}, {"MARKED", FLIP_MARKED}, {"FORCE", FLIP_FORCE}, {"DISABLE", FLIP_DISABLE}};
@@ -656,8 +680,10 @@ void registerGridCallbacks()
             runScheduleScreen();
         RefreshWorkspace();
     });
-    ui::registerMenuCallback("DeleteScheduleCallback",
-                             [](int, int, void*, int) { DeleteWholeScheduleCommand(gSelectedLesson); });
+    ui::registerMenuCallback("DeleteScheduleCallback", [](int, int, void*, int) {
+        if (gSelectedLesson) DeleteWholeScheduleCommand(gSelectedLesson);
+        else if (gSelectedReservation) DeleteReservationCommand(gSelectedReservation);
+    });
     ui::registerMenuCallback("DeleteScheduleThisWeekCallback", [](int, int, void*, int) {
         DeleteScheduleThisWeekCommand(gSelectedLesson, GetSelectedWeek());
     });
@@ -747,3 +773,20 @@ int MoveScheduleToNextRoom(int lessonId)
     changed();
     return 0;
 }
+
+int DeleteReservationCommand(int reservationId)
+{
+    Reservation* r = GetReservationById(&P().reservationMap, reservationId);
+    if (!r) return 0;
+    if (!IsReservationEditable(r)) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        return 0;
+    }
+    if (!editorPopups().confirm(DELETE_TITLE, RES_DELETE_ITEM_TEXT)) return 0;
+    RemoveElementById(&P().reservationMap, reservationId);
+    P().deletedReservationIds.push_back(reservationId);  // the database side removes it at the next export
+    changed();
+    return 1;
+}
+
+int SelectedGridReservation() { return gSelectedReservation; }

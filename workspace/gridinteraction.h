@@ -79,6 +79,11 @@ int MoveScheduleTo(int lessonId, int day, int slot, int roomId, bool thisWeekOnl
 int SwapSchedules(int lessonId, int otherId, bool thisWeekOnly, int week);
 // The lesson of the last right click in the grid (0 none).
 int SelectedGridLesson();
+// The reservation under the last right-clicked empty cell (0 none).
+int SelectedGridReservation();
+// The popup's Delete on a reservation: editability, confirmation, removal
+// (its id kept for the database), changed state and redraw. 1 when deleted.
+int DeleteReservationCommand(int reservationId);
 // Fills a list with rooms (indices into the room store): "<name> (<seats>)", value = id.
 void FillRoomsSelLists2(int panel, const char* list, const std::vector<int>& roomIndices);
 // The popup's room command: the lesson goes to the next room of the room list. 0, or -1.

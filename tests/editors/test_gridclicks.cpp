@@ -1,6 +1,7 @@
 // Clicks in the main window's grid on a small handmade project, offscreen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "editorfixture.h"
@@ -487,4 +488,29 @@ TEST_F(GridClicks, SampleProjectMoveByClicksAndEdit)
         EXPECT_TRUE(opened);
     }));
     EXPECT_TRUE(ran);
+}
+
+TEST_F(GridClicks, AReservationUnderAnEmptyCellCanBeDeleted)
+{
+    run([&] {
+        auto r = NewReservation();
+        r->id = 77, r->type = 1, r->fromWeek = 1, r->toWeek = 52, r->fromDay = 4, r->toDay = 4, r->start = 10;
+        r->duration = 4;
+        AddToIntList(&r->rooms, f.r1);
+        InsertElement(&P().reservationMap, std::move(r));
+        RefreshWorkspace();
+        popups.answers = {true};
+        driver->answerMenu("DELETE");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_EQ(0, SelectedGridLesson());
+        EXPECT_EQ(77, SelectedGridReservation());
+        EXPECT_EQ(nullptr, GetReservationById(&P().reservationMap, 77));
+        EXPECT_EQ(1u, std::count(P().deletedReservationIds.begin(), P().deletedReservationIds.end(), 77));
+        EXPECT_TRUE(IsProjectChanged());
+        // Elsewhere on Friday: no reservation, Delete stays dimmed.
+        driver->answerMenu("");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 20, DayColumn(4) + 1));
+        EXPECT_EQ(0, SelectedGridReservation());
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "DELETE"));
+    });
 }
