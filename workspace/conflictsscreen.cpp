@@ -1,9 +1,11 @@
 // The conflicts screen: table, switches, go-to, export and progress panel.
 #include "workspace/conflictsscreen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/conflicts.h"
 #include "model/messages.h"
@@ -37,6 +39,7 @@ constexpr int kHighlightedColumns = 5;
 int gPanel = 0;
 int gMergeId = 0;
 int gSelectedRow = -1;
+int gPaintedRow = -1;  // the row shown selected
 bool gContinue = true;
 bool gFilling = false;
 bool gRefreshAgain = false;
@@ -91,38 +94,77 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
+// Columns 1 to 5 of the selected row in the occupied colour; the row
+// painted before goes back to transparent.
 void highlightSelected()
 {
     if (gPanel <= 0) return;
     const int rows = ui::rowCount(gPanel, "TABLE");
-    const unsigned occupied = settings().colors.OccuColor;
-    for (int r = 1; r <= rows; ++r) {
-        const unsigned color = r == gSelectedRow ? occupied : ui::COLOR_TRANSPARENT;
-        ui::setRangeBackColor(gPanel, "TABLE", r, 1, r, kHighlightedColumns, color);
-    }
+    if (gPaintedRow >= 1 && gPaintedRow <= rows && gPaintedRow != gSelectedRow)
+        ui::setRangeBackColor(gPanel, "TABLE", gPaintedRow, 1, gPaintedRow, kHighlightedColumns, ui::COLOR_TRANSPARENT);
+    gPaintedRow = -1;
+    if (gSelectedRow < 1 || gSelectedRow > rows) return;
+    ui::setRangeBackColor(gPanel, "TABLE", gSelectedRow, 1, gSelectedRow, kHighlightedColumns,
+                          settings().colors.OccuColor);
+    gPaintedRow = gSelectedRow;
 }
 
+bool sameRow(const ConflictRow& a, const ConflictRow& b)
+{
+    return a.first == b.first && a.second == b.second && a.bits == b.bits && a.label == b.label &&
+           a.room == b.room && a.time == b.time && a.type == b.type;
+}
+
+// The rows shown, as the table holds them.
+std::vector<ConflictRow> gShown;
+
+void writeRow(int r, const ConflictRow& row, int height)
+{
+    if (height > 0) ui::setRowHeight(gPanel, "TABLE", r, height);
+    ui::setCellText(gPanel, "TABLE", r, 1, row.label);
+    ui::setCellText(gPanel, "TABLE", r, 2, row.room);
+    ui::setCellText(gPanel, "TABLE", r, 3, row.time);
+    ui::setCellText(gPanel, "TABLE", r, 4, row.type);
+    ui::setCellInt(gPanel, "TABLE", r, 5, row.first);
+    ui::setCellInt(gPanel, "TABLE", r, 6, row.second);
+    ui::setCellInt(gPanel, "TABLE", r, 7, static_cast<int>(row.bits));
+}
+
+// The table becomes the list. A change of the project usually changes a few
+// rows: the rows before the first and after the last difference stay.
 void writeRows(const ConflictList& list)
 {
-    const int n = list.count();
-    ui::suspendTableUpdates(gPanel, "TABLE", true);
-    ui::deleteRows(gPanel, "TABLE", 1, -1);
-    if (n > 0) ui::insertRows(gPanel, "TABLE", -1, n);
-    const int height = settings().advanced.ConflictRowHeight;
     const std::vector<ConflictRow>& rows = list.rows();
-    for (int i = 0; i < n; ++i) {
-        const ConflictRow& row = rows[static_cast<size_t>(i)];
-        const int r = i + 1;
-        if (height > 0) ui::setRowHeight(gPanel, "TABLE", r, height);
-        ui::setCellText(gPanel, "TABLE", r, 1, row.label);
-        ui::setCellText(gPanel, "TABLE", r, 2, row.room);
-        ui::setCellText(gPanel, "TABLE", r, 3, row.time);
-        ui::setCellText(gPanel, "TABLE", r, 4, row.type);
-        ui::setCellInt(gPanel, "TABLE", r, 5, row.first);
-        ui::setCellInt(gPanel, "TABLE", r, 6, row.second);
-        ui::setCellInt(gPanel, "TABLE", r, 7, static_cast<int>(row.bits));
+    const int n = list.count();
+    if (ui::rowCount(gPanel, "TABLE") != static_cast<int>(gShown.size())) gShown.clear();
+    const int old = static_cast<int>(gShown.size());
+    int prefix = 0;
+    while (prefix < n && prefix < old && sameRow(rows[size_t(prefix)], gShown[size_t(prefix)])) ++prefix;
+    int suffix = 0;
+    while (suffix < n - prefix && suffix < old - prefix &&
+           sameRow(rows[size_t(n - 1 - suffix)], gShown[size_t(old - 1 - suffix)]))
+        ++suffix;
+    const int removed = old - prefix - suffix, added = n - prefix - suffix;
+    const int height = settings().advanced.ConflictRowHeight;
+    ui::suspendTableUpdates(gPanel, "TABLE", true);
+    if (gPaintedRow > prefix) {
+        if (gPaintedRow <= old)
+            ui::setRangeBackColor(gPanel, "TABLE", gPaintedRow, 1, gPaintedRow, kHighlightedColumns,
+                                  ui::COLOR_TRANSPARENT);
+        gPaintedRow = -1;
     }
-    if (gSelectedRow >= 1 && gSelectedRow <= n) highlightSelected();
+    // Rows written in place where both lists have one, then the rest added
+    // or removed.
+    const int common = std::min(removed, added);
+    for (int i = 0; i < common; ++i) writeRow(prefix + i + 1, rows[size_t(prefix + i)], height);
+    if (added > common) {
+        ui::insertRows(gPanel, "TABLE", prefix + common + 1 <= old ? prefix + common + 1 : -1, added - common);
+        for (int i = common; i < added; ++i) writeRow(prefix + i + 1, rows[size_t(prefix + i)], height);
+    } else if (removed > common) {
+        ui::deleteRows(gPanel, "TABLE", prefix + common + 1, removed - common);
+    }
+    gShown.assign(rows.begin(), rows.begin() + n);
+    highlightSelected();
     ui::suspendTableUpdates(gPanel, "TABLE", false);
 }
 
@@ -143,10 +185,9 @@ public:
         o.debugLog = debugFlag != 0;
         return o;
     }
-    void clearRows() override
-    {
-        if (gPanel > 0) ui::deleteRows(gPanel, "TABLE", 1, -1);
-    }
+    // The rows stay until the new ones are known (writeRows keeps those
+    // that did not change).
+    void clearRows() override {}
     void showRows(const ConflictList& list) override
     {
         if (gPanel > 0) writeRows(list);
@@ -258,7 +299,8 @@ int ShowConflictsScreen(int mergeId)
         const int p = QMZLoadPanel(0, kPanelFile, 1, Config().language);
         if (p < 0) return -1;
         gPanel = p;
-        gSelectedRow = -1;
+        gSelectedRow = gPaintedRow = -1;
+        gShown.clear();
         ui::setPanelSizable(gPanel, true);
         for (int c = 5; c <= kColumns; ++c) ui::setColumnWidth(gPanel, "TABLE", c, 0);
     }
@@ -282,7 +324,8 @@ void CloseConflictsScreen()
         ui::discardPanel(gPanel);
     }
     gPanel = 0;
-    gSelectedRow = -1;
+    gShown.clear();
+    gSelectedRow = gPaintedRow = -1;
     gMergeId = 0;
     dimMergeCommands(false);
 }

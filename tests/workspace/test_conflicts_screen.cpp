@@ -109,6 +109,25 @@ protected:
         return -1;
     }
 
+    // Every cell of the table against the check's list.
+    static void expectTableShowsTheList(int panel)
+    {
+        const ConflictList& list = conflictsChecker().list();
+        ASSERT_EQ(list.count(), ui::rowCount(panel, "TABLE"));
+        for (int r = 0; r < list.count(); ++r) {
+            const ConflictRow& row = list.rows()[size_t(r)];
+            SCOPED_TRACE("row " + std::to_string(r + 1));
+            EXPECT_EQ(row.label, ui::cellText(panel, "TABLE", r + 1, 1));
+            EXPECT_EQ(row.room, ui::cellText(panel, "TABLE", r + 1, 2));
+            EXPECT_EQ(row.time, ui::cellText(panel, "TABLE", r + 1, 3));
+            EXPECT_EQ(row.type, ui::cellText(panel, "TABLE", r + 1, 4));
+            EXPECT_EQ(row.first, ui::cellInt(panel, "TABLE", r + 1, 5));
+            EXPECT_EQ(row.second, ui::cellInt(panel, "TABLE", r + 1, 6));
+            EXPECT_EQ(int(row.bits), ui::cellInt(panel, "TABLE", r + 1, 7));
+            EXPECT_EQ(settings().advanced.ConflictRowHeight, ui::rowHeight(panel, "TABLE", r + 1));
+        }
+    }
+
     int open()
     {
         EXPECT_EQ(0, ShowConflictsScreen(0));
@@ -195,6 +214,54 @@ TEST_F(ConflictsScreen, EveryChangeRefreshesTheRowsEvenWhileHidden)
         EXPECT_EQ(p, conflictsPanelHandle());
         EXPECT_TRUE(ui::isPanelVisible(p));
         EXPECT_EQ(1, ui::rowCount(p, "TABLE"));
+    });
+}
+
+TEST_F(ConflictsScreen, TheTableFollowsEveryKindOfChange)
+{
+    run([&] {
+        // Twelve more lessons, then moves, room changes, additions and
+        // deletions: rows appear, vanish and shift in the middle of the list.
+        const std::vector<int> base = {m1, o1, a1, m2, o2, a2};
+        for (int i = 0; i < 12; ++i) {
+            Schedule* s = getNewSchedule(P().scheduleArray);
+            copyScheduleData(s, GetScheduleById(base[size_t(i) % base.size()]));
+            s->day = i % 5;
+        }
+        const int p = open();
+        expectTableShowsTheList(p);
+        ASSERT_TRUE(driver->clickCell(p, "TABLE", 2, 1));
+        unsigned seed = 7;
+        auto next = [&](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            auto& lessons = P().scheduleArray;
+            Schedule& l = lessons[next(unsigned(lessons.size()))];
+            switch (next(4)) {
+            case 0: l.day = int(next(5)); break;
+            case 1: l.room_id = next(2) ? r1 : r2; break;
+            case 2: l.start = int(next(4)); break;
+            case 3:
+                if (lessons.size() > 4 && next(2)) {
+                    lessons.erase(lessons.begin() + long(next(unsigned(lessons.size()))));
+                } else {
+                    Schedule* s = getNewSchedule(lessons);
+                    copyScheduleData(s, &lessons[next(unsigned(lessons.size() - 1))]);
+                }
+                break;
+            }
+            NeedToBeSaved(1);
+            expectTableShowsTheList(p);
+            if (HasFailure()) return;
+            const int selected = conflictsSelectedRow();
+            for (int r = 1; r <= ui::rowCount(p, "TABLE"); ++r)
+                ASSERT_EQ(r == selected ? settings().colors.OccuColor : ui::COLOR_TRANSPARENT,
+                          ui::cellBackColor(p, "TABLE", r, 1))
+                    << "row " << r;
+        }
     });
 }
 

@@ -1,0 +1,101 @@
+// A refresh of the loaded conflicts screen (the check and its rows written
+// into the table) on the generated L and XL profiles, with and without the
+// student checks. Run with QT_QPA_PLATFORM=offscreen without a display.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/conflicts.h"
+#include "model/group.h"
+#include "model/project.h"
+#include "model/settings.h"
+#include "platform/ui/ui.h"
+#include "project/configini.h"
+#include "project/projectgen.h"
+#include "workspace/conflictsscreen.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+
+namespace {
+
+void useProfile(const std::string& name)
+{
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        ui::ensureApplication();
+        InstallShellServices();
+        InstallPanelLoader();
+        RegisterShellCallbacks();
+        Config().language = 42;  // the panels as built, no language file
+        // A popup would wait for a user: stop instead.
+        ui::popupService().message = [](const ui::MessageRequest& r) -> ui::MessageAnswer {
+            std::fprintf(stderr, "popup: %s: %s\n", r.title.c_str(), r.message.c_str());
+            std::abort();
+        };
+    }
+    static std::string current;
+    if (current == name) return;
+    CloseConflictsScreen();
+    GenProfile profile;
+    GenProfileByName(name, &profile);
+    ProjectFileHeader header;
+    ReplaceProject(GenerateProject(profile, 1, &header));
+    SetGroupChildrenFlags(&P().groupMap);
+    current = name;
+}
+
+void prepare(const char* profile, bool students)
+{
+    useProfile(profile);
+    settings().advancedFlags |= ADV_FIND_STUDENT_CONFLICTS;
+    settings().advanced.ShowScreenAtConflictNo = 1 << 30;  // no progress panel
+    Config().find_stud_ols = students ? 1 : 0;
+    CloseConflictsScreen();
+}
+
+void counters(benchmark::State& state, int panel)
+{
+    state.counters["lessons"] = static_cast<double>(P().scheduleArray.size());
+    state.counters["rows"] = ui::rowCount(panel, "TABLE");
+}
+
+// A refresh after a change: the check, and the rows that changed written.
+void BM_ConflictsScreenRefresh(benchmark::State& state, const char* profile, bool students)
+{
+    prepare(profile, students);
+    if (ShowConflictsScreen(0) != 0) std::abort();
+    const int panel = conflictsPanelHandle();
+    for (auto _ : state) RefreshConflictsTable();
+    counters(state, panel);
+    CloseConflictsScreen();
+}
+BENCHMARK_CAPTURE(BM_ConflictsScreenRefresh, L, "L", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConflictsScreenRefresh, L_students, "L", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConflictsScreenRefresh, XL, "XL", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConflictsScreenRefresh, XL_students, "XL", true)->Unit(benchmark::kMillisecond);
+
+// Opening the screen: the panel, the check and every row written.
+void BM_ConflictsScreenOpen(benchmark::State& state, const char* profile, bool students)
+{
+    prepare(profile, students);
+    int rows = 0;
+    for (auto _ : state) {
+        if (ShowConflictsScreen(0) != 0) std::abort();
+        state.PauseTiming();
+        rows = ui::rowCount(conflictsPanelHandle(), "TABLE");
+        CloseConflictsScreen();
+        state.ResumeTiming();
+    }
+    state.counters["lessons"] = static_cast<double>(P().scheduleArray.size());
+    state.counters["rows"] = rows;
+}
+BENCHMARK_CAPTURE(BM_ConflictsScreenOpen, L, "L", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConflictsScreenOpen, XL, "XL", false)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
