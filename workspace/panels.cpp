@@ -328,6 +328,7 @@ int LocalizePanels(int language)
     RefreshRecentFileMenuItems();
     AttachTooltips();
     setInsufficientRightsNotices();
+    PrepareWeekTables();  // the day names are the new language's
     return result;
 }
 

@@ -418,6 +418,8 @@ protected:
         vt::sys::makeFolders(data.file("lng"));
         vt::test::writeFile(data.file("lng/izvajalec_lng1.lwl"), "[TUTOR]\r\n");
         vt::test::writeFile(data.file("lng/izberi_predmet_lng1.lwl"), "[COURSE_SEL]\r\n");
+        vt::test::writeFile(data.file("lng/izvajalec_lng2.lwl"), "[TUTOR]\r\n");
+        vt::test::writeFile(data.file("lng/izberi_predmet_lng2.lwl"), "[COURSE_SEL]\r\n");
         SetPanelFolder(panels.path());
     }
     void TearDown() override
@@ -464,6 +466,22 @@ TEST_F(StartupResidentForms, TheTutorEditorShowsTodayAndItsWeekGridFollowsTheTim
     EXPECT_GT(slotCount, 0);
     EXPECT_EQ(width, 60);
     EXPECT_EQ(courseWidth, 220);
+}
+
+TEST_F(StartupResidentForms, ALanguageSwitchRelabelsTheWeekGridsDays)
+{
+    writeConfig(1);
+    std::string before, after, expected;
+    EXPECT_EQ(start({}, [&] {
+        int tutor = ResidentPanelHandle("izvajalec.ui");
+        ASSERT_GT(tutor, 0);
+        before = ui::columnLabel(tutor, "TABLE", 1);
+        EXPECT_EQ(ChangeLanguage(2), 0);
+        after = ui::columnLabel(tutor, "TABLE", 1);
+        expected = dayNames[0];
+    }), 0);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(StartupResidentForms, TheCourseChooserListsTheChosenProgrammesCourses)
