@@ -490,6 +490,9 @@ TEST_F(ConflictsScreen, ResizeHelpAndTheMainWindowsQuit)
         ASSERT_TRUE(driver->key(p, 0, ui::KEY_F1));
         ASSERT_EQ(1u, driver->urlsOpened().size());
         EXPECT_EQ(0u, driver->urlsOpened()[0].find("file://")) << driver->urlsOpened()[0];
+        const int topic = getChapter("ConflictsScreen");
+        EXPECT_NE(getChapter("default"), topic) << "the screen has a topic of its own";
+        EXPECT_NE(std::string::npos, driver->urlsOpened()[0].find("#topic" + std::to_string(topic)));
         EXPECT_TRUE(ui::isPanelVisible(p));
 
         // The main window's quit closes the screen before the program ends.
