@@ -136,7 +136,11 @@ void writeRows(const ConflictList& list)
 {
     const std::vector<ConflictRow>& rows = list.rows();
     const int n = list.count();
-    if (ui::rowCount(gPanel, "TABLE") != static_cast<int>(gShown.size())) gShown.clear();
+    if (ui::rowCount(gPanel, "TABLE") != static_cast<int>(gShown.size())) {
+        ui::deleteRows(gPanel, "TABLE", 1, -1);
+        gShown.clear();
+        gPaintedRow = -1;
+    }
     const int old = static_cast<int>(gShown.size());
     int prefix = 0;
     while (prefix < n && prefix < old && sameRow(rows[size_t(prefix)], gShown[size_t(prefix)])) ++prefix;
