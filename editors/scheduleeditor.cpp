@@ -38,8 +38,6 @@ static const char* const kWeeksReversedText = "The last week lies before the fir
 
 namespace {
 
-constexpr uint32_t kTotalHoursBit = 0x1;
-
 struct ScreenState {
     int panel = 0;
     int editMode = EDITOR_ADD;
@@ -165,13 +163,6 @@ Course* courseOfTurnPart(const TurnPart* tp)
 {
     if (!tp || !tp->turn || !tp->turn->coursePart) return nullptr;
     return tp->turn->coursePart->course;
-}
-
-void setTotalHoursBit()
-{
-    Schedule& w = S().working;
-    const Course* c = getCourseById(w.course_id);
-    SetFlag(&w.flags, kTotalHoursBit, c && c->type == 1);
 }
 
 // ---------------------------------------------------------------- panel
@@ -755,7 +746,6 @@ int addNewSchedule(int courseId, int turnPartId, int roomId, int day, int start,
     } else {
         semesterWeeks(&s.working.fromWeek, &s.working.toWeek);
     }
-    setTotalHoursBit();
     if (s.tutorOrder.size() != P().tutorArray.size()) sortTutorOrder();
     fillLists(panel);
     showCourseAndTurnPart(panel);
@@ -1178,7 +1168,6 @@ int onTurnPart(int panel, int, int event, void*, int data1, int data2)
         s.working.toWeek = to;
     }
     if (s.editMode == EDITOR_ADD) s.working.duration = std::max(2, proposal);
-    setTotalHoursBit();
     refreshScreen(true, true);
     return 1;
 }

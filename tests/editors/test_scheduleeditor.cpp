@@ -10,6 +10,7 @@
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/services.h"
+#include "model/settings.h"
 #include "platform/ui/testdriver.h"
 #include "platform/ui/ui.h"
 
@@ -457,4 +458,19 @@ TEST_F(ScheduleEditorTest, ThisWeekWithAnotherTutorDisablesTheWeekOfTheEditedLes
     EXPECT_NE(nullptr, getTurnById(f.c1Turn));  // T1's turn keeps its other weeks
     EXPECT_EQ(3 * 2, getTurnPartById(f.c1tp)->allocated);
     EXPECT_TRUE(checkNoDanglingReferences(P()));
+}
+
+TEST_F(ScheduleEditorTest, ANewLessonOfATotalHoursCourseIsNotLocked)
+{
+    // Bit 0x1 of a lesson's flags is its lock; the course's execution mode is
+    // read from the course and never written into the lesson.
+    for (int type : {0, 1}) {
+        P().scheduleArray.clear();
+        getCourseById(f.c1)->type = type;
+        ASSERT_EQ(0, addNewSchedule(f.c1, f.c1tp, f.r2, 2, 4, 2));
+        EXPECT_EQ(0u, scheduleWorkingLesson().flags & 0x1) << "mode " << type;
+        ASSERT_EQ(1, performScheduleConfirmAction()) << "mode " << type;
+        ASSERT_EQ(1u, lessons());
+        EXPECT_EQ(0u, lastLesson()->flags & 0x1) << "mode " << type;
+    }
 }
