@@ -242,7 +242,8 @@ void InstallPanelLoader()
         }
         return 0;
     };
-    h.stylePanel = [](int panel) { ui::setPanelBackColor(panel, settings().colors.BkGrColor); };
+    // Every loaded panel gets the colour scheme: its background, then its controls by kind.
+    h.stylePanel = [](int panel) { ApplyColorScheme(panel); };
     h.discardPanel = [](int panel) { ui::discardPanel(panel); };
     h.discardMenu = [](int bar) {
         gMenuBarName.erase(bar);

@@ -369,6 +369,23 @@ TEST_F(Shell, LanguageChosenFromTheMenuRelocalisesEveryResidentPanel)
     EXPECT_NE(vt::test::readFile(data.file("config.ini")).find("language=2"), std::string::npos);
 }
 
+TEST_F(Shell, LoadedPanelsGetTheColourSchemeByControlKind)
+{
+    unsigned back = 0, label = 0, list = 0;
+    ColorScheme colors;
+    EXPECT_EQ(start({}, [&] {
+        colors = settings().colors;
+        const int occupancy = ResidentPanelHandle("zasedenost.ui");
+        ASSERT_GT(occupancy, 0);
+        back = ui::panelBackColor(occupancy);
+        label = ui::textColor(occupancy, "LBL_ROOMS");
+        list = ui::backColor(occupancy, "TUTORS");
+    }), 0);
+    EXPECT_EQ(back, colors.BkGrColor);
+    EXPECT_EQ(label, colors.LabelColor);
+    EXPECT_EQ(list, colors.ListBkColor);
+}
+
 TEST_F(Shell, RecentFilesAreListedUnderTheFileMenu)
 {
     const std::string longPath = "/home/office/timetables/2026/winter semester/faculty of arts/final.xml";
