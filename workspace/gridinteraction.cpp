@@ -658,9 +658,29 @@ struct MoveModeRefresh {
 
 Schedule* selectedLesson() { return gSelectedLesson ? GetScheduleById(gSelectedLesson) : nullptr; }
 
+// SHOWROOMS / SHOWALLSIZES: the move-mode marks drawn again for the new
+// check states (the redraw puts them back through afterGridRefresh).
+int onShowRooms(int panel, int, int event, void*, int, int)
+{
+    if (event != ui::EV_COMMIT) return 0;
+    if (!moveMode().on) {
+        RefreshWorkspace();
+        return 0;
+    }
+    ui::setWaitCursor(true);
+    RefreshWorkspace();
+    if (moveMode().on) {
+        ui::setVisible(panel, "SHOWROOMS", true);
+        ui::setVisible(panel, "SHOWALLSIZES", true);
+    }
+    ui::setWaitCursor(false);
+    return 0;
+}
+
 void registerGridCallbacks()
 {
     ui::registerCallback("ScheduleTableCallback", onGrid);
+    ui::registerCallback("ShowRoomsCallback", onShowRooms);
     ui::registerCallback("TimerCallback", onClickTimer);
     ui::registerMenuCallback("EditScheduleCallback", [](int, int, void*, int) {
         if (Schedule* s = selectedLesson()) {

@@ -514,3 +514,30 @@ TEST_F(GridClicks, AReservationUnderAnEmptyCellCanBeDeleted)
         EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "DELETE"));
     });
 }
+
+TEST_F(GridClicks, ShowRoomsSwitchesRepaintTheMoveMarks)
+{
+    run([&] {
+        getRoomById(f.r2)->num_of_seats = 40;  // R2 can take the lesson too
+        auto block = NewReservation();         // R1 blocked on Wednesday 6-7
+        block->id = 900, block->type = 1, block->fromWeek = 1, block->toWeek = 52, block->fromDay = 2;
+        block->toDay = 2, block->start = 6, block->duration = 2;
+        AddToIntList(&block->rooms, f.r1);
+        InsertElement(&P().reservationMap, std::move(block));
+        RefreshWorkspace();
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        ASSERT_EQ(1, ui::intValue(mainPanel, "SHOWROOMS"));
+        // Every fitting room counts: the cell, blocked in R1 only, is offered in another room.
+        EXPECT_EQ(CANDIDATE_OTHER_ROOM_COLOR, back(2, 6));
+        ASSERT_TRUE(driver->click(mainPanel, "SHOWROOMS"));
+        EXPECT_EQ(0, ui::intValue(mainPanel, "SHOWROOMS"));
+        // Only the shown room: the cell is no longer offered; move mode stays.
+        EXPECT_TRUE(moveMode().on);
+        EXPECT_NE(CANDIDATE_OTHER_ROOM_COLOR, back(2, 6));
+        EXPECT_NE(settings().colors.VacantColor, back(2, 6));
+        EXPECT_EQ(settings().colors.VacantColor, back(2, 0));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "SHOWROOMS"));
+        EXPECT_TRUE(ui::isVisible(mainPanel, "SHOWALLSIZES"));
+    });
+}
