@@ -1,10 +1,15 @@
 // Start-up in its fixed order, the event loop, and shutdown.
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
 
 #include "model/blocked_years.h"
 #include "model/calendar.h"
@@ -107,6 +112,59 @@ int languageArgument(int argc, char** argv)
     }
     return 0;
 }
+
+// SIGINT and SIGTERM end the event loops as File/Exit would, without asking
+// (nobody may be there to answer, as under Xvfb), so that config.ini is
+// still written. Only while the main window's loop runs.
+class TerminationSignals {
+public:
+    TerminationSignals()
+    {
+        if (::pipe(fds_) != 0) return;
+        writeEnd() = fds_[1];
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char buf[16];
+            [[maybe_unused]] ssize_t n = ::read(fds_[0], buf, sizeof buf);
+            qmzLog(LOG_INFO, "Program ended by a signal");
+            for (int i = ui::loopDepth(); i > 0; --i) ui::quitUserInterface(0);
+        });
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            char c = 1;
+            [[maybe_unused]] ssize_t n = ::write(writeEnd(), &c, 1);
+        };
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt_);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+        installed_ = true;
+    }
+    ~TerminationSignals()
+    {
+        if (installed_) {
+            sigaction(SIGINT, &oldInt_, nullptr);
+            sigaction(SIGTERM, &oldTerm_, nullptr);
+        }
+        notifier_.reset();
+        writeEnd() = -1;
+        for (int fd : fds_)
+            if (fd >= 0) ::close(fd);
+    }
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+private:
+    static int& writeEnd()
+    {
+        static int fd = -1;
+        return fd;
+    }
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+    bool installed_ = false;
+};
 
 void setToday()
 {
@@ -272,7 +330,10 @@ int VeskMain(int argc, char** argv)
     checkSyncPrograms();
     RefreshWorkspace();
     ui::displayPanel(mainPanel);
-    ui::runUserInterface();
+    {
+        TerminationSignals stopOnSignal;
+        ui::runUserInterface();
+    }
 
     DiscardPanels();
     WriteConfig("config.ini");

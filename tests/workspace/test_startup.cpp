@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "model/calendar.h"
@@ -507,6 +509,49 @@ TEST_F(StartupResidentForms, TheCourseChooserListsTheChosenProgrammesCourses)
     EXPECT_EQ(refreshed, all);
     EXPECT_GT(all, rows);
     EXPECT_EQ(FillCourseSelList(programme), -1);  // the panels are gone
+}
+
+}  // namespace
+
+namespace {
+
+class StartupSignals : public ShellTest {};
+
+TEST_F(StartupSignals, SigtermEndsTheLoopsAndConfigIsStillWritten)
+{
+    int result = -5;
+    bool aboutShown = false;
+    // A first start named its language; the signal comes while the About box is up.
+    bool timedOut = false;
+    int nestedEnd = -1;
+    result = start({"-language", "1"}, [&] {
+        NeedToBeSaved(1);  // nobody is asked
+        AboutCallbackShow();
+        aboutShown = aboutPanel > 0;
+        // A guard in case the signal does nothing.
+        auto begin = std::chrono::steady_clock::now();
+        shelltest::when([begin] { return std::chrono::steady_clock::now() - begin > std::chrono::seconds(5); },
+                        [&] {
+                            timedOut = true;
+                            for (int i = ui::loopDepth(); i > 0; --i) ui::quitUserInterface(-9);
+                        });
+        std::raise(SIGTERM);
+        // A nested loop the signal must end, and the main loop after it.
+        nestedEnd = ui::runPanelLoop(aboutPanel);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(nestedEnd, 0);
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(driver->popupsShown().empty());
+    std::string config = vt::test::readFile(data.file("config.ini"));
+    EXPECT_NE(config.find("language=1"), std::string::npos) << config;
+    EXPECT_NE(config.find("sample_uni_lng1.xml"), std::string::npos) << config;
+
+    // Outside the loop the signal's usual action is back.
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace
