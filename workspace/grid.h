@@ -101,3 +101,6 @@ int backupTimerCallback(int panel, int control, int event, void* data, int data1
 void OpenRecoveryCallback(int menuBar, int item, void* data, int panel);
 // Writes a recovery copy now when the settings allow it; the path or "".
 std::string BackupTick();
+// A recovery copy of a changed project written at once (a program ended by a
+// signal); the path, or "" when nothing was written.
+std::string WriteRecoveryCopyNow();

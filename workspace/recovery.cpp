@@ -41,6 +41,14 @@ bool recoveryAllowed()
 
 std::string BackupTick() { return timer().tick(recoveryAllowed(), saveRecovery); }
 
+std::string WriteRecoveryCopyNow()
+{
+    if (!IsProjectChanged() || !recoveryAllowed() || IsBusy()) return {};
+    std::string path = WriteRecoveryFile(vt::sys::dataFolder(), vt::sys::now(), saveRecovery);
+    if (!path.empty()) qmzLog(LOG_WARNING, "Unsaved changes kept in the recovery file %s", path.c_str());
+    return path;
+}
+
 int backupTimerCallback(int, int, int event, void*, int, int)
 {
     if (event == ui::EV_TIMER_TICK) BackupTick();

@@ -115,7 +115,7 @@ int languageArgument(int argc, char** argv)
 
 // SIGINT and SIGTERM end the event loops as File/Exit would, without asking
 // (nobody may be there to answer, as under Xvfb), so that config.ini is
-// still written. Only while the main window's loop runs.
+// still written; unsaved changes are kept in a recovery copy. Only while the main window's loop runs.
 class TerminationSignals {
 public:
     TerminationSignals()
@@ -127,6 +127,7 @@ public:
             char buf[16];
             [[maybe_unused]] ssize_t n = ::read(fds_[0], buf, sizeof buf);
             qmzLog(LOG_INFO, "Program ended by a signal");
+            WriteRecoveryCopyNow();  // nobody was asked: unsaved changes go to a recovery copy
             for (int i = ui::loopDepth(); i > 0; --i) ui::quitUserInterface(0);
         });
         struct sigaction sa {};

@@ -1,6 +1,8 @@
 // The real start-up and shutdown, driven offscreen with a temporary data folder.
 #include <gtest/gtest.h>
 
+#include "project/recovery.h"
+
 #include <QImage>
 
 #include <chrono>
@@ -547,6 +549,10 @@ TEST_F(StartupSignals, SigtermEndsTheLoopsAndConfigIsStillWritten)
     std::string config = vt::test::readFile(data.file("config.ini"));
     EXPECT_NE(config.find("language=1"), std::string::npos) << config;
     EXPECT_NE(config.find("sample_uni_lng1.xml"), std::string::npos) << config;
+    // The unsaved changes nobody was asked about are kept in a recovery copy.
+    std::vector<RecoveryEntry> copies = ListRecoveryFiles(data.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(vt::test::readFile(data.file(copies[0].name)).find("<"), std::string::npos);
 
     // Outside the loop the signal's usual action is back.
     struct sigaction now {};
