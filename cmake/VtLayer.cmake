@@ -39,6 +39,11 @@ function(vt_tests name)
   target_compile_definitions(test_${name} PRIVATE
     VT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(VT_SANITIZE)
+    # Leaks inside third-party libraries are listed in tests/lsan.supp.
+    list(APPEND props ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ${props} TIMEOUT 300)
 endfunction()

@@ -8,15 +8,25 @@
 namespace vt::text {
 namespace {
 
-// One cached descriptor per direction (the program is single-threaded).
+// One cached descriptor per direction (the program is single-threaded),
+// closed when the program ends.
+struct DescriptorCache {
+    std::map<std::pair<std::string, std::string>, iconv_t> open;
+    ~DescriptorCache()
+    {
+        for (auto& [key, cd] : open)
+            if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+    }
+};
+
 iconv_t descriptor(const char* from, const char* to)
 {
-    static std::map<std::pair<std::string, std::string>, iconv_t> cache;
+    static DescriptorCache cache;
     auto key = std::make_pair(std::string(from), std::string(to));
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    auto it = cache.open.find(key);
+    if (it != cache.open.end()) return it->second;
     iconv_t cd = ::iconv_open(to, from);
-    cache.emplace(key, cd);
+    cache.open.emplace(key, cd);
     return cd;
 }
 
