@@ -5,6 +5,7 @@
 #include "model/services.h"
 #include "platform/ui/ui.h"
 #include "workspace/conflictsscreen.h"
+#include "workspace/csvcommands.h"
 #include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
@@ -103,6 +104,7 @@ void RegisterShellCallbacks()
     RegisterHandEditingCallbacks();
     RegisterGenerationCallbacks();
     RegisterObligationCallbacks();
+    RegisterCsvCallbacks();
     RegisterConflictsScreenCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
