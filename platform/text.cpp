@@ -40,6 +40,19 @@ size_t utf8Len(unsigned char c)
     return 1;
 }
 
+// Length of the complete UTF-8 sequence at p, 0 when it is cut short or
+// its lead byte is not one.
+size_t wellFormedUtf8Len(const char* p, size_t left)
+{
+    unsigned char c = static_cast<unsigned char>(*p);
+    size_t n = utf8Len(c);
+    if (n == 1) return c < 0x80 ? 1 : 0;
+    if (n > left) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
 }  // namespace
 
 Converted convert(std::string_view input, const char* from, const char* to)
@@ -68,8 +81,13 @@ Converted convert(std::string_view input, const char* from, const char* to)
         }
         // EILSEQ (no form in the target, or a bad input byte) or EINVAL (truncated input).
         if (errno == EINVAL) out.invalid = true;
-        size_t skip = fromUtf8 ? std::min(inLeft, utf8Len(static_cast<unsigned char>(*in))) : 1;
-        if (fromUtf8 && skip == 1 && static_cast<unsigned char>(*in) >= 0x80) out.invalid = true;
+        size_t skip = 1;
+        if (fromUtf8) {
+            // A whole character the target cannot hold, or one bad byte.
+            size_t n = wellFormedUtf8Len(in, inLeft);
+            if (n == 0) out.invalid = true;
+            else skip = n;
+        }
         in += skip;
         inLeft -= skip;
         if (buf.size() - used < 8) buf.resize(buf.size() * 2);

@@ -36,3 +36,19 @@ TEST(TextTest, GeneralConversionFromLatin2AndUtf16)
     EXPECT_TRUE(isValidUtf8("čš"));
     EXPECT_FALSE(isValidUtf8("\xE8"));
 }
+
+TEST(TextTest, GeneralConversionFromUtf8SkipsOnlyTheBadBytes)
+{
+    // A lead byte without its continuation: a '?' for it, the next letters kept.
+    Converted cut = convert("\xC3" "ab", "UTF-8", "ISO-8859-2");
+    EXPECT_EQ("?ab", cut.text);
+    EXPECT_TRUE(cut.invalid);
+    Converted cut3 = convert("x\xE6\x97" "yz", "UTF-8", "ISO-8859-2");
+    EXPECT_EQ("x??yz", cut3.text);  // one per bad byte, as utf8ToCp1250 does
+    EXPECT_TRUE(cut3.invalid);
+    // A whole character the target cannot hold: one '?', and the input was sound.
+    Converted cjk = convert("a\xE6\x97\xA5" "b", "UTF-8", "ISO-8859-2");
+    EXPECT_EQ("a?b", cjk.text);
+    EXPECT_EQ(1, cjk.replaced);
+    EXPECT_FALSE(cjk.invalid);
+}
