@@ -8,7 +8,7 @@
 namespace {
 
 // One parsed piece of a format text: a literal run or a conversion.
-struct Spec {
+struct Conversion {
     char cls = 0;          // 's', 'd', 'f'; '!' for an unsupported conversion
     std::string flags;     // "-+ #0" characters as written
     int width = -1;        // -1: none
@@ -20,9 +20,9 @@ struct Spec {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Parses the conversion that starts at text[pos] == '%'. Sets `end` past it.
-Spec parseSpec(std::string_view text, size_t pos)
+Conversion parseConversion(std::string_view text, size_t pos)
 {
-    Spec s;
+    Conversion s;
     s.begin = pos;
     size_t i = pos + 1;
     auto bad = [&](size_t stop) {
@@ -70,7 +70,7 @@ Spec parseSpec(std::string_view text, size_t pos)
     return s;
 }
 
-// Walks the text; calls lit(begin, end) for literal runs and conv(spec) for conversions.
+// Walks the text; calls lit(begin, end) for literal runs and conv(conversion) for conversions.
 template <class Lit, class Conv>
 void walk(std::string_view text, Lit lit, Conv conv)
 {
@@ -87,7 +87,7 @@ void walk(std::string_view text, Lit lit, Conv conv)
             continue;
         }
         lit(run, i);
-        Spec s = parseSpec(text, i);
+        Conversion s = parseConversion(text, i);
         conv(s);
         i = s.end;
         run = i;
@@ -95,7 +95,7 @@ void walk(std::string_view text, Lit lit, Conv conv)
     lit(run, text.size());
 }
 
-std::string formatOne(const Spec& s, const FmtArg& a)
+std::string formatOne(const Conversion& s, const FmtArg& a)
 {
     // The format handed to snprintf is built here from parsed, checked parts.
     std::string f = "%" + s.flags;
@@ -160,7 +160,7 @@ std::string conversionsOf(std::string_view text)
     std::string out;
     walk(
         text, [](size_t, size_t) {},
-        [&](const Spec& s) {
+        [&](const Conversion& s) {
             out += '%';
             out += s.cls;
         });
@@ -187,7 +187,7 @@ std::string formatChecked(std::string_view format, const std::vector<FmtArg>& ar
     size_t next = 0;
     walk(
         format, [&](size_t b, size_t e) { out.append(format.substr(b, e - b)); },
-        [&](const Spec& s) { out += formatOne(s, args[next++]); });
+        [&](const Conversion& s) { out += formatOne(s, args[next++]); });
     if (ok) *ok = true;
     return out;
 }

@@ -55,7 +55,7 @@ TEST(TextFormat, UnsupportedConversionsAreMarked)
     EXPECT_FALSE(conversionsMatch("Delete?", "%s"));
 }
 
-// Accepted conversions format exactly as printf would with the same specification.
+// Accepted conversions format exactly as printf would with the same conversion.
 TEST(TextFormat, FormatsLikePrintfForAcceptedConversions)
 {
     char ref[256];
