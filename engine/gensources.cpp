@@ -21,6 +21,13 @@
 
 static bool weekCovered(const Schedule& l, int week) { return l.fromWeek <= week && week <= l.toWeek; }
 
+// Hour limits come from the settings and the project as written. The
+// placement counts in half-hour slots (hours * 2); a limit past `most` hours
+// limits nothing, so it is held there, where doubling cannot overflow.
+static int hourLimit(long long hours, int most) { return static_cast<int>(std::clamp<long long>(hours, 0, most)); }
+constexpr int kDayHoursLimit = MAX_TIME_SLOTS;
+constexpr int kWeekHoursLimit = GEN_DAYS * MAX_TIME_SLOTS;
+
 GenSourceBuilder::GenSourceBuilder(const IntList* p, const IntList* y, int dev) : programs(p), years(y), deviation(dev) {}
 
 int GenSourceBuilder::roomPos(int id) const
@@ -100,10 +107,10 @@ void GenSourceBuilder::prepareGenData()
     g.iterations = s.generatorIterations;
     g.iterationsProf = s.iterationsProf;
     g.iterationsGrp = s.iterationsGrp;
-    g.maxGrpHrs = s.maxGrpHrs;
-    g.maxTutHrs = s.maxTutHrs;
-    g.maxGrpHrsWeek = s.maxGrpHrsWeek;
-    g.maxTutHrsWeek = s.maxTutHrsWeek;
+    g.maxGrpHrs = hourLimit(s.maxGrpHrs, kDayHoursLimit);
+    g.maxTutHrs = hourLimit(s.maxTutHrs, kDayHoursLimit);
+    g.maxGrpHrsWeek = hourLimit(s.maxGrpHrsWeek, kWeekHoursLimit);
+    g.maxTutHrsWeek = hourLimit(s.maxTutHrsWeek, kWeekHoursLimit);
     g.maxGrpTrvls = s.maxGrpTrvls;
     g.maxTutTrvls = s.maxTutTrvls;
     g.locSelMode = s.locSelMode;
@@ -135,7 +142,7 @@ void GenSourceBuilder::prepareGenData()
     for (const Tutor& t : pr.tutorArray) {
         GenTutor x;
         x.id = t.id;
-        x.dailyHrs = std::max(0, std::atoi(t.misc_flags.c_str()));
+        x.dailyHrs = hourLimit(std::strtoll(t.misc_flags.c_str(), nullptr, 10), kDayHoursLimit);
         x.cityId = t.city_id;
         x.placeholder = isPlaceholder(t);
         tutorPos_[t.id] = static_cast<int>(data.tutors.size());

@@ -1,6 +1,8 @@
 // Generator sources built from the project.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/gensources.h"
 #include "model/blocked_years.h"
 #include "model/durations.h"
@@ -151,4 +153,45 @@ TEST_F(SourcesTest, PlaceholderWithOnePossibleTutorIsReplaced)
     ASSERT_TRUE(src[0].possibleTutors);
     EXPECT_EQ(src[0].possibleTutors->size(), 2u);
     UNDEFINED_TEACHER_STR.clear();
+}
+
+TEST_F(SourcesTest, HourLimitsPastAWeekLimitNothingAndStayCountableInSlots)
+{
+    const int big = std::numeric_limits<int>::max();
+    settings().maxTutHrs = big;
+    settings().maxGrpHrs = big;
+    settings().maxTutHrsWeek = big;
+    settings().maxGrpHrsWeek = big;
+    struct Case {
+        const char* dailyText;
+        int expectAtLeast;  // hours
+        int expectAtMost;
+    } cases[] = {
+        {"2147483647", MAX_TIME_SLOTS / 2, big / 2},
+        {"99999999999", MAX_TIME_SLOTS / 2, big / 2},  // past int: still no limit, not the setting's
+        {"-2147483648", 0, 0},                          // none: the setting's limit
+        {"6", 6, 6},
+    };
+    for (const Case& c : cases) {
+        getTutorById(t)->misc_flags = c.dailyText;
+        GenSourceBuilder b(&programs, &years, 0);
+        b.prepareGenData();
+        const GenSettings& g = b.data.settings;
+        for (int limit : {g.maxTutHrs, g.maxGrpHrs}) {
+            EXPECT_LE(limit, big / 2);
+            EXPECT_GE(limit * 2, MAX_TIME_SLOTS);
+        }
+        for (int limit : {g.maxTutHrsWeek, g.maxGrpHrsWeek}) {
+            EXPECT_LE(limit, big / 2);
+            EXPECT_GE(limit * 2, GEN_DAYS * MAX_TIME_SLOTS);
+        }
+        const GenTutor& gt = b.data.tutors[static_cast<size_t>(b.tutorPos(t))];
+        EXPECT_GE(gt.dailyHrs, c.expectAtLeast) << c.dailyText;
+        EXPECT_LE(gt.dailyHrs, c.expectAtMost) << c.dailyText;
+    }
+    // Settings as written below zero allow nothing, as before.
+    settings().maxTutHrs = std::numeric_limits<int>::min();
+    GenSourceBuilder b(&programs, &years, 0);
+    b.prepareGenData();
+    EXPECT_EQ(b.data.settings.maxTutHrs, 0);
 }
