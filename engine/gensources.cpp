@@ -114,7 +114,7 @@ void GenSourceBuilder::prepareGenData()
     g.maxGrpTrvls = s.maxGrpTrvls;
     g.maxTutTrvls = s.maxTutTrvls;
     g.locSelMode = s.locSelMode;
-    g.mandatoryBreak = s.mandatoryBreak;
+    g.mandatoryBreak = hourLimit(s.mandatoryBreak, kDayHoursLimit);
     g.slotsPerDay = std::clamp(pr.timeList.count, 1, GEN_MAX_SLOTS);
     g.addPauseAfterEachHour = s.advanced.AddPauseAfterEachHour;
     g.resetCourseHistoryWeeks = s.advanced.ResetCourseHistoryWeeks;

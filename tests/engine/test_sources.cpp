@@ -162,6 +162,7 @@ TEST_F(SourcesTest, HourLimitsPastAWeekLimitNothingAndStayCountableInSlots)
     settings().maxGrpHrs = big;
     settings().maxTutHrsWeek = big;
     settings().maxGrpHrsWeek = big;
+    settings().mandatoryBreak = big;
     struct Case {
         const char* dailyText;
         int expectAtLeast;  // hours
@@ -177,7 +178,7 @@ TEST_F(SourcesTest, HourLimitsPastAWeekLimitNothingAndStayCountableInSlots)
         GenSourceBuilder b(&programs, &years, 0);
         b.prepareGenData();
         const GenSettings& g = b.data.settings;
-        for (int limit : {g.maxTutHrs, g.maxGrpHrs}) {
+        for (int limit : {g.maxTutHrs, g.maxGrpHrs, g.mandatoryBreak}) {
             EXPECT_LE(limit, big / 2);
             EXPECT_GE(limit * 2, MAX_TIME_SLOTS);
         }
