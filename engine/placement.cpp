@@ -48,10 +48,28 @@ void GenData::computeDerived()
 {
     largestSeats = 0;
     for (const GenRoom& r : rooms) largestSeats = std::max(largestSeats, r.seats);
-    for (GenGroup& g : groups) g.children.clear();
+    for (GenGroup& g : groups) {
+        g.children.clear();
+        if (g.parent >= static_cast<int>(groups.size())) g.parent = -1;
+    }
+    // A parent chain that loops (a project file can hold one) is cut where
+    // it closes: that group is taken as a root, as the model's tree does.
+    std::vector<char> state(groups.size(), 0);  // 0 not seen, 1 on the walked chain, 2 done
+    std::vector<size_t> chain;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        chain.clear();
+        for (int cur = static_cast<int>(i); cur >= 0 && state[static_cast<size_t>(cur)] == 0;) {
+            state[static_cast<size_t>(cur)] = 1;
+            chain.push_back(static_cast<size_t>(cur));
+            int& p = groups[static_cast<size_t>(cur)].parent;
+            if (p >= 0 && state[static_cast<size_t>(p)] == 1) p = -1;
+            cur = p < 0 ? -1 : p;
+        }
+        for (size_t c : chain) state[c] = 2;
+    }
     for (size_t i = 0; i < groups.size(); ++i) {
         int p = groups[i].parent;
-        if (p >= 0 && p < static_cast<int>(groups.size())) groups[static_cast<size_t>(p)].children.push_back(static_cast<int>(i));
+        if (p >= 0) groups[static_cast<size_t>(p)].children.push_back(static_cast<int>(i));
         else groups[i].parent = -1;
     }
     for (GenRoom& r : rooms) std::sort(r.props.begin(), r.props.end());

@@ -385,3 +385,33 @@ TEST(WeekPlacement, OrderedSourcesAreTriedOnlyInTheirRound)
         EXPECT_EQ(e->src[0].state, round == 2 ? 2 : 0) << round;
     }
 }
+
+TEST(WeekPlacement, LoopingGroupParentsAreCutAndTheWeekIsPlaced)
+{
+    // a -> b -> c -> a, and d its own parent; e below a.
+    gentest::Fixture f;
+    f.room(40);
+    int t = f.tutor();
+    int a = f.group(20), b = f.group(20), c = f.group(20), d = f.group(20);
+    int e = f.group(10, a);
+    f.d.groups[static_cast<size_t>(a)].parent = b;
+    f.d.groups[static_cast<size_t>(b)].parent = c;
+    f.d.groups[static_cast<size_t>(c)].parent = a;
+    f.d.groups[static_cast<size_t>(d)].parent = d;
+    f.lesson({t}, {a}, 2);
+    f.lesson({t}, {e}, 2);
+    f.lesson({t}, {d}, 2);
+    auto eng = f.engine(3);
+    // Every chain now ends at a root, and children mirror the parents.
+    for (size_t g = 0; g < f.d.groups.size(); ++g) {
+        int steps = 0;
+        for (int p = f.d.groups[g].parent; p >= 0; p = f.d.groups[static_cast<size_t>(p)].parent)
+            ASSERT_LE(++steps, static_cast<int>(f.d.groups.size())) << g;
+        for (int ch : f.d.groups[g].children) EXPECT_EQ(f.d.groups[static_cast<size_t>(ch)].parent, static_cast<int>(g));
+    }
+    EXPECT_EQ(f.d.groups[static_cast<size_t>(d)].parent, -1);
+    EXPECT_EQ(f.d.groups[static_cast<size_t>(e)].parent, a);  // a sound link is kept
+    ASSERT_EQ(eng->Optimize(-1, 1), 1);
+    EXPECT_EQ(eng->GetNumberOfUnsolved(), 0);
+    EXPECT_EQ(gentest::findConflict(*eng), "");
+}
