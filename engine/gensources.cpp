@@ -28,6 +28,11 @@ static int hourLimit(long long hours, int most) { return static_cast<int>(std::c
 constexpr int kDayHoursLimit = MAX_TIME_SLOTS;
 constexpr int kWeekHoursLimit = GEN_DAYS * MAX_TIME_SLOTS;
 
+// Seats and head counts as read are held in [0, kMostHeads], so sums over a
+// lesson's groups and seat differences stay within int.
+constexpr int kMostHeads = 1000000;
+static int headcount(double n) { return static_cast<int>(std::clamp(n, 0.0, static_cast<double>(kMostHeads))); }
+
 GenSourceBuilder::GenSourceBuilder(const IntList* p, const IntList* y, int dev) : programs(p), years(y), deviation(dev) {}
 
 int GenSourceBuilder::roomPos(int id) const
@@ -128,7 +133,7 @@ void GenSourceBuilder::prepareGenData()
     for (const Room& r : pr.roomArray) {
         GenRoom x;
         x.id = r.id;
-        x.seats = r.num_of_seats;
+        x.seats = headcount(r.num_of_seats);
         x.cityId = r.city_id;
         x.buildingId = r.building_id;
         x.priority = r.priority;
@@ -160,7 +165,7 @@ void GenSourceBuilder::prepareGenData()
         x.id = gr->id;
         x.parent = gr->parent_id ? groupPos(gr->parent_id) : -1;
         x.groupClass = gr->group_class;
-        x.size = gr->size;
+        x.size = headcount(gr->size);
         x.cityId = gr->city_id;
         x.secondShift = (gr->flags & GROUP_FLAG_SECOND_SHIFT) != 0;
         x.seqField = (gr->flags & GROUP_FLAG_MANDATORY_BREAK) ? 1 : 0;
@@ -337,16 +342,16 @@ void GenSourceBuilder::commonFields(OptSrc& o, const TurnPart* tp, const std::ve
     const Project& pr = P();
     o.tutors = tutors;
     o.groups.clear();
-    int size = 0;
+    double size = 0;
     for (int gid : tp->groups) {
         int p = groupPos(gid);
         if (p < 0) continue;
         o.groups.push_back(p);
         size += data.groups[static_cast<size_t>(p)].size;
     }
-    if (freeRecord) size = static_cast<int>(size * (1.0 - deviation / 100.0));
+    if (freeRecord) size = std::trunc(size * (1.0 - deviation / 100.0));
     if (tp->use_cust_stud_num) size = tp->actual_students;
-    o.size = size;
+    o.size = headcount(size);
     o.shiftStart = (!o.groups.empty() && data.groups[static_cast<size_t>(o.groups[0])].secondShift) ? data.settings.secondShiftFrom : 0;
     o.preferredRoom = t->room_id > 0 ? roomPos(t->room_id) : -1;
     o.preferredStart = t->start_hour;

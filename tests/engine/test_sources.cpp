@@ -196,3 +196,32 @@ TEST_F(SourcesTest, HourLimitsPastAWeekLimitNothingAndStayCountableInSlots)
     b.prepareGenData();
     EXPECT_EQ(b.data.settings.maxTutHrs, 0);
 }
+
+TEST_F(SourcesTest, HugeOrNegativeHeadCountsStayCountable)
+{
+    const int big = std::numeric_limits<int>::max();
+    int br = GetGroupById(g)->branch_id;
+    int h = m.group("H", br);
+    GetGroupById(g)->size = big;
+    GetGroupById(h)->size = 20;
+    int tp2 = m.turnPart(turn, {g, h});
+    getRoomById(r)->num_of_seats = std::numeric_limits<int>::min();
+    insertDurationForPeriod(&getTurnById(turn)->durations, 1, 52, "2");
+    programs = IntList{prog};
+    GenSourceBuilder b(&programs, &years, 0);
+    b.prepareGenData();
+    EXPECT_EQ(b.data.rooms[static_cast<size_t>(b.roomPos(r))].seats, 0);
+    std::vector<PlaceholderEntry> table;
+    std::vector<int> counters, blocks;
+    int count = 0;
+    auto src = b.prepareOptimatizationSourceData(&count, 1, table, &counters, &blocks);
+    ASSERT_FALSE(src.empty());
+    for (const OptSrc& o : src) {
+        // More heads than any room holds, and no wrap below zero.
+        EXPECT_GT(o.size, 30) << o.turnPartId;
+        EXPECT_LE(o.size, big / 2) << o.turnPartId;
+        if (o.turnPartId == tp2) {
+            EXPECT_EQ(o.groups.size(), 2u);
+        }
+    }
+}
