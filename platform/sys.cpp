@@ -85,7 +85,10 @@ std::string defaultDataFolder()
 {
     std::ifstream in(exeFolder() + "programdatadir.txt");
     std::string line;
-    if (in && std::getline(in, line) && !trim(line).empty()) return withSlash(trim(line));
+    if (in && std::getline(in, line)) {
+        std::string named = dataFolderFromSetting(line, exeFolder());
+        if (!named.empty()) return named;
+    }
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return withSlash(x) + "vesk-timetable/";
     if (const char* h = std::getenv("HOME"); h && *h) return withSlash(h) + ".local/share/vesk-timetable/";
     return "./";
@@ -98,6 +101,14 @@ std::string& dataFolderRef()
 }
 
 }  // namespace
+
+std::string dataFolderFromSetting(const std::string& line, const std::string& programFolder)
+{
+    std::string folder = trim(line);
+    if (folder.empty()) return {};
+    if (folder[0] != '/') folder = withSlash(programFolder) + folder;
+    return withSlash(folder);
+}
 
 DateTime now()
 {

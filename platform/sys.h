@@ -31,6 +31,9 @@ std::string timeText(const DateTime& t);
 const std::string& dataFolder();
 void setDataFolder(const std::string& folder);  // adds the trailing '/'
 std::string dataPath(const std::string& name);  // dataFolder() + name
+// The folder named by a line of programdatadir.txt (a relative name counts
+// from the program's folder), with a trailing '/'; "" for a blank line.
+std::string dataFolderFromSetting(const std::string& line, const std::string& programFolder);
 
 // The folder of the running program, ending in '/'.
 std::string programFolder();

@@ -287,3 +287,21 @@ TEST(SysRandom, SeedRepeatsAndRangesHold)
     EXPECT_EQ(4, randomInt(4, 1));
     setRandomSeedFromClock();
 }
+
+TEST(SysDataFolder, ProgramDataDirLineNamesAFolder)
+{
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/vesk", "/srv/vesk/"},
+        {"  /srv/vesk/  ", "/srv/vesk/"},
+        {"data", "/opt/vesk/bin/data/"},  // relative: beside the program, not the working folder
+        {"../share/vesk\r", "/opt/vesk/bin/../share/vesk/"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vt::sys::dataFolderFromSetting(c.line, "/opt/vesk/bin/"), c.expected) << '"' << c.line << '"';
+}
