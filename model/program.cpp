@@ -88,18 +88,12 @@ int DeleteProgram(ProgramArray& array, int id)
 
 int getProgramIdByOldId(int oldId, const ProgramArray& array)
 {
-    for (const Program& p : array)
-        if (p.old_id == oldId) return p.id;
-    qmzLog(LOG_MAJOR, "Program with oldId = %d does not exist!", oldId);
-    return -1;
+    int id = findIdByOldId(array, oldId);
+    if (id < 0) qmzLog(LOG_MAJOR, "Program with oldId = %d does not exist!", oldId);
+    return id;
 }
 
-int getProgramMaxMergeId(const ProgramArray& array)
-{
-    int m = 0;
-    for (const Program& p : array) m = std::max(m, p.merge_id);
-    return m;
-}
+int getProgramMaxMergeId(const ProgramArray& array) { return largestMergeId(array); }
 
 // ---- branches ---------------------------------------------------------------
 
@@ -182,15 +176,9 @@ int DeleteBranch(BranchArray& array, int id) { return deleteBranchByIndex(array,
 
 int getBranchIdByOldId(int oldId)
 {
-    for (const Branch& b : P().branchArray)
-        if (b.old_id == oldId) return b.id;
-    qmzLog(LOG_MAJOR, "[ERROR] Branch with oldId = %d does not exist!", oldId);
-    return -1;
+    int id = findIdByOldId(P().branchArray, oldId);
+    if (id < 0) qmzLog(LOG_MAJOR, "[ERROR] Branch with oldId = %d does not exist!", oldId);
+    return id;
 }
 
-int getBranchMaxMergeId()
-{
-    int m = 0;
-    for (const Branch& b : P().branchArray) m = std::max(m, b.merge_id);
-    return m;
-}
+int getBranchMaxMergeId() { return largestMergeId(P().branchArray); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // The stores of one open project, reached through P(). A load builds a fresh
 // Project and swaps it in with ReplaceProject only when the load succeeded.
 //
@@ -81,6 +82,24 @@ T* findRecordById(std::vector<T>& a, int id)
 {
     int i = findSlotById(a, id);
     return i < 0 ? nullptr : &a[static_cast<size_t>(i)];
+}
+
+// Id of the record whose old id is `oldId` (records are read from an older
+// copy of the data), or -1; callers log the miss in their own words.
+template <class Range>
+int findIdByOldId(const Range& records, int oldId)
+{
+    for (const auto& r : records)
+        if (r.old_id == oldId) return r.id;
+    return -1;
+}
+// Largest merge id of a store, 0 when empty.
+template <class Range>
+int largestMergeId(const Range& records)
+{
+    int m = 0;
+    for (const auto& r : records) m = std::max(m, r.merge_id);
+    return m;
 }
 
 // The current project (created on first use).

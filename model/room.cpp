@@ -63,18 +63,12 @@ int GetRoomIndex(int id) { return getRoomIndexById(P().roomArray, id); }
 
 int getRoomIdByOldId(int oldId)
 {
-    for (const Room& r : P().roomArray)
-        if (r.old_id == oldId) return r.id;
-    qmzLog(LOG_MAJOR, "Room with oldId = %d does not exist!", oldId);
-    return -1;
+    int id = findIdByOldId(P().roomArray, oldId);
+    if (id < 0) qmzLog(LOG_MAJOR, "Room with oldId = %d does not exist!", oldId);
+    return id;
 }
 
-int getRoomMaxMergeId()
-{
-    int m = 0;
-    for (const Room& r : P().roomArray) m = std::max(m, r.merge_id);
-    return m;
-}
+int getRoomMaxMergeId() { return largestMergeId(P().roomArray); }
 
 Room* findRoomByName(const std::string& name)
 {

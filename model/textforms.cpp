@@ -1,5 +1,6 @@
 #include "model/textforms.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 
@@ -115,9 +116,12 @@ std::string WriteIntListToString(const IntList* list)
 {
     std::string out;
     if (!list) return out;
+    out.reserve(static_cast<size_t>(list->count()) * 4);
+    char buf[16];
     for (int i = 0; i < list->count(); ++i) {
         if (i) out += ',';
-        out += std::to_string((*list)[i]);
+        auto r = std::to_chars(buf, buf + sizeof buf, (*list)[i]);
+        out.append(buf, r.ptr);
     }
     return out;
 }

@@ -78,18 +78,12 @@ int getTutorIndexById(int id) { return findSlotById(P().tutorArray, id); }
 
 int getTutorIdByOldId(int oldId)
 {
-    for (const Tutor& t : P().tutorArray)
-        if (t.old_id == oldId) return t.id;
-    qmzLog(LOG_MAJOR, "Tutor with oldId = %d does not exist!", oldId);
-    return -1;
+    int id = findIdByOldId(P().tutorArray, oldId);
+    if (id < 0) qmzLog(LOG_MAJOR, "Tutor with oldId = %d does not exist!", oldId);
+    return id;
 }
 
-int getTutorMaxMergeId()
-{
-    int m = 0;
-    for (const Tutor& t : P().tutorArray) m = std::max(m, t.merge_id);
-    return m;
-}
+int getTutorMaxMergeId() { return largestMergeId(P().tutorArray); }
 
 int deleteTutorByIndex(int index)
 {
@@ -225,12 +219,7 @@ Student* addStudent(StudentArray& array)
 
 Student* getStudentById(int id) { return findRecordById(P().studentArray, id); }
 
-int getStudentMaxMergeId(const StudentArray& array)
-{
-    int m = 0;
-    for (const Student& s : array) m = std::max(m, s.merge_id);
-    return m;
-}
+int getStudentMaxMergeId(const StudentArray& array) { return largestMergeId(array); }
 
 int deleteStudentByIndex(StudentArray& array, int index)
 {

@@ -5,7 +5,7 @@
 #include "platform/ini.h"
 #include "platform/sys.h"
 #include "platform/xml.h"
-#include "project/idlist.h"
+#include "model/textforms.h"
 #include "project/permissions.h"
 
 namespace {
@@ -57,7 +57,7 @@ int ReadConfig(const std::string& fileName)
     c.last_exam_directory_name = ini.find(kSection, "last_exam_directory_name");
 
     if (auto special = ini.find(kSection, "special")) {
-        ReadIdList(*special, &blockedYears());
+        ReadStringToIntList(*special, &blockedYears());
         c.writeBlockedYears = 1;
     } else if (vt::sys::fileExists(PermissionsFilePath())) {
         ClearIntList(&blockedYears());
@@ -99,7 +99,7 @@ int WriteConfig(const std::string& fileName)
         if (HasControlChars(f)) continue;
         ini.setString(kSection, "history_file_" + std::to_string(++n), f);
     }
-    if (c.writeBlockedYears) ini.setString(kSection, "special", IdListText(blockedYears()));
+    if (c.writeBlockedYears) ini.setString(kSection, "special", WriteIntListToString(&blockedYears()));
     if (c.sel_ols_as_cnflts != 0) ini.setInt(kSection, "sel_ols_as_cnflts", 1);
     if (c.find_stud_ols != 0) ini.setInt(kSection, "find_stud_ols", 1);
     if (c.find_web_reservations != 1) ini.setInt(kSection, "find_web_reservations", 0);

@@ -5,7 +5,7 @@
 #include "platform/sys.h"
 #include "platform/text.h"
 #include "platform/xml.h"
-#include "project/idlist.h"
+#include "model/textforms.h"
 
 std::string PermissionsFilePath() { return vt::sys::dataPath("permissions.xml"); }
 
@@ -54,7 +54,7 @@ int ReadUserPermissions(const std::string& name, const std::string& password, In
         if (!n || !p) continue;
         if (*n != name || PermissionsDecode(*p, PermissionsCodingKey()) != password) continue;
         if (years) {
-            ReadIdList(u.text(), years);
+            ReadStringToIntList(u.text(), years);
         }
         return 1;
     }

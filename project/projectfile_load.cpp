@@ -17,7 +17,7 @@
 #include "model/trim.h"
 #include "platform/sys.h"
 #include "platform/xml.h"
-#include "project/idlist.h"
+#include "model/textforms.h"
 #include "project/projectfile.h"
 
 using vt::xml::Element;
@@ -77,7 +77,7 @@ int readFlagsAttribute(const Element& e, const char* name, uint32_t& out, bool r
 int readListAttribute(const Element& e, const char* name, IntList& out, bool unique, bool required)
 {
     if (const char* raw = e.rawAttribute(name)) {
-        ReadIdList(raw, &out, unique);
+        unique ? ReadStringToIntListUnique(raw, &out) : ReadStringToIntList(raw, &out);
         return 0;
     }
     if (required) {

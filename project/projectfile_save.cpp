@@ -11,7 +11,7 @@
 #include "model/trim.h"
 #include "platform/sys.h"
 #include "platform/xml.h"
-#include "project/idlist.h"
+#include "model/textforms.h"
 #include "project/projectfile.h"
 
 using vt::xml::Element;
@@ -212,7 +212,7 @@ void addRooms(Element root, const Project& p, EventPump& pump)
         x.setAttribute("num_of_seats", r.num_of_seats);
         x.setAttribute("strict", r.strict);
         x.setAttribute("priority", r.priority);
-        x.setAttribute("room_properties", IdListText(r.room_properties));
+        x.setAttribute("room_properties", WriteIntListToString(&r.room_properties));
         x.setAttribute("reservation_roles", r.reservation_roles);
         setIfText(x, "name_translation", r.name_translation);
         x.setAttribute("conference_hall", r.conference_hall);
@@ -331,9 +331,9 @@ void addReservations(Element root, const Project& p, EventPump& pump)
         x.setAttribute("to_day", r->toDay);
         x.setAttribute("units_in_day", r->start);
         x.setAttribute("duration", r->duration);
-        x.setAttribute("rooms", IdListText(r->rooms));
-        x.setAttribute("tutors", IdListText(r->tutors));
-        x.setAttribute("groups", IdListText(r->groups));
+        x.setAttribute("rooms", WriteIntListToString(&r->rooms));
+        x.setAttribute("tutors", WriteIntListToString(&r->tutors));
+        x.setAttribute("groups", WriteIntListToString(&r->groups));
         if (!r->note.empty()) x.setText(r->note);
     }
 }
@@ -347,7 +347,7 @@ void turnPart2Xml(Element parent, const TurnPart& tp)
     setIfText(x, "code", tp.code);
     x.setAttribute("use_cust_stud_num", tp.use_cust_stud_num);
     x.setAttribute("actual_students", tp.actual_students);
-    x.setAttribute("groups", IdListText(tp.groups));
+    x.setAttribute("groups", WriteIntListToString(&tp.groups));
     setIfInt(x, "merge_id", tp.merge_id);
 }
 
@@ -372,7 +372,7 @@ void turn2Xml(Element parent, const Turn& t, int slotCount)
     x.setAttribute("period", range(t.fromWeek, t.toWeek));
     x.setAttribute("dur_str", prepareXmlDurationString(durationsOf(t), slotCount));
     if (t.no_pauses) x.setAttribute("no_pauses", "1");
-    x.setAttribute("tutors", IdListText(t.tutors));
+    x.setAttribute("tutors", WriteIntListToString(&t.tutors));
     if (t.start_hour >= 0) x.setAttribute("start_hour", t.start_hour);
     setIfFlags(x, "flags", t.flags);
     for (const TurnPart* tp : t.turnParts) turnPart2Xml(x, *tp);
@@ -384,10 +384,10 @@ void coursePart2xml(Element parent, const CoursePart& cp, int slotCount)
     setUniqueId(x, cp.unique_id);
     x.setAttribute("id", cp.id);
     x.setAttribute("type", cp.type);
-    x.setAttribute("prerequisites", IdListText(cp.prerequisites));
+    x.setAttribute("prerequisites", WriteIntListToString(&cp.prerequisites));
     if (cp.exam_supervisor != -1) x.setAttribute("exam_supervisor", cp.exam_supervisor);
     setIfFlags(x, "flags", cp.flags);
-    x.setAttribute("possible_tutors", IdListText(cp.possible_tutors));
+    x.setAttribute("possible_tutors", WriteIntListToString(&cp.possible_tutors));
     for (const Turn* t : cp.turns) turn2Xml(x, *t, slotCount);
 }
 
@@ -407,7 +407,7 @@ void course2xml(Element parent, const Course& c, int slotCount)
     x.setAttribute("order", c.order);
     setIfText(x, "pushnote", c.pushnote);
     setIfFlags(x, "flags", c.flags);
-    x.setAttribute("branches", IdListText(c.branches));
+    x.setAttribute("branches", WriteIntListToString(&c.branches));
     for (const CoursePart* cp : c.courseParts) coursePart2xml(x, *cp, slotCount);
 }
 
@@ -435,9 +435,9 @@ void addStudents(Element root, const Project& p, EventPump& pump)
         x.setAttribute("enrol_num", s.enrol_num);
         x.setAttribute("code", s.branch_code);
         x.setAttribute("year", s.year);
-        x.setAttribute("group_id", IdListText(s.groups));
-        x.setAttribute("course_id", IdListText(s.courses));
-        x.setAttribute("course_part_id", IdListText(s.courseTypes));
+        x.setAttribute("group_id", WriteIntListToString(&s.groups));
+        x.setAttribute("course_id", WriteIntListToString(&s.courses));
+        x.setAttribute("course_part_id", WriteIntListToString(&s.courseTypes));
         setIfInt(x, "merge_id", s.merge_id);
     }
 }

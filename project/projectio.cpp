@@ -1,5 +1,7 @@
 #include "project/projectio.h"
 
+#include "project/recovery.h"
+
 #include <memory>
 
 #include "model/log.h"
@@ -33,7 +35,7 @@ void keepBackup(const std::string& path)
     int mode = settings().advanced.KeepFilesMode;
     if (mode == 0 || !vt::sys::fileExists(path)) return;
     std::optional<std::string> old = vt::sys::readFile(path);
-    std::string copy = BackupCopyName(path);
+    std::string copy = GetCopyName(path);
     if (mode == 2) {
         // Hidden: a leading dot on Linux.
         size_t s = copy.rfind('/');
@@ -65,17 +67,6 @@ void ClearProjectName()
 {
     g_name.clear();
     g_named = 0;
-}
-
-std::string BackupCopyName(const std::string& path)
-{
-    vt::sys::DateTime t = vt::sys::now();
-    std::string time = vt::sys::timeText(t);
-    std::string digits;
-    for (char c : time)
-        if (c != ':') digits += c;
-    std::string stem = path.size() > 3 ? path.substr(0, path.size() - 4) : path;
-    return stem + "_" + vt::sys::dateText(t) + "_" + digits + ".xml";
 }
 
 bool IsRecoveryCopy(const std::string& path)

@@ -46,7 +46,5 @@ int LoadXmlFile();
 // it was and says why (not in silent mode). -1 when the file does not exist.
 int LoadFile(const std::string& path, bool silent = false);
 
-// "<path without .xml>_MM-DD-YYYY_HHMMSS.xml".
-std::string BackupCopyName(const std::string& path);
 // True for the recovery copies in the data folder (names holding "RECOVER").
 bool IsRecoveryCopy(const std::string& path);

@@ -1,5 +1,7 @@
 #include "project/settingsfiles.h"
 
+#include "model/hours.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -616,17 +618,6 @@ int SaveTemplates()
 
 namespace {
 
-// Default conversions of the hour accounting.
-int defaultToSchedule(int units)
-{
-    return int(std::trunc((units + 1) * 0.75 + std::trunc(units / 2.01) * 0.125));
-}
-
-int defaultFromSchedule(int slots)
-{
-    return int(std::trunc(slots * 2 / 1.6243781094527363 + 0.35));
-}
-
 // "%d %d": two integers separated by blanks; anything after them is ignored.
 std::optional<std::pair<int, int>> mappingLine(std::string_view line)
 {
@@ -743,8 +734,8 @@ int LoadMiscHrsMappings()
     NewSortedMap(&s.toScheduleHourMap, kHourMapEntries, 8);
     NewSortedMap(&s.fromScheduleHourMap, kHourMapEntries, 8);
     for (int n = 1; n <= kHourMapEntries; ++n) {
-        MapAddInt(&s.toScheduleHourMap, n, defaultToSchedule(n));
-        MapAddInt(&s.fromScheduleHourMap, n, defaultFromSchedule(n));
+        MapAddInt(&s.toScheduleHourMap, n, DefaultToSchedule(n));
+        MapAddInt(&s.fromScheduleHourMap, n, DefaultFromSchedule(n));
     }
     LoadMiscHrsMapping(vt::sys::dataPath(kToMapFile), &s.toScheduleHourMap);
     LoadMiscHrsMapping(vt::sys::dataPath(kFromMapFile), &s.fromScheduleHourMap);

@@ -10,6 +10,7 @@
 #include "project/projectfile.h"
 #include "project/projectgen.h"
 #include "project/projectio.h"
+#include "project/recovery.h"
 #include "support/testsupport.h"
 
 using vt::test::LogCapture;
@@ -138,7 +139,7 @@ TEST_F(IoFixture, BackupCopyHoldsThePreviousFile)
     writeFile(path, "<root><previous/></root>");
     settings().advanced.KeepFilesMode = 1;
     ASSERT_EQ(0, SaveFile(path));
-    EXPECT_EQ(dir.file("p_12-25-2026_140509.xml"), BackupCopyName(path));
+    EXPECT_EQ(dir.file("p_12-25-2026_140509.xml"), GetCopyName(path));
     EXPECT_EQ("<root><previous/></root>", readFile(dir.file("p_12-25-2026_140509.xml")));
     EXPECT_NE(std::string::npos, readFile(path).find("<schedules>"));
 
@@ -150,7 +151,7 @@ TEST_F(IoFixture, BackupCopyHoldsThePreviousFile)
     settings().advanced.KeepFilesMode = 0;
     ASSERT_EQ(0, SaveFile(dir.file("new.xml")));  // nothing to keep for a new file
     EXPECT_FALSE(vt::sys::fileExists(dir.file("new_12-25-2026_140509.xml")));
-    EXPECT_EQ("ab", BackupCopyName("ab").substr(0, 2));
+    EXPECT_EQ("ab", GetCopyName("ab").substr(0, 2));
 }
 
 TEST_F(IoFixture, DatabaseWithoutADatabaseLayerChangesNothing)
