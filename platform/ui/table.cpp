@@ -1,4 +1,6 @@
 // Table controls: rows, columns, cells and their attributes (1-based).
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -294,7 +296,21 @@ std::string rowLabel(int ph, const Ref& ref, int row)
 int setRowLabelWidth(int ph, const Ref& ref, int width)
 {
     TABLE_OR_FAIL(t, ph, ref);
-    t->verticalHeader()->setFixedWidth(width);
+    QHeaderView* header = t->verticalHeader();
+    header->setFixedWidth(width);
+    // The width is part of the window's layout; labels that do not fit it
+    // are drawn in a smaller font rather than cut.
+    QFont font = t->font();
+    const auto widest = [&](const QFont& f) {
+        const QFontMetrics m(f);
+        int w = 0;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (const QTableWidgetItem* h = t->verticalHeaderItem(r)) w = std::max(w, m.horizontalAdvance(h->text()));
+        return w;
+    };
+    const int room = width - 8;
+    while (font.pointSizeF() > 6.0 && widest(font) > room) font.setPointSizeF(font.pointSizeF() - 0.5);
+    header->setFont(font);
     return 0;
 }
 

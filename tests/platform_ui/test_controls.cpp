@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include "fixture.h"
 #include "platform/ui/qtext.h"
@@ -203,6 +205,23 @@ TEST_F(PanelTest, TableRowsColumnsAndCells)
     EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setActiveCell(panel, "TABLE", 9, 9));
     ASSERT_EQ(0, deleteRows(panel, "TABLE", 1, -1));
     EXPECT_EQ(0, rowCount(panel, "TABLE"));
+}
+
+TEST_F(PanelTest, RowLabelsThatDoNotFitTheirWidthGetASmallerFont)
+{
+    auto* table = qobject_cast<QTableWidget*>(ctrlWidget(panel, "TABLE"));
+    ASSERT_NE(nullptr, table);
+    insertRows(panel, "TABLE", -1, 2);
+    setRowLabel(panel, "TABLE", 1, "1");
+    ASSERT_EQ(0, setRowLabelWidth(panel, "TABLE", 81));
+    EXPECT_EQ(81, table->verticalHeader()->width());
+    EXPECT_EQ(table->font().pointSizeF(), table->verticalHeader()->font().pointSizeF());
+
+    setRowLabel(panel, "TABLE", 2, "07:00 - 07:30");
+    ASSERT_EQ(0, setRowLabelWidth(panel, "TABLE", 81));
+    const QFont& small = table->verticalHeader()->font();
+    EXPECT_LT(small.pointSizeF(), table->font().pointSizeF());
+    EXPECT_LE(QFontMetrics(small).horizontalAdvance("07:00 - 07:30"), 81 - 8);
 }
 
 TEST_F(PanelTest, PictureCellsAndUserEdits)
