@@ -35,6 +35,11 @@ int xlcConfirmPopup(const std::string& title, const std::string& question)
     return services().confirmPopup ? services().confirmPopup(title, question) : 0;
 }
 
+int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength)
+{
+    return services().promptPopup ? services().promptPopup(title, message, answer, maxLength) : 0;
+}
+
 BusyScope::BusyScope() { ++gBusy; }
 BusyScope::~BusyScope() { --gBusy; }
 bool IsBusy() { return gBusy > 0; }

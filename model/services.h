@@ -14,6 +14,10 @@ struct Services {
     std::function<void(const std::string& title, const std::string& message)> messagePopup;
     // 1 for yes, 0 for no.
     std::function<int(const std::string& title, const std::string& question)> confirmPopup;
+    // A text prompt (confirm and cancel buttons): 1 with `answer` set to the
+    // typed text of at most maxLength bytes, 0 when cancelled.
+    std::function<int(const std::string& title, const std::string& message, std::string& answer, int maxLength)>
+        promptPopup;
 
     // Lets pending window events through during a long operation (time based).
     std::function<void()> processEvents;
@@ -28,6 +32,8 @@ void RefreshWorkspace();
 
 void xlcMessagePopup(const std::string& title, const std::string& message);
 int xlcConfirmPopup(const std::string& title, const std::string& question);
+// The prompt hook; without one the prompt counts as cancelled (0).
+int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength);
 
 // Process-wide "busy" switch: background timer work (recovery copies,
 // database checks) is held while a load, save, generation, import or modal

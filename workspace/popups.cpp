@@ -51,6 +51,9 @@ void InstallShellServices()
         if (mainPanel > 0) ui::setDimmed(mainPanel, "SAVE", !changed);
         if (changed && workspaceHooks().refreshConflictsTable) workspaceHooks().refreshConflictsTable();
     };
+    s.promptPopup = [](const std::string& title, const std::string& message, std::string& answer, int maxLength) {
+        return xlcPromptPopup(title, message, answer, maxLength);
+    };
     projectIoHooks().chooseFile = [](const std::string& title, const std::string& defaultPath, bool forSave) {
         ui::FileRequest r;
         r.save = forSave;
