@@ -308,6 +308,8 @@ int Connection::open(const std::string& connectionString, int loginTimeoutSecond
                                     SQL_DRIVER_NOPROMPT);
     if (!ok(rc)) {
         impl_->diag(SQL_HANDLE_DBC, impl_->dbc, "cannot connect");
+        // A driver may repeat the connection string in its message.
+        impl_->error = HidePasswords(impl_->error, connectionString);
         impl_->release();
         return -1;
     }
@@ -415,52 +417,96 @@ const std::string& Connection::errorMessage() const
     return impl_->error;
 }
 
-std::string MaskConnectionString(const std::string& connectionString)
+namespace {
+
+// One "key=value" part of a connection string: offsets of the value and
+// whether the key names a password.
+struct Part {
+    size_t begin;       // start of the part
+    size_t valueBegin;  // npos for a part without '='
+    size_t valueEnd;    // end of the value (before ';' or the end)
+    size_t end;         // after the part's ';' (or the end)
+    bool password;
+};
+
+std::vector<Part> parseParts(const std::string& cs)
 {
-    std::string out;
+    std::vector<Part> parts;
+    const size_t n = cs.size();
     size_t i = 0;
-    const size_t n = connectionString.size();
     while (i < n) {
-        size_t eq = connectionString.find('=', i);
-        size_t semi = connectionString.find(';', i);
+        size_t eq = cs.find('=', i);
+        size_t semi = cs.find(';', i);
         if (eq == std::string::npos || (semi != std::string::npos && semi < eq)) {
-            // A part without '=': kept as it is.
-            size_t end = semi == std::string::npos ? n : semi + 1;
-            out.append(connectionString, i, end - i);
-            i = end;
+            size_t stop = semi == std::string::npos ? n : semi;
+            parts.push_back({i, std::string::npos, stop, stop < n ? stop + 1 : n, false});
+            i = stop < n ? stop + 1 : n;
             continue;
         }
-        std::string key = connectionString.substr(i, eq - i);
+        std::string key = cs.substr(i, eq - i);
         size_t a = key.find_first_not_of(" \t");
         size_t b = key.find_last_not_of(" \t");
         std::string bare = a == std::string::npos ? std::string() : upper(key.substr(a, b - a + 1));
-        // The value runs to the next ';', or past a braced part "{..;..}".
+        // The value runs to the next ';', or past a braced part "{..;..}" ("}}" stands for '}').
         size_t v = eq + 1;
         size_t s = v;
-        while (s < n && (connectionString[s] == ' ' || connectionString[s] == '\t'))
+        while (s < n && (cs[s] == ' ' || cs[s] == '\t'))
             ++s;
-        size_t end;
-        if (s < n && connectionString[s] == '{') {
-            size_t close = connectionString.find('}', s + 1);
-            // "}}" inside braces stands for one '}'.
-            while (close != std::string::npos && close + 1 < n && connectionString[close + 1] == '}')
-                close = connectionString.find('}', close + 2);
-            end = close == std::string::npos ? n : connectionString.find(';', close);
+        size_t stop;
+        if (s < n && cs[s] == '{') {
+            size_t close = cs.find('}', s + 1);
+            while (close != std::string::npos && close + 1 < n && cs[close + 1] == '}')
+                close = cs.find('}', close + 2);
+            stop = close == std::string::npos ? n : cs.find(';', close);
         } else {
-            end = connectionString.find(';', v);
+            stop = cs.find(';', v);
         }
-        if (end == std::string::npos)
-            end = n;
-        out.append(connectionString, i, eq + 1 - i);
-        if (bare == "PWD" || bare == "PASSWORD")
+        if (stop == std::string::npos)
+            stop = n;
+        parts.push_back({i, v, stop, stop < n ? stop + 1 : n, bare == "PWD" || bare == "PASSWORD"});
+        i = stop < n ? stop + 1 : n;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string MaskConnectionString(const std::string& connectionString)
+{
+    std::string out;
+    for (const Part& p : parseParts(connectionString)) {
+        if (p.password) {
+            out.append(connectionString, p.begin, p.valueBegin - p.begin);
             out += "****";
-        else
-            out.append(connectionString, v, end - v);
-        if (end < n)
-            out += ';';
-        i = end < n ? end + 1 : n;
+            out.append(connectionString, p.valueEnd, p.end - p.valueEnd);
+        } else {
+            out.append(connectionString, p.begin, p.end - p.begin);
+        }
     }
     return out;
+}
+
+std::string HidePasswords(std::string text, const std::string& connectionString)
+{
+    for (const Part& p : parseParts(connectionString)) {
+        if (!p.password || p.valueEnd <= p.valueBegin)
+            continue;
+        std::string value = connectionString.substr(p.valueBegin, p.valueEnd - p.valueBegin);
+        // A braced value may also appear without its braces.
+        std::vector<std::string> forms{value};
+        if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
+            forms.push_back(value.substr(1, value.size() - 2));
+        for (const std::string& form : forms) {
+            if (form.empty())
+                continue;
+            size_t at = 0;
+            while ((at = text.find(form, at)) != std::string::npos) {
+                text.replace(at, form.size(), "****");
+                at += 4;
+            }
+        }
+    }
+    return text;
 }
 
 bool IsPlainIdentifier(const std::string& name)

@@ -76,6 +76,10 @@ private:
 // case-insensitive) replaced by "****", for logs and messages.
 std::string MaskConnectionString(const std::string& connectionString);
 
+// `text` with every occurrence of a password value of the connection string
+// replaced by "****". Errors of a failed open() are already passed through it.
+std::string HidePasswords(std::string text, const std::string& connectionString);
+
 // True for a plain SQL identifier part: letters, digits and '_', not empty,
 // not starting with a digit, at most 64 characters. Table prefixes and other
 // names that must go into statement text are checked with it.

@@ -273,6 +273,24 @@ TEST(DbText, MaskConnectionStringHidesPasswordsOnly)
         EXPECT_EQ(c.out, MaskConnectionString(c.in)) << c.in;
 }
 
+TEST(DbText, HidePasswordsRemovesEveryCopyOfTheValue)
+{
+    struct Case {
+        const char* text;
+        const char* connection;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"login failed for s3cret (s3cret)", "DSN=x;PWD=s3cret", "login failed for **** (****)"},
+        {"bad DSN=x;Password={p;w}", "DSN=x;Password={p;w}", "bad DSN=x;Password=****"},
+        {"saw p;w", "DSN=x;Password={p;w}", "saw ****"},
+        {"nothing to hide", "DSN=x;UID=s3cret", "nothing to hide"},
+        {"empty", "DSN=x;PWD=", "empty"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.out, HidePasswords(c.text, c.connection)) << c.text;
+}
+
 TEST(DbText, PlainIdentifiers)
 {
     struct Case {

@@ -1,0 +1,101 @@
+#pragma once
+// Fixture pieces of the database tests: the databases they run against
+// (SQLite through its ODBC driver always; PostgreSQL when VT_TEST_PG_CONN
+// names a server), popup and log capture, and the settings file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/services.h"
+#include "support/testsupport.h"
+
+namespace vt::test {
+
+enum class DbKind { Sqlite, Postgres };
+
+inline void PrintTo(DbKind k, std::ostream* os)
+{
+    *os << (k == DbKind::Sqlite ? "sqlite" : "postgres");
+}
+
+inline std::string dbKindName(const ::testing::TestParamInfo<DbKind>& info)
+{
+    return info.param == DbKind::Sqlite ? "sqlite" : "postgres";
+}
+
+// The connection string of the database of `kind`, or "" when there is none
+// (PostgreSQL without VT_TEST_PG_CONN). SQLite databases are files in `dir`.
+inline std::string testConnectionString(DbKind kind, const TempDir& dir, const std::string& name = "test.db")
+{
+    if (kind == DbKind::Sqlite)
+        return "Driver=SQLite3;Database=" + dir.file(name);
+    const char* pg = std::getenv("VT_TEST_PG_CONN");
+    return pg ? std::string(pg) : std::string();
+}
+
+// A name part unique to this test process: tests of one server run in parallel.
+inline std::string uniqueName(const std::string& base)
+{
+    return base + std::to_string(getpid());
+}
+
+// Records every popup; confirmations answer from a script (then `fallback`).
+class PopupRecorder {
+public:
+    struct Popup {
+        std::string title, text;
+        bool confirm;
+    };
+    PopupRecorder()
+    {
+        saved_ = services();
+        services().messagePopup = [this](const std::string& t, const std::string& m) {
+            popups.push_back({t, m, false});
+        };
+        services().confirmPopup = [this](const std::string& t, const std::string& m) {
+            popups.push_back({t, m, true});
+            if (onConfirm)
+                onConfirm();
+            if (next_ < answers.size())
+                return answers[next_++];
+            return fallback;
+        };
+    }
+    ~PopupRecorder() { services() = saved_; }
+    PopupRecorder(const PopupRecorder&) = delete;
+    PopupRecorder& operator=(const PopupRecorder&) = delete;
+
+    int confirmCount() const
+    {
+        int n = 0;
+        for (const Popup& p : popups)
+            n += p.confirm ? 1 : 0;
+        return n;
+    }
+
+    std::vector<Popup> popups;
+    std::vector<int> answers;
+    int fallback = 0;
+    std::function<void()> onConfirm;  // runs before the answer is given
+
+private:
+    Services saved_;
+    size_t next_ = 0;
+};
+
+// SQL log lines seen while it lives.
+inline std::vector<std::string> sqlLines(const LogCapture& log)
+{
+    std::vector<std::string> out;
+    for (const auto& e : log.entries())
+        if (e.kind == LogKind::Sql)
+            out.push_back(e.message);
+    return out;
+}
+
+}  // namespace vt::test
