@@ -1,0 +1,214 @@
+#include "database/sqltext.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "database/dbsettings.h"
+#include "model/log.h"
+
+namespace {
+
+std::string vformat(const char* format, va_list ap)
+{
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0)
+        return {};
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(s.data(), s.size(), format, ap);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+vt::db::Connection& batchConnection()
+{
+    InsertBatch& b = insertBatch();
+    return b.connection ? *b.connection : exportDbHandle();
+}
+
+bool eightDigits(const std::string& s)
+{
+    if (s.size() != 8)
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+const char* kUnionAll = " union all";
+const char* kSelect = " select ";
+
+}  // namespace
+
+InsertBatch& insertBatch()
+{
+    static InsertBatch batch;
+    return batch;
+}
+
+void prepareInsertHandler(const char* format, ...)
+{
+    InsertBatch& b = insertBatch();
+    va_list ap;
+    va_start(ap, format);
+    b.header = vformat(format, ap);
+    va_end(ap);
+    b.statement.clear();
+    b.rowCount = 0;
+    b.headerActive = 1;
+}
+
+int insertHandler(const char* format, ...)
+{
+    InsertBatch& b = insertBatch();
+    va_list ap;
+    va_start(ap, format);
+    b.row = vformat(format, ap);
+    va_end(ap);
+
+    const int step = dbSettings.commit_step < 1 ? 1 : dbSettings.commit_step;
+    const std::string dummy = dialectDummyTable(currentSqlDialect());
+    if (b.rowCount >= step && insertHandlerExecute() != 0)
+        return -1;
+    // Flush before the statement would pass its capacity.
+    if (b.rowCount > 0) {
+        size_t grown = b.statement.size() + std::char_traits<char>::length(kUnionAll) +
+                       std::char_traits<char>::length(kSelect) + b.row.size() + dummy.size();
+        if (grown > INSERT_STATEMENT_CAPACITY && insertHandlerExecute() != 0)
+            return -1;
+    }
+    if (b.rowCount == 0)
+        b.statement = b.header;
+    else
+        b.statement += kUnionAll;
+    b.statement += kSelect;
+    b.statement += b.row;
+    b.statement += dummy;
+    ++b.rowCount;
+    return 0;
+}
+
+int insertHandlerExecute()
+{
+    InsertBatch& b = insertBatch();
+    if (b.rowCount == 0)
+        return 0;
+    vt::db::Connection& db = batchConnection();
+    for (;;) {
+        if (executeSQL(db, b.statement) == 0)
+            break;
+        if (handleError(b.statement, db) != 1) {
+            db.rollback();
+            // The rows are given up; a later table starts from a clean batch.
+            b.statement.clear();
+            b.rowCount = 0;
+            b.headerActive = 0;
+            return -1;
+        }
+    }
+    b.statement.clear();
+    b.rowCount = 0;
+    return 0;
+}
+
+int insertHandlerFinish()
+{
+    insertBatch().headerActive = 0;
+    return insertHandlerExecute();
+}
+
+int currentSqlDialect()
+{
+    int d = dbSettings.export_db;
+    return d >= 0 && d <= 3 ? d : SQL_DIALECT_DEFAULT;
+}
+
+const char* dialectDummyTable(int dialect)
+{
+    switch (dialect) {
+    case SQL_DIALECT_ORACLE: return " from dual";
+    case SQL_DIALECT_DB2: return " from sysibm.sysdummy1";
+    default: return "";
+    }
+}
+
+std::string iso2db2(const std::string& yyyymmdd)
+{
+    if (!eightDigits(yyyymmdd))
+        return {};
+    return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6, 2);
+}
+
+std::string iso2postgre(const std::string& yyyymmdd)
+{
+    if (!eightDigits(yyyymmdd))
+        return {};
+    return "TO_DATE('" + yyyymmdd + "', 'YYYYMMDD')";
+}
+
+std::string dbDateLiteral(const std::string& yyyymmdd, int dialect)
+{
+    if (!eightDigits(yyyymmdd)) {
+        qmzLog(LOG_MINOR, "Date '%s' is not of the form YYYYMMDD; written as NULL",
+               yyyymmdd.c_str());
+        return "NULL";
+    }
+    switch (dialect) {
+    case SQL_DIALECT_ORACLE:
+    case SQL_DIALECT_POSTGRES: return iso2postgre(yyyymmdd);
+    case SQL_DIALECT_DB2: return "'" + iso2db2(yyyymmdd) + "'";
+    default: return "'" + yyyymmdd + "'";
+    }
+}
+
+std::string dbDateLiteral(const std::string& yyyymmdd)
+{
+    return dbDateLiteral(yyyymmdd, currentSqlDialect());
+}
+
+std::string GetDoubleQuotedString(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
+std::string GetDoubleQuotedCopy(const char* text)
+{
+    return text ? GetDoubleQuotedString(text) : std::string();
+}
+
+std::string getQuotedInsertString(const std::string& text)
+{
+    if (text.empty())
+        return "''";
+    return "'" + GetDoubleQuotedString(text) + "'";
+}
+
+std::string getQuotedInsertString(const char* text)
+{
+    return getQuotedInsertString(text ? std::string(text) : std::string());
+}
+
+std::string getInsertStrHelper(const std::string& text)
+{
+    return text;
+}
+
+std::string ID(const std::string& name)
+{
+    return name + "_Id";
+}
+
+std::string DIST(const std::string& name)
+{
+    return name + "_Dist";
+}
