@@ -62,7 +62,7 @@ protected:
         // Tables carry the process id: parallel test programs may share a server.
         table_ = "vt_items_" + std::to_string(getpid());
         db_.execute("DROP TABLE " + table_);
-        ASSERT_EQ(0, db_.execute("CREATE TABLE " + table_ + " (id INTEGER, name VARCHAR(200), note TEXT)"))
+        ASSERT_EQ(0, db_.execute("CREATE TABLE " + table_ + " (id BIGINT, name VARCHAR(200), note TEXT)"))
             << db_.errorMessage();
     }
     void TearDown() override
