@@ -228,7 +228,14 @@ int handleError(const std::string& sqlText, const vt::db::Connection& handle)
 {
     const std::string& error = handle.errorMessage();
     dbSqlLog("SQL error\n%s", error.c_str());
-    std::string message = fmtMsg(DBI_ERROR_MSG, sqlText, error);
+    // A statement of many rows would make a popup taller than the screen,
+    // its buttons out of reach: the popup shows its beginning.
+    std::string shown = sqlText;
+    if (shown.size() > SQL_ERROR_SHOWN_LIMIT) {
+        shown.resize(SQL_ERROR_SHOWN_LIMIT);
+        shown += " ...";
+    }
+    std::string message = fmtMsg(DBI_ERROR_MSG, shown, error);
     return xlcConfirmPopup(DBI_ERROR_TITLE, message) == 1 ? 1 : 0;
 }
 

@@ -101,6 +101,8 @@ int DisconnectFromExportDB();
 
 // The retry popup of a failed statement (DBI_ERROR_TITLE, DBI_ERROR_MSG with
 // the statement and the connection's error text): 1 for retry, 0 otherwise.
+// A statement longer than SQL_ERROR_SHOWN_LIMIT is shown cut, ending " ...".
+constexpr size_t SQL_ERROR_SHOWN_LIMIT = 2000;
 int handleError(const std::string& sqlText, const vt::db::Connection& handle);
 int handleError(const std::string& sqlText);  // on exportDbHandle()
 

@@ -57,6 +57,8 @@ void prepareInsertHandler(const char* format, ...)
     b.header = vformat(format, ap);
     va_end(ap);
     b.statement.clear();
+    b.shownStatement.clear();
+    b.pendingSecrets.clear();
     b.rowCount = 0;
     b.headerActive = 1;
 }
@@ -80,13 +82,28 @@ int insertHandler(const char* format, ...)
         if (grown > INSERT_STATEMENT_CAPACITY && insertHandlerExecute() != 0)
             return -1;
     }
-    if (b.rowCount == 0)
+    std::string shownRow = b.row;
+    for (const std::string& secret : b.pendingSecrets) {
+        size_t at = 0;
+        while ((at = shownRow.find(secret, at)) != std::string::npos) {
+            shownRow.replace(at, secret.size(), "'****'");
+            at += 6;
+        }
+    }
+    b.pendingSecrets.clear();
+    if (b.rowCount == 0) {
         b.statement = b.header;
-    else
+        b.shownStatement = b.header;
+    } else {
         b.statement += kUnionAll;
+        b.shownStatement += kUnionAll;
+    }
     b.statement += kSelect;
     b.statement += b.row;
     b.statement += dummy;
+    b.shownStatement += kSelect;
+    b.shownStatement += shownRow;
+    b.shownStatement += dummy;
     ++b.rowCount;
     return 0;
 }
@@ -98,18 +115,22 @@ int insertHandlerExecute()
         return 0;
     vt::db::Connection& db = batchConnection();
     for (;;) {
-        if (executeSQL(db, b.statement) == 0)
+        dbSqlLog("%s", b.shownStatement.c_str());
+        if (db.execute(b.statement) == 0)
             break;
-        if (handleError(b.statement, db) != 1) {
+        dbSqlLog("Execute SQL failed!");
+        if (handleError(b.shownStatement, db) != 1) {
             db.rollback();
             // The rows are given up; a later table starts from a clean batch.
             b.statement.clear();
+            b.shownStatement.clear();
             b.rowCount = 0;
             b.headerActive = 0;
             return -1;
         }
     }
     b.statement.clear();
+    b.shownStatement.clear();
     b.rowCount = 0;
     return 0;
 }
@@ -196,6 +217,14 @@ std::string getQuotedInsertString(const std::string& text)
 std::string getQuotedInsertString(const char* text)
 {
     return getQuotedInsertString(text ? std::string(text) : std::string());
+}
+
+std::string getQuotedSecretString(const std::string& text)
+{
+    std::string literal = getQuotedInsertString(text);
+    if (!text.empty())
+        insertBatch().pendingSecrets.push_back(literal);
+    return literal;
 }
 
 std::string getInsertStrHelper(const std::string& text)

@@ -6,6 +6,7 @@
 // printed from constant, compiler-checked formats; data texts enter them
 // only as arguments, quoted with getQuotedInsertString or GetDoubleQuoted*.
 #include <string>
+#include <vector>
 
 #include "platform/db.h"
 
@@ -20,6 +21,10 @@ struct InsertBatch {
     std::string header;     // "insert into T (a, b)"
     std::string row;        // values of the row being added
     std::string statement;  // the statement being built
+    // The statement as logged and shown in the error popup: secret values
+    // (getQuotedSecretString) appear as '****'.
+    std::string shownStatement;
+    std::vector<std::string> pendingSecrets;  // literals of the row being added
     int rowCount = 0;       // rows in `statement` not yet sent
     // 1 from prepareInsertHandler until the table's statement is flushed by
     // insertHandlerFinish (link tables prepare their header once).
@@ -61,6 +66,10 @@ std::string GetDoubleQuotedString(const std::string& text);  // same
 // 'text' with apostrophes doubled; '' for a null or empty text (never NULL).
 std::string getQuotedInsertString(const char* text);
 std::string getQuotedInsertString(const std::string& text);
+// getQuotedInsertString for a secret (a web password): the statement goes
+// to the server as it is, the SQL log and the error popup show '****'.
+// Use it for the row passed to the next insertHandler call.
+std::string getQuotedSecretString(const std::string& text);
 std::string getInsertStrHelper(const std::string& text);  // a copy
 // Column and table name parts: name + "_Id", name + "_Dist".
 std::string ID(const std::string& name);

@@ -228,7 +228,9 @@ struct Connection::Impl {
                     }
                     // The buffer holds at most kChunk - 1 bytes and a terminator.
                     size_t got;
-                    if (ind == SQL_NO_TOTAL || ind >= kChunk)
+                    if (ind == SQL_NO_TOTAL && rc == SQL_SUCCESS)
+                        got = std::strlen(buf.data());  // the last piece, length not told
+                    else if (ind == SQL_NO_TOTAL || ind >= kChunk)
                         got = static_cast<size_t>(kChunk - 1);
                     else
                         got = static_cast<size_t>(ind);

@@ -257,6 +257,22 @@ TEST_F(DbSettingsTest, HandleErrorShowsTheStatementAndTheDatabasesMessage)
     }
 }
 
+TEST_F(DbSettingsTest, TheRetryPopupShowsOnlyTheBeginningOfALongStatement)
+{
+    vt::db::Connection db;
+    ASSERT_EQ(0, db.open("Driver=SQLite3;Database=" + dir_.file("x.db")));
+    PopupRecorder popups;
+    for (size_t size : {SQL_ERROR_SHOWN_LIMIT, SQL_ERROR_SHOWN_LIMIT + 1, size_t{100000}}) {
+        std::string sql = "select " + std::string(size - 7, 'x');
+        ASSERT_EQ(size, sql.size());
+        popups.popups.clear();
+        handleError(sql, db);
+        ASSERT_EQ(1u, popups.popups.size());
+        std::string shown = size <= SQL_ERROR_SHOWN_LIMIT ? sql : sql.substr(0, SQL_ERROR_SHOWN_LIMIT) + " ...";
+        EXPECT_EQ("failed: " + shown + " | " + db.errorMessage(), popups.popups[0].text) << size;
+    }
+}
+
 class DbNextIdTest : public ::testing::TestWithParam<DbKind> {
 protected:
     void SetUp() override

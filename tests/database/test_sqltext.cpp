@@ -279,6 +279,38 @@ TEST_P(InsertBatchTest, NoRollsBackAndStopsWithMinusOne)
     EXPECT_EQ(1, popups.confirmCount());
 }
 
+TEST_P(InsertBatchTest, SecretsReachTheTableButNotTheLogOrThePopup)
+{
+    ASSERT_EQ(0, create()) << exportDbHandle().errorMessage();
+    const std::string secret = "pa'ss W0rd";
+    LogCapture log;
+    prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
+    ASSERT_EQ(0, insertHandler("%d, %s", 1, getQuotedSecretString(secret).c_str()));
+    ASSERT_EQ(0, insertHandler("%d, %s", 2, getQuotedInsertString("open").c_str()));
+    ASSERT_EQ(0, insertHandler("%d, %s", 3, getQuotedSecretString("").c_str()));
+    ASSERT_EQ(0, insertHandlerFinish());
+    std::vector<std::string> sent = statements(log);
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("insert into " + table_ + " (City_Id, Name) select 1, '****' union all select 2, 'open' union all select 3, ''",
+              sent[0]);
+    std::vector<vt::db::Row> got = rows();
+    ASSERT_EQ(3u, got.size());
+    EXPECT_EQ(secret, got[0][1].value_or(""));
+
+    // A failing statement shows the masked form in the popup too.
+    PopupRecorder popups;
+    popups.answers = {0};
+    prepareInsertHandler("insert into %s (No_Such_Column)", table_.c_str());
+    ASSERT_EQ(0, insertHandler("%s", getQuotedSecretString(secret).c_str()));
+    EXPECT_EQ(-1, insertHandlerFinish());
+    ASSERT_EQ(1u, popups.popups.size());
+    EXPECT_NE(std::string::npos, popups.popups[0].text.find("select '****'"));
+    for (const auto& e : log.entries())
+        EXPECT_EQ(std::string::npos, e.message.find("W0rd")) << e.message;
+    for (const auto& p : popups.popups)
+        EXPECT_EQ(std::string::npos, p.text.find("W0rd")) << p.text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, InsertBatchTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);
 
 // Dialects 1 and 2 read from a dummy table; SQLite gets tables of those names.
