@@ -1,19 +1,87 @@
 #include "database/moodle.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
+#include "database/dbsettings.h"
 #include "model/calendar.h"
 #include "model/course.h"
 #include "model/group.h"
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/program.h"
 #include "model/project.h"
+#include "model/properties.h"
+#include "model/services.h"
+#include "model/textformat.h"
+#include "platform/db.h"
 #include "platform/sys.h"
 
 namespace {
 
 constexpr size_t kEventNameLen = 255;
+constexpr size_t kUserNameLen = 200;
+constexpr size_t kEventColumns = 13;
+// Rows per statement at most, so the markers stay below the smallest
+// parameter limit of the drivers in use (999).
+constexpr size_t kMaxRowsPerStatement = 999 / kEventColumns;
+
+vt::db::Connection gConnection;
+std::string gPrefix;
+std::string gLastError;
+MdlMapping gMapping;
+
+void fail(const std::string& message)
+{
+    gLastError = message;
+}
+
+// The single id of a one-row lookup.
+int singleId(const std::string& sql, const vt::db::Params& params, int64_t* id)
+{
+    std::vector<vt::db::Row> rows;
+    if (querySQL(gConnection, sql, params, rows) != 0) {
+        fail(gConnection.errorMessage());
+        return MDL_QUERY_ERROR;
+    }
+    if (rows.empty()) return MDL_NOT_FOUND;
+    if (rows.size() > 1) return MDL_QUERY_ERROR;
+    const auto& v = rows[0].empty() ? std::nullopt : rows[0][0];
+    if (!v) return MDL_NOT_FOUND;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(v->c_str(), &end, 10);
+    if (end == v->c_str() || errno == ERANGE) return MDL_QUERY_ERROR;
+    *id = n;
+    return MDL_FOUND;
+}
+
+// max(id) + 1 of a table (1 when empty); -1 on failure.
+int64_t nextId(const std::string& table)
+{
+    std::vector<vt::db::Row> rows;
+    if (querySQL(gConnection, "select max(id) from " + table, {}, rows) != 0) return -1;
+    if (rows.empty() || rows[0].empty() || !rows[0][0]) return 1;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(rows[0][0]->c_str(), &end, 10);
+    if (end == rows[0][0]->c_str() || errno == ERANGE || n == INT64_MAX) return -1;
+    return n + 1;
+}
+
+// A LIKE pattern matching texts that start with `text` ('!' escapes).
+std::string likePrefix(const std::string& text)
+{
+    std::string p;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '!') p += '!';
+        p += c;
+    }
+    return p + '%';
+}
 
 }  // namespace
 
@@ -107,4 +175,277 @@ std::vector<MdlEventTime> MdlLessonTimes(const Schedule& lesson)
         times.push_back(t);
     }
     return times;
+}
+
+// ---------------------------------------------------------------- connection
+
+vt::db::Connection& MdlConnection() { return gConnection; }
+const std::string& MdlLastError() { return gLastError; }
+const MdlMapping& MdlCurrentMapping() { return gMapping; }
+std::string MdlTable(const char* name) { return gPrefix + "_" + name; }
+
+int MdlConnect()
+{
+    gLastError.clear();
+    gMapping = ReadMdlMapping(MdlMappingPath());
+    ReadDBSettings();
+    const std::string prefix = dbSettings.moodle_prefix;
+    if (!vt::db::IsPlainIdentifier(prefix)) {
+        qmzLog(LOG_MAJOR, "The Moodle table prefix '%s' of dbsettings.ini is not a plain name", prefix.c_str());
+        fail("The Moodle table prefix '" + prefix +
+             "' in dbsettings.ini may hold only letters, digits and '_' (not first).");
+        return -1;
+    }
+    gPrefix = prefix;
+    gConnection.setTextEncoding("UTF-8");
+    if (connectToDBGen(dbSettings.moodle_db_conn_str.c_str(), gConnection, 1) != 0 || !gConnection.isOpen()) {
+        qmzLog(LOG_MAJOR, "Error connecting to moodle database!");
+        fail("Error connecting to moodle database!\n" + gConnection.errorMessage());
+        return -1;
+    }
+    return 0;
+}
+
+int MdlDisconnect()
+{
+    if (!gConnection.isOpen()) return 0;
+    return disconnectFromDB(gConnection);
+}
+
+// ---------------------------------------------------------------- lookups
+
+int queryForMdlCourseId(const std::string& shortname, int64_t* id)
+{
+    const int r = singleId("select id from " + MdlTable("course") + " where shortname = ?", {shortname}, id);
+    if (r == MDL_NOT_FOUND) qmzLog(LOG_WARNING, "Moodle course with shortname %s not found!", shortname.c_str());
+    else if (r == MDL_QUERY_ERROR && gConnection.errorMessage().empty())
+        qmzLog(LOG_WARNING, "More than 1 Moodle course with shortname %s found!", shortname.c_str());
+    return r;
+}
+
+int queryForMdlForumId(int64_t courseId, int64_t* id)
+{
+    const int r = singleId("select id from " + MdlTable("forum") + " where type = 'news' and course = ?",
+                           {courseId}, id);
+    const long long c = courseId;
+    if (r == MDL_NOT_FOUND) qmzLog(LOG_WARNING, "Moodle news form with course %lld not found!", c);
+    else if (r == MDL_QUERY_ERROR && gConnection.errorMessage().empty())
+        qmzLog(LOG_WARNING, "More than 1 Moodle news forums with course %lld found!", c);
+    return r;
+}
+
+int queryForMdlUserName(int64_t userId, std::string& name)
+{
+    std::vector<vt::db::Row> rows;
+    if (querySQL(gConnection, "select firstname, lastname from " + MdlTable("user") + " where id = ?", {userId},
+                 rows) != 0) {
+        fail(gConnection.errorMessage());
+        return MDL_QUERY_ERROR;
+    }
+    if (rows.empty()) {
+        qmzLog(LOG_WARNING, "Moodle user with id %lld not found!", static_cast<long long>(userId));
+        return MDL_NOT_FOUND;
+    }
+    if (rows.size() > 1) return MDL_QUERY_ERROR;
+    const auto& row = rows[0];
+    const std::string first = row.size() > 0 && row[0] ? *row[0] : std::string();
+    const std::string last = row.size() > 1 && row[1] ? *row[1] : std::string();
+    name = CutText(first + " " + last, kUserNameLen);
+    return MDL_FOUND;
+}
+
+// ---------------------------------------------------------------- pairing
+
+int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName)
+{
+    if (!course) return MDL_NOT_FOUND;
+    std::string shortName = MdlMapName(gMapping, course->code);
+    int r = queryForMdlCourseId(shortName, id);
+    if (r == MDL_FOUND) return r;
+    if (byName) {
+        qmzLog(LOG_INFO, "Course '%s' could not be paired by code. Trying to pair it by name...",
+               course->name.c_str());
+        shortName = MdlMapName(gMapping, course->name);
+        r = queryForMdlCourseId(shortName, id);
+        if (r == MDL_FOUND) return r;
+    }
+    for (;;) {
+        std::string typed = shortName;
+        const std::string message = fmtMsg(MDE_COURSE_NOT_FOUND, course->name, course->code, shortName);
+        if (PromptPopup(WARNING_TITLE, message, typed, static_cast<int>(MDL_SHORTNAME_LEN)) != 1) return r;
+        typed = CutText(typed, MDL_SHORTNAME_LEN);
+        // An empty answer would erase the course's code; it skips the course.
+        if (typed.empty()) return r;
+        setCourseCode(course, typed);
+        NeedToBeSaved(1);
+        shortName = MdlMapName(gMapping, typed);
+        r = queryForMdlCourseId(shortName, id);
+        if (r == MDL_FOUND) return r;
+    }
+}
+
+int getMdlCourseId(Course* course, int64_t* id) { return getMdlCourseIdHelper(course, id, true); }
+
+// ---------------------------------------------------------------- export
+
+int DeleteQmzDataFromMoodeDB()
+{
+    const std::string sql = "delete from " + MdlTable("event") + " where description like ? escape '!'";
+    for (const Property& type : P().executionTypeList.items) {
+        // An empty name would match every event of the calendar.
+        if (type.name.empty()) continue;
+        if (executeSQL(gConnection, sql, {likePrefix(type.name)}) != 0) {
+            qmzLog(LOG_MAJOR, "Error deleting from moodle database!");
+            fail("Error deleting from moodle database!\n" + gConnection.errorMessage());
+            return -1;
+        }
+    }
+    return 0;
+}
+
+MdlEventBatch::MdlEventBatch(vt::db::Connection& connection, int commitStep)
+    : connection_(connection),
+      step_(std::clamp<size_t>(commitStep > 0 ? static_cast<size_t>(commitStep) : 1, 1, kMaxRowsPerStatement))
+{
+}
+
+int MdlEventBatch::add(const std::string& name, const std::string& description, int64_t courseId, int64_t start,
+                       int64_t duration, int64_t modified)
+{
+    int r = 0;
+    if (pending_ >= step_) r = flush();
+    // format 1, group 0, user 0, repeatid 1, instance 0, visible 1, sequence 1
+    const vt::db::Params row = {name,     description, int64_t{1}, courseId,   int64_t{0}, int64_t{0}, int64_t{1},
+                                int64_t{0}, start,      duration,   int64_t{1}, int64_t{1}, modified};
+    params_.insert(params_.end(), row.begin(), row.end());
+    ++pending_;
+    return r;
+}
+
+int MdlEventBatch::flush()
+{
+    if (pending_ == 0) return 0;
+    std::string sql = "insert into " + MdlTable("event") +
+                      " (name, description, format, courseid, groupid, userid, repeatid, instance, timestart,"
+                      " timeduration, visible, sequence, timemodified) values ";
+    for (size_t i = 0; i < pending_; ++i) {
+        if (i) sql += ", ";
+        sql += "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    }
+    const int r = executeSQL(connection_, sql, params_);
+    const size_t rows = pending_;
+    pending_ = 0;
+    params_.clear();
+    if (r != 0) {
+        qmzLog(LOG_MAJOR, "Error writing %zu events to moodle database: %s", rows, connection_.errorMessage().c_str());
+        fail("Error writing to moodle database!\n" + connection_.errorMessage());
+        failed_ = true;
+        return -1;
+    }
+    sent_ += static_cast<int>(rows);
+    return 0;
+}
+
+int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEventBatch& batch)
+{
+    int result = 0;
+    const int64_t now = GetCurrentUnixTime();
+    for (const Schedule& s : P().scheduleArray) {
+        if (s.course_id != course.id) continue;
+        const TurnPart* tp = GetTurnPartFromCourseById(&course, s.turn_part_id);
+        const CoursePart* part = tp && tp->turn ? tp->turn->coursePart : nullptr;
+        const std::string typeName = part ? mapTurnType(part->type) : std::string();
+        const std::string name = MdlEventName(course, typeName);
+        const std::string description = MdlEventDescription(typeName, tp);
+        for (const MdlEventTime& t : MdlLessonTimes(s))
+            if (batch.add(name, description, mdlCourseId, t.start, t.duration, now) != 0) result = -1;
+    }
+    return result;
+}
+
+int MdlExportSchedules(const MdlExportHooks& hooks)
+{
+    if (MdlConnect() != 0) {
+        MdlDisconnect();
+        return -1;
+    }
+    if (DeleteQmzDataFromMoodeDB() != 0) {
+        MdlDisconnect();
+        return -1;
+    }
+    MdlEventBatch batch(gConnection, dbSettings.commit_step);
+    const int stopEvery = std::atoi(MDE_STOP_EXPORT.c_str());
+    std::vector<int> courses;
+    for (const Course* c : P().courseMap) courses.push_back(c->id);
+    const int count = static_cast<int>(courses.size());
+    int unpaired = 0;
+    for (int i = 0; i < count; ++i) {
+        if (hooks.progress) hooks.progress(i + 1, count);
+        Course* course = getCourseById(courses[static_cast<size_t>(i)]);
+        if (!course) continue;
+        int64_t mdlId = 0;
+        if (getMdlCourseId(course, &mdlId) != MDL_FOUND) {
+            ++unpaired;
+            if (stopEvery > 0 && unpaired % stopEvery == 0 &&
+                xlcConfirmPopup(CONFIRMATION_TITLE,
+                                fmtMsg("%d courses could not be paired with Moodle courses. Stop the export?",
+                                       unpaired)) == 1)
+                break;
+            continue;
+        }
+        MdlExportCourseSchedules(*course, mdlId, batch);
+    }
+    const int flushed = batch.flush();
+    MdlDisconnect();
+    qmzLog(LOG_INFO, "Moodle export: %d events of %d courses written, %d courses not paired", batch.rowsSent(),
+           count, unpaired);
+    return flushed == 0 && !batch.failed() ? 0 : -1;
+}
+
+// ---------------------------------------------------------------- messages
+
+int MdlPublishMessage(Course* course, const std::string& subject, const std::string& body, int64_t userId)
+{
+    int64_t mdlCourse = 0, forum = 0;
+    int r = getMdlCourseId(course, &mdlCourse);
+    if (r != MDL_FOUND) return r;
+    r = queryForMdlForumId(mdlCourse, &forum);
+    if (r != MDL_FOUND) return r;
+
+    // One transaction where the driver allows it, so a failed post leaves no
+    // discussion without its post.
+    const bool inTransaction = gConnection.setAutocommit(false) == 0;
+    auto failed = [&](const char* what) {
+        qmzLog(LOG_MAJOR, "Error posting the Moodle message (%s): %s", what, gConnection.errorMessage().c_str());
+        fail("Error posting the Moodle message!\n" + gConnection.errorMessage());
+        if (inTransaction) {
+            gConnection.rollback();
+            gConnection.setAutocommit(true);
+        }
+        return -1;
+    };
+    const int64_t now = GetCurrentUnixTime();
+    const int64_t discussion = nextId(MdlTable("forum_discussions"));
+    if (discussion < 0) return failed("discussion id");
+    if (executeSQL(gConnection,
+                   "insert into " + MdlTable("forum_discussions") +
+                       " (id, course, forum, name, userid, timemodified) values (?, ?, ?, ?, ?, ?)",
+                   {discussion, mdlCourse, forum, subject, userId, now}) != 0)
+        return failed("discussion");
+    const int64_t post = nextId(MdlTable("forum_posts"));
+    if (post < 0) return failed("post id");
+    if (executeSQL(gConnection,
+                   "insert into " + MdlTable("forum_posts") +
+                       " (id, discussion, userid, created, modified, subject, message, attachment)"
+                       " values (?, ?, ?, ?, ?, ?, ?, '')",
+                   {post, discussion, userId, now, now, subject, body}) != 0)
+        return failed("post");
+    if (executeSQL(gConnection, "update " + MdlTable("forum_discussions") + " set firstpost = ? where id = ?",
+                   {post, discussion}) != 0)
+        return failed("first post");
+    if (inTransaction) {
+        if (gConnection.commit() != 0) return failed("commit");
+        gConnection.setAutocommit(true);
+    }
+    return 0;
 }

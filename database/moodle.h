@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "model/records.h"
-
-namespace vt::db {
-class Connection;
-}
+#include "platform/db.h"
 
 // ---- mdl.mapping: course code (or name) -> Moodle course short name ----
 
@@ -57,3 +54,81 @@ struct MdlEventTime {
 // label that cannot be read logs "Error parsing time string '%s'" and skips
 // the week.
 std::vector<MdlEventTime> MdlLessonTimes(const Schedule& lesson);
+
+// ---- the Moodle database ----
+
+// Results of the one-row lookups.
+constexpr int MDL_FOUND = 0;
+constexpr int MDL_NOT_FOUND = 254;
+constexpr int MDL_QUERY_ERROR = 255;  // more than one row, or a failed query
+
+// The Moodle connection (open between MdlConnect and MdlDisconnect).
+vt::db::Connection& MdlConnection();
+// The text of the last failure of a Moodle action, for the screen.
+const std::string& MdlLastError();
+// The mapping read by the last MdlConnect.
+const MdlMapping& MdlCurrentMapping();
+
+// Reads dbsettings.ini and mdl.mapping, checks the table prefix (a plain
+// identifier, else refused with a message) and opens moodle_db_conn_str with
+// UTF-8 texts. 0, or -1 with "Error connecting to moodle database!" in the
+// event log.
+int MdlConnect();
+int MdlDisconnect();
+// "<prefix>_<name>" of the prefix checked by MdlConnect.
+std::string MdlTable(const char* name);
+
+int queryForMdlCourseId(const std::string& shortname, int64_t* id);
+int queryForMdlForumId(int64_t courseId, int64_t* id);
+// "<firstname> <lastname>", at most 200 characters.
+int queryForMdlUserName(int64_t userId, std::string& name);
+
+// Pairs a course with its Moodle course: its code mapped through
+// mdl.mapping, then (byName) its name the same way, then a prompt for the
+// short name. A typed short name becomes the course's code (the project is
+// marked changed) and is looked up again. MDL_FOUND, or the failed lookup's
+// result when the user cancelled.
+int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName);
+int getMdlCourseId(Course* course, int64_t* id);
+
+// Deletes the events of earlier exports: those whose description starts
+// with the name of an execution type. 0 or -1.
+int DeleteQmzDataFromMoodeDB();
+
+// Rows of <prefix>_event, sent as multi-row inserts of bound parameters
+// every commit_step rows.
+class MdlEventBatch {
+public:
+    MdlEventBatch(vt::db::Connection& connection, int commitStep);
+    // 0, or -1 when a flush forced by the commit step failed.
+    int add(const std::string& name, const std::string& description, int64_t courseId, int64_t start,
+            int64_t duration, int64_t modified);
+    // Sends the pending rows: 0, or -1 when the statement failed.
+    int flush();
+    int rowsSent() const { return sent_; }
+    bool failed() const { return failed_; }
+
+private:
+    vt::db::Connection& connection_;
+    size_t step_;
+    size_t pending_ = 0;
+    vt::db::Params params_;
+    int sent_ = 0;
+    bool failed_ = false;
+};
+
+// The events of the course's lessons. 0 or -1 (a failed flush).
+int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEventBatch& batch);
+
+struct MdlExportHooks {
+    // Before each course: its number (from 1) and the count.
+    std::function<void(int done, int count)> progress;
+};
+// The whole export. 0 when every event was written (also after the user
+// stopped it), -1 when connecting, deleting or writing failed.
+int MdlExportSchedules(const MdlExportHooks& hooks = {});
+
+// Posts one news message (subject, body) as the Moodle user into the news
+// forum of the course's Moodle course, in one transaction. 0, the lookup's
+// MDL_NOT_FOUND / MDL_QUERY_ERROR, or -1 when writing failed.
+int MdlPublishMessage(Course* course, const std::string& subject, const std::string& body, int64_t userId);

@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "workspace/conflictsscreen.h"
 #include "workspace/csvcommands.h"
+#include "workspace/moodlescreen.h"
 #include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
@@ -105,6 +106,7 @@ void RegisterShellCallbacks()
     RegisterGenerationCallbacks();
     RegisterObligationCallbacks();
     RegisterCsvCallbacks();
+    RegisterMoodleCallbacks();
     RegisterConflictsScreenCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the

@@ -10,7 +10,10 @@
 #include "database/moodle.h"
 #include "model/calendar.h"
 #include "model/course.h"
+#include "model/group.h"
+#include "model/messages.h"
 #include "model/model.h"
+#include "model/services.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
 
@@ -46,6 +49,17 @@ int64_t utc(int year, int month, int day, int hour, int minute)
     tm.tm_hour = hour;
     tm.tm_min = minute;
     return static_cast<int64_t>(timegm(&tm));
+}
+
+std::string hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
 }
 
 }  // namespace
@@ -195,4 +209,377 @@ TEST_F(MoodleTimes, UnreadableLabelSkipsTheWeeksWithALogLine)
     EXPECT_EQ(utc(2025, 9, 1, 7, 0), t[0].start);
     EXPECT_EQ(utc(2025, 9, 8, 7, 0), t[1].start);
     EXPECT_EQ(3600, t[1].duration);
+}
+
+// ---------------------------------------------------------------- database
+
+namespace {
+
+// A Moodle database in SQLite, named in the data folder's dbsettings.ini,
+// and popup hooks that answer from queues.
+class MoodleDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedServices_ = services();
+        savedNotFound_ = MDE_COURSE_NOT_FOUND;
+        savedStopEvery_ = MDE_STOP_EXPORT;
+        MDE_COURSE_NOT_FOUND = "Course '%s' (code '%s', short name '%s') not found";
+        MDE_STOP_EXPORT = "0";
+        ASSERT_EQ(0, setSchoolYearData(1, 9, 2025));
+        dbPath_ = data_.file("moodle.db");
+        writeSettings("mdl", 1024);
+        ASSERT_EQ(0, raw_.open("Driver=SQLite3;Database=" + dbPath_));
+        for (const char* sql : {
+                 "create table mdl_course (id integer primary key, shortname text)",
+                 "create table mdl_event (id integer primary key autoincrement, name text, description text,"
+                 " format integer, courseid integer, groupid integer, userid integer, repeatid integer,"
+                 " instance integer, timestart integer, timeduration integer, visible integer,"
+                 " sequence integer, timemodified integer)",
+                 "create table mdl_forum (id integer primary key, type text, course integer)",
+                 "create table mdl_forum_discussions (id integer primary key, course integer, forum integer,"
+                 " name text, userid integer, timemodified integer, firstpost integer default 0)",
+                 "create table mdl_forum_posts (id integer primary key, discussion integer, userid integer,"
+                 " created integer, modified integer, subject text, message text, attachment text)",
+                 "create table mdl_user (id integer primary key, firstname text, lastname text)",
+             })
+            ASSERT_EQ(0, raw_.execute(sql)) << raw_.errorMessage();
+        services().promptPopup = [this](const std::string& title, const std::string& message, std::string& answer,
+                                        int maxLength) {
+            prompts.push_back({title, message, answer, maxLength});
+            if (answers.empty()) return 0;
+            answer = answers.front();
+            answers.erase(answers.begin());
+            return 1;
+        };
+        services().confirmPopup = [this](const std::string& title, const std::string& question) {
+            confirms.push_back(question);
+            return stopAnswer;
+        };
+        NeedToBeSaved(0);
+    }
+
+    void TearDown() override
+    {
+        MdlDisconnect();
+        raw_.close();
+        services() = savedServices_;
+        MDE_COURSE_NOT_FOUND = savedNotFound_;
+        MDE_STOP_EXPORT = savedStopEvery_;
+        NeedToBeSaved(0);
+        setSchoolYearData(4, 10, 2014);
+    }
+
+    void writeSettings(const std::string& prefix, int commitStep)
+    {
+        vt::test::writeFile(data_.file("dbsettings.ini"),
+                            "[logging]\nuse_logger=0\n[performance]\ncommit_step=" + std::to_string(commitStep) +
+                                "\n[moodle]\nmoodle_db_conn_str=Driver=SQLite3;Database=" + dbPath_ +
+                                "\nmoodle_prefix=" + prefix + "\n");
+    }
+
+    void exec(const std::string& sql, const vt::db::Params& params = {})
+    {
+        ASSERT_EQ(0, raw_.execute(sql, params)) << sql << ": " << raw_.errorMessage();
+    }
+
+    std::vector<vt::db::Row> rows(const std::string& sql)
+    {
+        std::vector<vt::db::Row> r;
+        EXPECT_EQ(0, raw_.query(sql, {}, r)) << sql << ": " << raw_.errorMessage();
+        return r;
+    }
+
+    std::string value(const std::string& sql)
+    {
+        const auto r = rows(sql);
+        return r.empty() || r[0].empty() || !r[0][0] ? std::string("NULL") : *r[0][0];
+    }
+
+    struct Prompt {
+        std::string title, message, initial;
+        int maxLength;
+    };
+    std::vector<Prompt> prompts;
+    std::vector<std::string> answers;  // typed answers; none left: cancel
+    std::vector<std::string> confirms;
+    int stopAnswer = 0;
+
+    UtcZone zone_;
+    vt::test::ScopedDataFolder data_;
+    std::string dbPath_;
+    vt::db::Connection raw_;  // bytes as stored (UTF-8)
+
+private:
+    Services savedServices_;
+    std::string savedNotFound_, savedStopEvery_;
+};
+
+}  // namespace
+
+TEST_F(MoodleDb, LookupsGiveFoundNotFoundOrError)
+{
+    exec("insert into mdl_course (id, shortname) values (5, 'math'), (6, 'twice'), (7, 'twice')");
+    exec("insert into mdl_forum (id, type, course) values (40, 'news', 5), (41, 'general', 5), (42, 'news', 6),"
+         " (43, 'news', 6)");
+    exec("insert into mdl_user (id, firstname, lastname) values (3, 'Ana', 'O''Kos'), (4, 'Solo', NULL)");
+    ASSERT_EQ(0, MdlConnect());
+    struct Case {
+        const char* shortname;
+        int result;
+        int64_t id;
+    };
+    for (const Case& c : {Case{"math", MDL_FOUND, 5}, Case{"twice", MDL_QUERY_ERROR, -1},
+                          Case{"none", MDL_NOT_FOUND, -1}, Case{"math' or '1'='1", MDL_NOT_FOUND, -1}}) {
+        int64_t id = -1;
+        EXPECT_EQ(c.result, queryForMdlCourseId(c.shortname, &id)) << c.shortname;
+        EXPECT_EQ(c.id, id) << c.shortname;
+    }
+    int64_t forum = -1;
+    EXPECT_EQ(MDL_FOUND, queryForMdlForumId(5, &forum));
+    EXPECT_EQ(40, forum);
+    EXPECT_EQ(MDL_QUERY_ERROR, queryForMdlForumId(6, &forum));
+    EXPECT_EQ(MDL_NOT_FOUND, queryForMdlForumId(9, &forum));
+
+    std::string name;
+    EXPECT_EQ(MDL_FOUND, queryForMdlUserName(3, name));
+    EXPECT_EQ("Ana O'Kos", name);
+    EXPECT_EQ(MDL_FOUND, queryForMdlUserName(4, name));
+    EXPECT_EQ("Solo ", name);
+    vt::test::LogCapture log;
+    EXPECT_EQ(MDL_NOT_FOUND, queryForMdlUserName(99, name));
+    EXPECT_TRUE(log.contains("Moodle user with id 99 not found!"));
+
+    exec("drop table mdl_course");
+    int64_t id = -1;
+    EXPECT_EQ(MDL_QUERY_ERROR, queryForMdlCourseId("math", &id));
+    EXPECT_FALSE(MdlLastError().empty());
+}
+
+TEST_F(MoodleDb, PairingByCodeMappingNameAndPrompt)
+{
+    vt::test::writeFile(data_.file("mdl.mapping"), "MAP1;mapped\nMapped by name;by-name\n");
+    exec("insert into mdl_course (id, shortname) values (11, 'CODE1'), (12, 'mapped'), (13, 'Named'),"
+         " (14, 'by-name'), (15, 'typed')");
+    vt::test::ModelBuilder b;
+    auto course = [&](const std::string& name, const std::string& code) {
+        Course* c = getCourseById(b.course(name, {}));
+        c->code = code;
+        return c;
+    };
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<std::string> typed;
+        int result;
+        int64_t id;
+        const char* codeAfter;
+        size_t prompts;
+    };
+    const Case cases[] = {
+        {"By code", "CODE1", {}, MDL_FOUND, 11, "CODE1", 0},
+        {"Mapped code", "MAP1", {}, MDL_FOUND, 12, "MAP1", 0},
+        {"Named", "", {}, MDL_FOUND, 13, "", 0},
+        {"Mapped by name", "X", {}, MDL_FOUND, 14, "X", 0},
+        {"Typed", "OLD", {"typed"}, MDL_FOUND, 15, "typed", 1},
+        {"Typed twice", "OLD", {"wrong", "typed"}, MDL_FOUND, 15, "typed", 2},
+        {"Typed mapped", "OLD", {"MAP1"}, MDL_FOUND, 12, "MAP1", 1},
+        {"Cancelled", "OLD", {}, MDL_NOT_FOUND, -1, "OLD", 1},
+        {"Empty answer", "OLD", {""}, MDL_NOT_FOUND, -1, "OLD", 1},
+    };
+    ASSERT_EQ(0, MdlConnect());
+    for (const Case& c : cases) {
+        prompts.clear();
+        answers = c.typed;
+        NeedToBeSaved(0);
+        Course* course1 = course(c.name, c.code);
+        int64_t id = -1;
+        EXPECT_EQ(c.result, getMdlCourseId(course1, &id)) << c.name;
+        EXPECT_EQ(c.id, id) << c.name;
+        EXPECT_EQ(c.codeAfter, course1->code) << c.name;
+        EXPECT_EQ(c.prompts, prompts.size()) << c.name;
+        EXPECT_EQ(c.codeAfter != std::string(c.code), IsProjectChanged()) << c.name;
+    }
+    // The prompt names the course, its code and the short name tried last.
+    prompts.clear();
+    answers.clear();
+    Course* c = course("Nowhere", "NW");
+    int64_t id = -1;
+    EXPECT_EQ(MDL_NOT_FOUND, getMdlCourseId(c, &id));
+    ASSERT_EQ(1u, prompts.size());
+    EXPECT_EQ(WARNING_TITLE, prompts[0].title);
+    EXPECT_EQ("Course 'Nowhere' (code 'NW', short name 'Nowhere') not found", prompts[0].message);
+    EXPECT_EQ(40, prompts[0].maxLength);
+    // Without pairing by name the code's short name is the one tried.
+    prompts.clear();
+    EXPECT_EQ(MDL_NOT_FOUND, getMdlCourseIdHelper(c, &id, false));
+    ASSERT_EQ(1u, prompts.size());
+    EXPECT_EQ("Course 'Nowhere' (code 'NW', short name 'NW') not found", prompts[0].message);
+}
+
+TEST_F(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
+{
+    writeSettings("mdl", 2);  // several statements
+    exec("insert into mdl_course (id, shortname) values (21, 'MECH')");
+    exec("insert into mdl_event (name, description) values ('old', 'Lecture, A'), ('old', 'P_Lab, B'),"
+         " ('kept', 'PxLab, C'), ('kept', 'Meeting of the board')");
+    vt::test::ModelBuilder b;
+    const int lecture = b.execType("Lecture");
+    const int lab = b.execType("P_Lab");
+    b.execType("");
+    const int prog = b.program("Physics", 2);
+    const int br = b.branch(prog, "Fizika \xE8" "asa", 1);  // "Fizika časa"
+    const int gA = b.group("A", br);
+    const int room = b.room("R1");
+    const int mech = b.course("Mechanics", {br});
+    getCourseById(mech)->code = "MECH";
+    const int tpLec = b.turnPart(b.turn(b.coursePart(mech, lecture)), {gA});
+    const int tpLab = b.turnPart(b.turn(b.coursePart(mech, lab)), {gA});
+    const int l1 = b.lesson(mech, tpLec, room, 0, 2, 2, 1, 3);  // Mondays 08:00-09:00, weeks 1-3
+    GetScheduleById(l1)->week_flags[2] = 'H';
+    b.lesson(mech, tpLab, room, 4, 0, 1, 2, 2);                 // Friday 07:00-07:30, week 2
+    const int unpaired = b.course("Optics", {br});
+    b.lesson(unpaired, b.turnPart(b.turn(b.coursePart(unpaired, lecture)), {gA}), room, 1, 0, 2, 1, 52);
+    P().timeList.startLabels[0] = "7h";  // the Friday lesson cannot be placed in time
+    vt::test::LogCapture log;
+
+    std::vector<std::pair<int, int>> progress;
+    MdlExportHooks hooks;
+    hooks.progress = [&](int done, int count) { progress.emplace_back(done, count); };
+    EXPECT_EQ(0, MdlExportSchedules(hooks));
+
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}), progress);
+    EXPECT_EQ(1u, prompts.size()) << "Optics is asked for";
+    EXPECT_TRUE(log.contains("Error parsing time string '7h'"));
+    const auto kept = rows("select name from mdl_event where name = 'kept'");
+    EXPECT_EQ(2u, kept.size()) << "only descriptions starting with a type name are deleted";
+    const auto ev = rows("select name, description, format, courseid, groupid, userid, repeatid, instance,"
+                         " timestart, timeduration, visible, sequence, timemodified, hex(name)"
+                         " from mdl_event where name <> 'kept' order by timestart");
+    ASSERT_EQ(2u, ev.size());
+    const std::string groups = GetGroupString(&getTurnPartByCourseAndId(mech, tpLec)->groups);
+    const int64_t starts[] = {utc(2025, 9, 1, 8, 0), utc(2025, 9, 15, 8, 0)};
+    for (size_t i = 0; i < ev.size(); ++i) {
+        const auto& r = ev[i];
+        EXPECT_EQ("Lecture, " + groups, *r[1]);
+        EXPECT_EQ("1", *r[2]);
+        EXPECT_EQ("21", *r[3]);
+        EXPECT_EQ("0", *r[4]);
+        EXPECT_EQ("0", *r[5]);
+        EXPECT_EQ("1", *r[6]);
+        EXPECT_EQ("0", *r[7]);
+        EXPECT_EQ(std::to_string(starts[i]), *r[8]);
+        EXPECT_EQ("3600", *r[9]);
+        EXPECT_EQ("1", *r[10]);
+        EXPECT_EQ("1", *r[11]);
+        EXPECT_EQ(std::to_string(GetCurrentUnixTime()).substr(0, 6), r[12]->substr(0, 6));
+        // "Mechanics (Le), Fizika časa" in UTF-8.
+        EXPECT_EQ(hex("Mechanics (Le), Fizika \xC4\x8D" "asa"), *r[13]);
+    }
+}
+
+TEST_F(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
+{
+    MDE_STOP_EXPORT = "2";
+    vt::test::ModelBuilder b;
+    for (const char* name : {"C1", "C2", "C3", "C4", "C5"}) b.course(name, {});
+    struct Case {
+        int answer;
+        size_t prompts, confirms;
+    };
+    for (const Case& c : {Case{1, 2, 1}, Case{0, 5, 2}}) {
+        prompts.clear();
+        confirms.clear();
+        stopAnswer = c.answer;
+        EXPECT_EQ(0, MdlExportSchedules());
+        EXPECT_EQ(c.prompts, prompts.size()) << "answer " << c.answer;
+        EXPECT_EQ(c.confirms, confirms.size()) << "answer " << c.answer;
+    }
+}
+
+TEST_F(MoodleDb, FailuresOfTheExportAreReported)
+{
+    vt::test::ModelBuilder b;
+    b.execType("Lecture");
+    exec("drop table mdl_event");
+    vt::test::LogCapture log;
+    EXPECT_EQ(-1, MdlExportSchedules());
+    EXPECT_TRUE(log.contains("Error deleting from moodle database!"));
+    EXPECT_NE(std::string::npos, MdlLastError().find("Error deleting from moodle database!"));
+
+    vt::test::writeFile(data_.file("dbsettings.ini"),
+                        "[moodle]\nmoodle_db_conn_str=Driver=NoSuchDriver;PWD=secret\nmoodle_prefix=mdl\n");
+    EXPECT_EQ(-1, MdlExportSchedules());
+    EXPECT_TRUE(log.contains("Error connecting to moodle database!"));
+    EXPECT_NE(std::string::npos, MdlLastError().find("Error connecting to moodle database!"));
+    EXPECT_EQ(std::string::npos, MdlLastError().find("secret")) << "the password stays hidden";
+    for (const auto& e : log.entries()) EXPECT_EQ(std::string::npos, e.message.find("secret")) << e.message;
+}
+
+TEST_F(MoodleDb, BadPrefixIsRefusedBeforeConnecting)
+{
+    for (const char* prefix : {"mdl_course; drop table mdl_user; --", "", "1mdl", "md l"}) {
+        writeSettings(prefix, 1024);
+        EXPECT_EQ(-1, MdlConnect()) << prefix;
+        EXPECT_FALSE(MdlConnection().isOpen()) << prefix;
+        EXPECT_NE(std::string::npos, MdlLastError().find("prefix")) << prefix;
+        EXPECT_EQ(-1, MdlExportSchedules()) << prefix;
+    }
+    EXPECT_EQ("0", value("select count(*) from mdl_user"));
+    writeSettings("other", 1024);
+    EXPECT_EQ(0, MdlConnect());
+    EXPECT_EQ("other_event", MdlTable("event"));
+}
+
+TEST_F(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
+{
+    exec("insert into mdl_course (id, shortname) values (31, 'MECH')");
+    exec("insert into mdl_forum (id, type, course) values (50, 'news', 31)");
+    exec("insert into mdl_forum_discussions (id, course, forum, name) values (7, 1, 1, 'earlier')");
+    exec("insert into mdl_forum_posts (id, discussion, subject) values (20, 7, 'earlier')");
+    vt::test::ModelBuilder b;
+    Course* c = getCourseById(b.course("Mechanics", {}));
+    c->code = "MECH";
+    ASSERT_EQ(0, MdlConnect());
+    EXPECT_EQ(0, MdlPublishMessage(c, "Exam on Monday's list", "Bring O'Brien's notes. \xE8", 3));
+    const auto d = rows("select id, course, forum, name, userid, firstpost from mdl_forum_discussions where id = 8");
+    ASSERT_EQ(1u, d.size());
+    EXPECT_EQ("31", *d[0][1]);
+    EXPECT_EQ("50", *d[0][2]);
+    EXPECT_EQ("Exam on Monday's list", *d[0][3]);
+    EXPECT_EQ("3", *d[0][4]);
+    EXPECT_EQ("21", *d[0][5]);
+    const auto p = rows("select discussion, userid, subject, hex(message), attachment, created = modified"
+                        " from mdl_forum_posts where id = 21");
+    ASSERT_EQ(1u, p.size());
+    EXPECT_EQ("8", *p[0][0]);
+    EXPECT_EQ("3", *p[0][1]);
+    EXPECT_EQ("Exam on Monday's list", *p[0][2]);
+    EXPECT_EQ(hex("Bring O'Brien's notes. \xC4\x8D"), *p[0][3]);
+    EXPECT_EQ("", *p[0][4]);
+    EXPECT_EQ("1", *p[0][5]);
+
+    // A second post takes the next ids.
+    EXPECT_EQ(0, MdlPublishMessage(c, "Again", "Body", 3));
+    EXPECT_EQ("9", value("select max(id) from mdl_forum_discussions"));
+    EXPECT_EQ("22", value("select firstpost from mdl_forum_discussions where id = 9"));
+}
+
+TEST_F(MoodleDb, FailedMessagePostLeavesNoDiscussion)
+{
+    exec("insert into mdl_course (id, shortname) values (31, 'MECH'), (32, 'NOFORUM')");
+    exec("insert into mdl_forum (id, type, course) values (50, 'news', 31)");
+    vt::test::ModelBuilder b;
+    Course* c = getCourseById(b.course("Mechanics", {}));
+    c->code = "MECH";
+    Course* noForum = getCourseById(b.course("Loose", {}));
+    noForum->code = "NOFORUM";
+    ASSERT_EQ(0, MdlConnect());
+    EXPECT_EQ(MDL_NOT_FOUND, MdlPublishMessage(noForum, "S", "B", 3));
+    EXPECT_EQ("0", value("select count(*) from mdl_forum_discussions"));
+
+    exec("drop table mdl_forum_posts");
+    EXPECT_EQ(-1, MdlPublishMessage(c, "S", "B", 3));
+    EXPECT_EQ("0", value("select count(*) from mdl_forum_discussions")) << "the discussion is rolled back";
+    EXPECT_FALSE(MdlLastError().empty());
 }
