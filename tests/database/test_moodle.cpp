@@ -2,7 +2,10 @@
 // (against an SQLite database through ODBC) pairing, export and posting.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <ostream>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -215,35 +218,61 @@ TEST_F(MoodleTimes, UnreadableLabelSkipsTheWeeksWithALogLine)
 
 namespace {
 
-// A Moodle database in SQLite, named in the data folder's dbsettings.ini,
-// and popup hooks that answer from queues.
-class MoodleDb : public ::testing::Test {
+// One database kind the Moodle cases run against.
+struct Backend {
+    const char* name;
+    const char* autoId;     // column type of an id the database hands out
+    const char* hexOfUtf8;  // the stored bytes of a text column in hex
+};
+const Backend kSqlite{"sqlite", "integer primary key autoincrement", "hex(%s)"};
+const Backend kPostgres{"postgres", "bigserial primary key", "upper(encode(convert_to(%s, 'UTF8'), 'hex'))"};
+
+void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
+
+// A Moodle database (SQLite, or the test PostgreSQL server with tables of a
+// prefix of the test's own) named in the data folder's dbsettings.ini, and
+// popup hooks that answer from queues. Statements of the tests name the
+// tables "mdl_..."; the prefix replaces "mdl".
+class MoodleDb : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
+        if (std::string(GetParam().name) == "postgres") {
+            const char* pg = std::getenv("VT_TEST_PG_CONN");
+            if (!pg || !*pg) GTEST_SKIP() << "VT_TEST_PG_CONN is not set";
+            connStr_ = pg;
+            prefix_ = "mdltest" + std::to_string(getpid());
+        } else {
+            connStr_ = "Driver=SQLite3;Database=" + data_.file("moodle.db");
+            prefix_ = "mdl";
+        }
         savedServices_ = services();
         savedNotFound_ = MDE_COURSE_NOT_FOUND;
         savedStopEvery_ = MDE_STOP_EXPORT;
+        restore_ = true;
         MDE_COURSE_NOT_FOUND = "Course '%s' (code '%s', short name '%s') not found";
         MDE_STOP_EXPORT = "0";
         ASSERT_EQ(0, setSchoolYearData(1, 9, 2025));
-        dbPath_ = data_.file("moodle.db");
-        writeSettings("mdl", 1024);
-        ASSERT_EQ(0, raw_.open("Driver=SQLite3;Database=" + dbPath_));
-        for (const char* sql : {
-                 "create table mdl_course (id integer primary key, shortname text)",
-                 "create table mdl_event (id integer primary key autoincrement, name text, description text,"
-                 " format integer, courseid integer, groupid integer, userid integer, repeatid integer,"
-                 " instance integer, timestart integer, timeduration integer, visible integer,"
-                 " sequence integer, timemodified integer)",
-                 "create table mdl_forum (id integer primary key, type text, course integer)",
-                 "create table mdl_forum_discussions (id integer primary key, course integer, forum integer,"
-                 " name text, userid integer, timemodified integer, firstpost integer default 0)",
-                 "create table mdl_forum_posts (id integer primary key, discussion integer, userid integer,"
-                 " created integer, modified integer, subject text, message text, attachment text)",
-                 "create table mdl_user (id integer primary key, firstname text, lastname text)",
-             })
-            ASSERT_EQ(0, raw_.execute(sql)) << raw_.errorMessage();
+        writeSettings(prefix_, 1024);
+        ASSERT_EQ(0, raw_.open(connStr_)) << raw_.errorMessage();
+        dropTables();
+        for (std::string sql : {
+                 "create table mdl_course (id bigint primary key, shortname text)",
+                 "create table mdl_event (id @AUTOID@, name text, description text,"
+                 " format bigint, courseid bigint, groupid bigint, userid bigint, repeatid bigint,"
+                 " instance bigint, timestart bigint, timeduration bigint, visible bigint,"
+                 " sequence bigint, timemodified bigint)",
+                 "create table mdl_forum (id bigint primary key, type text, course bigint)",
+                 "create table mdl_forum_discussions (id bigint primary key, course bigint, forum bigint,"
+                 " name text, userid bigint, timemodified bigint, firstpost bigint default 0)",
+                 "create table mdl_forum_posts (id bigint primary key, discussion bigint, userid bigint,"
+                 " created bigint, modified bigint, subject text, message text, attachment text)",
+                 "create table mdl_user (id bigint primary key, firstname text, lastname text)",
+             }) {
+            const size_t at = sql.find("@AUTOID@");
+            if (at != std::string::npos) sql.replace(at, 8, GetParam().autoId);
+            exec(sql);
+        }
         services().promptPopup = [this](const std::string& title, const std::string& message, std::string& answer,
                                         int maxLength) {
             prompts.push_back({title, message, answer, maxLength});
@@ -262,7 +291,9 @@ protected:
     void TearDown() override
     {
         MdlDisconnect();
+        if (raw_.isOpen()) dropTables();
         raw_.close();
+        if (!restore_) return;
         services() = savedServices_;
         MDE_COURSE_NOT_FOUND = savedNotFound_;
         MDE_STOP_EXPORT = savedStopEvery_;
@@ -270,23 +301,42 @@ protected:
         setSchoolYearData(4, 10, 2014);
     }
 
+    void dropTables()
+    {
+        for (const char* t : {"course", "event", "forum", "forum_discussions", "forum_posts", "user"})
+            raw_.execute("drop table if exists " + prefix_ + "_" + t);
+    }
+
+    // The statement with the tables of the test's prefix.
+    std::string sqlOf(std::string sql) const
+    {
+        for (size_t at = sql.find("mdl_"); at != std::string::npos; at = sql.find("mdl_", at + prefix_.size()))
+            sql.replace(at, 3, prefix_);
+        return sql;
+    }
+
+    std::string hexOf(const std::string& column) const
+    {
+        std::string e = GetParam().hexOfUtf8;
+        return e.replace(e.find("%s"), 2, column);
+    }
+
     void writeSettings(const std::string& prefix, int commitStep)
     {
         vt::test::writeFile(data_.file("dbsettings.ini"),
                             "[logging]\nuse_logger=0\n[performance]\ncommit_step=" + std::to_string(commitStep) +
-                                "\n[moodle]\nmoodle_db_conn_str=Driver=SQLite3;Database=" + dbPath_ +
-                                "\nmoodle_prefix=" + prefix + "\n");
+                                "\n[moodle]\nmoodle_db_conn_str=" + connStr_ + "\nmoodle_prefix=" + prefix + "\n");
     }
 
     void exec(const std::string& sql, const vt::db::Params& params = {})
     {
-        ASSERT_EQ(0, raw_.execute(sql, params)) << sql << ": " << raw_.errorMessage();
+        ASSERT_EQ(0, raw_.execute(sqlOf(sql), params)) << sqlOf(sql) << ": " << raw_.errorMessage();
     }
 
     std::vector<vt::db::Row> rows(const std::string& sql)
     {
         std::vector<vt::db::Row> r;
-        EXPECT_EQ(0, raw_.query(sql, {}, r)) << sql << ": " << raw_.errorMessage();
+        EXPECT_EQ(0, raw_.query(sqlOf(sql), {}, r)) << sqlOf(sql) << ": " << raw_.errorMessage();
         return r;
     }
 
@@ -307,17 +357,18 @@ protected:
 
     UtcZone zone_;
     vt::test::ScopedDataFolder data_;
-    std::string dbPath_;
+    std::string connStr_, prefix_;
     vt::db::Connection raw_;  // bytes as stored (UTF-8)
 
 private:
     Services savedServices_;
     std::string savedNotFound_, savedStopEvery_;
+    bool restore_ = false;
 };
 
 }  // namespace
 
-TEST_F(MoodleDb, LookupsGiveFoundNotFoundOrError)
+TEST_P(MoodleDb, LookupsGiveFoundNotFoundOrError)
 {
     exec("insert into mdl_course (id, shortname) values (5, 'math'), (6, 'twice'), (7, 'twice')");
     exec("insert into mdl_forum (id, type, course) values (40, 'news', 5), (41, 'general', 5), (42, 'news', 6),"
@@ -356,7 +407,7 @@ TEST_F(MoodleDb, LookupsGiveFoundNotFoundOrError)
     EXPECT_FALSE(MdlLastError().empty());
 }
 
-TEST_F(MoodleDb, PairingByCodeMappingNameAndPrompt)
+TEST_P(MoodleDb, PairingByCodeMappingNameAndPrompt)
 {
     vt::test::writeFile(data_.file("mdl.mapping"), "MAP1;mapped\nMapped by name;by-name\n");
     exec("insert into mdl_course (id, shortname) values (11, 'CODE1'), (12, 'mapped'), (13, 'Named'),"
@@ -417,9 +468,9 @@ TEST_F(MoodleDb, PairingByCodeMappingNameAndPrompt)
     EXPECT_EQ("Course 'Nowhere' (code 'NW', short name 'NW') not found", prompts[0].message);
 }
 
-TEST_F(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
+TEST_P(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
 {
-    writeSettings("mdl", 2);  // several statements
+    writeSettings(prefix_, 2);  // several statements
     exec("insert into mdl_course (id, shortname) values (21, 'MECH')");
     exec("insert into mdl_event (name, description) values ('old', 'Lecture, A'), ('old', 'P_Lab, B'),"
          " ('kept', 'PxLab, C'), ('kept', 'Meeting of the board')");
@@ -454,8 +505,8 @@ TEST_F(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
     const auto kept = rows("select name from mdl_event where name = 'kept'");
     EXPECT_EQ(2u, kept.size()) << "only descriptions starting with a type name are deleted";
     const auto ev = rows("select name, description, format, courseid, groupid, userid, repeatid, instance,"
-                         " timestart, timeduration, visible, sequence, timemodified, hex(name)"
-                         " from mdl_event where name <> 'kept' order by timestart");
+                         " timestart, timeduration, visible, sequence, timemodified, " +
+                         hexOf("name") + " from mdl_event where name <> 'kept' order by timestart");
     ASSERT_EQ(2u, ev.size());
     const std::string groups = GetGroupString(&getTurnPartByCourseAndId(mech, tpLec)->groups);
     const int64_t starts[] = {utc(2025, 9, 1, 8, 0), utc(2025, 9, 15, 8, 0)};
@@ -478,7 +529,7 @@ TEST_F(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
     }
 }
 
-TEST_F(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
+TEST_P(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
 {
     MDE_STOP_EXPORT = "2";
     vt::test::ModelBuilder b;
@@ -497,7 +548,7 @@ TEST_F(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
     }
 }
 
-TEST_F(MoodleDb, FailuresOfTheExportAreReported)
+TEST_P(MoodleDb, FailuresOfTheExportAreReported)
 {
     vt::test::ModelBuilder b;
     b.execType("Lecture");
@@ -516,7 +567,7 @@ TEST_F(MoodleDb, FailuresOfTheExportAreReported)
     for (const auto& e : log.entries()) EXPECT_EQ(std::string::npos, e.message.find("secret")) << e.message;
 }
 
-TEST_F(MoodleDb, BadPrefixIsRefusedBeforeConnecting)
+TEST_P(MoodleDb, BadPrefixIsRefusedBeforeConnecting)
 {
     for (const char* prefix : {"mdl_course; drop table mdl_user; --", "", "1mdl", "md l"}) {
         writeSettings(prefix, 1024);
@@ -531,7 +582,7 @@ TEST_F(MoodleDb, BadPrefixIsRefusedBeforeConnecting)
     EXPECT_EQ("other_event", MdlTable("event"));
 }
 
-TEST_F(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
+TEST_P(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
 {
     exec("insert into mdl_course (id, shortname) values (31, 'MECH')");
     exec("insert into mdl_forum (id, type, course) values (50, 'news', 31)");
@@ -542,22 +593,24 @@ TEST_F(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
     c->code = "MECH";
     ASSERT_EQ(0, MdlConnect());
     EXPECT_EQ(0, MdlPublishMessage(c, "Exam on Monday's list", "Bring O'Brien's notes. \xE8", 3));
-    const auto d = rows("select id, course, forum, name, userid, firstpost from mdl_forum_discussions where id = 8");
+    const auto d = rows("select id, course, forum, name, userid, firstpost, timemodified from mdl_forum_discussions"
+                        " where id = 8");
     ASSERT_EQ(1u, d.size());
     EXPECT_EQ("31", *d[0][1]);
     EXPECT_EQ("50", *d[0][2]);
     EXPECT_EQ("Exam on Monday's list", *d[0][3]);
     EXPECT_EQ("3", *d[0][4]);
     EXPECT_EQ("21", *d[0][5]);
-    const auto p = rows("select discussion, userid, subject, hex(message), attachment, created = modified"
-                        " from mdl_forum_posts where id = 21");
+    const auto p = rows("select discussion, userid, subject, " + hexOf("message") +
+                        ", attachment, created, modified from mdl_forum_posts where id = 21");
     ASSERT_EQ(1u, p.size());
     EXPECT_EQ("8", *p[0][0]);
     EXPECT_EQ("3", *p[0][1]);
     EXPECT_EQ("Exam on Monday's list", *p[0][2]);
     EXPECT_EQ(hex("Bring O'Brien's notes. \xC4\x8D"), *p[0][3]);
     EXPECT_EQ("", *p[0][4]);
-    EXPECT_EQ("1", *p[0][5]);
+    EXPECT_EQ(*p[0][5], *p[0][6]);
+    EXPECT_EQ(*d[0][6], *p[0][5]) << "the discussion's time is the post's";
 
     // A second post takes the next ids.
     EXPECT_EQ(0, MdlPublishMessage(c, "Again", "Body", 3));
@@ -565,7 +618,7 @@ TEST_F(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
     EXPECT_EQ("22", value("select firstpost from mdl_forum_discussions where id = 9"));
 }
 
-TEST_F(MoodleDb, FailedMessagePostLeavesNoDiscussion)
+TEST_P(MoodleDb, FailedMessagePostLeavesNoDiscussion)
 {
     exec("insert into mdl_course (id, shortname) values (31, 'MECH'), (32, 'NOFORUM')");
     exec("insert into mdl_forum (id, type, course) values (50, 'news', 31)");
@@ -583,3 +636,6 @@ TEST_F(MoodleDb, FailedMessagePostLeavesNoDiscussion)
     EXPECT_EQ("0", value("select count(*) from mdl_forum_discussions")) << "the discussion is rolled back";
     EXPECT_FALSE(MdlLastError().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, MoodleDb, ::testing::Values(kSqlite, kPostgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
