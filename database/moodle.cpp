@@ -184,10 +184,16 @@ const std::string& MdlLastError() { return gLastError; }
 const MdlMapping& MdlCurrentMapping() { return gMapping; }
 std::string MdlTable(const char* name) { return gPrefix + "_" + name; }
 
+int LoadCourseMapping()
+{
+    gMapping = ReadMdlMapping(MdlMappingPath());
+    return vt::sys::fileExists(MdlMappingPath()) ? 0 : -1;
+}
+
 int MdlConnect()
 {
     gLastError.clear();
-    gMapping = ReadMdlMapping(MdlMappingPath());
+    LoadCourseMapping();
     ReadDBSettings();
     const std::string prefix = dbSettings.moodle_prefix;
     if (!vt::db::IsPlainIdentifier(prefix)) {
@@ -447,5 +453,82 @@ int MdlPublishMessage(Course* course, const std::string& subject, const std::str
         if (gConnection.commit() != 0) return failed("commit");
         gConnection.setAutocommit(true);
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------- PowerCampus
+
+bool IsPlainTableName(const std::string& name)
+{
+    size_t from = 0;
+    for (;;) {
+        const size_t dot = name.find('.', from);
+        if (!vt::db::IsPlainIdentifier(name.substr(from, dot == std::string::npos ? std::string::npos : dot - from)))
+            return false;
+        if (dot == std::string::npos) return true;
+        from = dot + 1;
+    }
+}
+
+namespace {
+
+bool checkedTable(const std::string& table)
+{
+    if (IsPlainTableName(table)) return true;
+    qmzLog(LOG_MAJOR, "The PowerCampus table name '%s' of dbsettings.ini is not a plain name", table.c_str());
+    return false;
+}
+
+int truncateTable(vt::db::Connection& connection, const std::string& table)
+{
+    if (!checkedTable(table)) return -1;
+    for (int i = 0; i < 2; ++i)
+        if (executeSQL(connection, "truncate table " + table) != 0) return -1;
+    return 0;
+}
+
+std::string markPattern() { return likePrefix(PC_NOTES_MARK); }
+
+}  // namespace
+
+int DeleteQmzStudentDataFromPCDB(vt::db::Connection& connection)
+{
+    return truncateTable(connection, dbSettings.powercampus_table_students);
+}
+
+int DeleteQmzTeacherDataFromPCDB(vt::db::Connection& connection)
+{
+    return truncateTable(connection, dbSettings.powercampus_table_teachers);
+}
+
+int DeleteQmzDataFromPCDB(vt::db::Connection& connection)
+{
+    for (const std::string* table : {&dbSettings.powercampus_table_detail, &dbSettings.powercampus_table_calendar}) {
+        if (!checkedTable(*table)) return -1;
+        if (executeSQL(connection, "delete from " + *table + " where notes like ? escape '!'", {markPattern()}) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int GetMaxAndMinEventKeyFromPCDB(vt::db::Connection& connection, int64_t* maxKey, int64_t* minKey)
+{
+    const std::string& table = dbSettings.powercampus_table_calendar;
+    if (!checkedTable(table)) return -1;
+    std::vector<vt::db::Row> rows;
+    if (querySQL(connection, "select max(event_key), min(event_key) from " + table + " where notes like ? escape '!'",
+                 {markPattern()}, rows) != 0)
+        return -1;
+    int64_t values[2] = {0, 0};
+    for (size_t i = 0; i < 2; ++i) {
+        if (rows.empty() || rows[0].size() <= i || !rows[0][i]) continue;
+        char* end = nullptr;
+        errno = 0;
+        const long long n = std::strtoll(rows[0][i]->c_str(), &end, 10);
+        if (end == rows[0][i]->c_str() || errno == ERANGE) return -1;
+        values[i] = n;
+    }
+    *maxKey = values[0];
+    *minKey = values[1];
     return 0;
 }

@@ -132,3 +132,27 @@ int MdlExportSchedules(const MdlExportHooks& hooks = {});
 // forum of the course's Moodle course, in one transaction. 0, the lookup's
 // MDL_NOT_FOUND / MDL_QUERY_ERROR, or -1 when writing failed.
 int MdlPublishMessage(Course* course, const std::string& subject, const std::string& body, int64_t userId);
+
+// ---- helpers of the PowerCampus export ----
+
+// Reads mdl.mapping of the data folder into the mapping that pairing and
+// the PowerCampus export use. 0, or -1 when there is no such file.
+int LoadCourseMapping();
+
+// A table name of dbsettings.ini that may go into statement text: plain
+// identifier parts joined by '.' ("CALENDAR", "dbo.CALENDAR").
+bool IsPlainTableName(const std::string& name);
+
+// Mark of the rows the program writes into the PowerCampus calendar tables.
+constexpr const char* PC_NOTES_MARK = "VeskT";
+
+// Empty the configured students or lecturers table ("truncate table",
+// issued twice). 0 or -1 (also for a table name that is not plain).
+int DeleteQmzStudentDataFromPCDB(vt::db::Connection& connection);
+int DeleteQmzTeacherDataFromPCDB(vt::db::Connection& connection);
+// Deletes the marked rows of the calendar detail table, then of the
+// calendar table. 0 or -1.
+int DeleteQmzDataFromPCDB(vt::db::Connection& connection);
+// Largest and smallest event_key of the marked calendar rows (0 and 0 when
+// there are none). 0 or -1.
+int GetMaxAndMinEventKeyFromPCDB(vt::db::Connection& connection, int64_t* maxKey, int64_t* minKey);

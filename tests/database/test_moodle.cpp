@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/dbsettings.h"
 #include "database/moodle.h"
 #include "model/calendar.h"
 #include "model/course.h"
@@ -635,6 +636,55 @@ TEST_P(MoodleDb, FailedMessagePostLeavesNoDiscussion)
     EXPECT_EQ(-1, MdlPublishMessage(c, "S", "B", 3));
     EXPECT_EQ("0", value("select count(*) from mdl_forum_discussions")) << "the discussion is rolled back";
     EXPECT_FALSE(MdlLastError().empty());
+}
+
+TEST_P(MoodleDb, PowerCampusHelpersWorkOnTheMarkedRowsOfTheConfiguredTables)
+{
+    exec("create table mdl_pccal (event_key bigint, notes text)");
+    exec("create table mdl_pcdetail (notes text)");
+    exec("create table mdl_pcstud (id bigint)");
+    exec("insert into mdl_pccal (event_key, notes) values (5, 'VeskT1'), (9, 'VeskT2'), (100, 'Other'),"
+         " (1, 'VeskT17')");
+    exec("insert into mdl_pcdetail (notes) values ('VeskT1'), ('Vesk_T1'), ('kept')");
+    exec("insert into mdl_pcstud (id) values (1), (2)");
+    const DBSettings saved = dbSettings;
+    dbSettings.powercampus_table_calendar = sqlOf("mdl_pccal");
+    dbSettings.powercampus_table_detail = sqlOf("mdl_pcdetail");
+    dbSettings.powercampus_table_students = sqlOf("mdl_pcstud");
+    dbSettings.powercampus_table_teachers = sqlOf("mdl_pcstud");
+
+    int64_t maxKey = -1, minKey = -1;
+    EXPECT_EQ(0, GetMaxAndMinEventKeyFromPCDB(raw_, &maxKey, &minKey));
+    EXPECT_EQ(9, maxKey);
+    EXPECT_EQ(1, minKey);
+    EXPECT_EQ(0, DeleteQmzDataFromPCDB(raw_));
+    EXPECT_EQ("100", value("select event_key from mdl_pccal"));
+    EXPECT_EQ("2", value("select count(*) from mdl_pcdetail")) << "only marked rows go";
+    EXPECT_EQ(0, GetMaxAndMinEventKeyFromPCDB(raw_, &maxKey, &minKey));
+    EXPECT_EQ(0, maxKey);
+    EXPECT_EQ(0, minKey);
+    if (std::string(GetParam().name) == "postgres") {  // SQLite has no truncate
+        EXPECT_EQ(0, DeleteQmzStudentDataFromPCDB(raw_));
+        EXPECT_EQ("0", value("select count(*) from mdl_pcstud"));
+    }
+
+    for (const char* bad : {"x; drop table mdl_pccal", "", "a..b", ".a", "a.", "dbo.cal endar"}) {
+        EXPECT_FALSE(IsPlainTableName(bad)) << bad;
+        dbSettings.powercampus_table_calendar = bad;
+        dbSettings.powercampus_table_students = bad;
+        dbSettings.powercampus_table_teachers = bad;
+        EXPECT_EQ(-1, GetMaxAndMinEventKeyFromPCDB(raw_, &maxKey, &minKey)) << bad;
+        EXPECT_EQ(-1, DeleteQmzDataFromPCDB(raw_)) << bad;
+        EXPECT_EQ(-1, DeleteQmzStudentDataFromPCDB(raw_)) << bad;
+        EXPECT_EQ(-1, DeleteQmzTeacherDataFromPCDB(raw_)) << bad;
+    }
+    EXPECT_EQ("100", value("select event_key from mdl_pccal"));
+    for (const char* good : {"CALENDAR", "dbo.CALENDAR", "campus.dbo.CALENDAR_2"})
+        EXPECT_TRUE(IsPlainTableName(good)) << good;
+    dbSettings = saved;
+    raw_.execute(sqlOf("drop table mdl_pccal"));
+    raw_.execute(sqlOf("drop table mdl_pcdetail"));
+    raw_.execute(sqlOf("drop table mdl_pcstud"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MoodleDb, ::testing::Values(kSqlite, kPostgres),
