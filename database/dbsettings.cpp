@@ -136,8 +136,12 @@ void FreeDBSettings()
 int ReadDBSettings()
 {
     InitDBSettings();
+    const std::string path = vt::sys::dataPath("dbsettings.ini");
+    // The connection strings may carry passwords.
+    if (!vt::sys::keepOwnerOnly(path))
+        qmzLog(LOG_WARNING, "Cannot make %s readable by its owner only", path.c_str());
     vt::ini::IniFile ini;
-    if (ini.load(vt::sys::dataPath("dbsettings.ini")) != vt::ini::LoadResult::Ok)
+    if (ini.load(path) != vt::ini::LoadResult::Ok)
         return -1;
     int result = 0;
     for (const Field& f : fields()) {

@@ -1,5 +1,6 @@
 #include "database/sqltext.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -71,7 +72,10 @@ int insertHandler(const char* format, ...)
     b.row = vformat(format, ap);
     va_end(ap);
 
-    const int step = dbSettings.commit_step < 1 ? 1 : dbSettings.commit_step;
+    int step = dbSettings.commit_step < 1 ? 1 : dbSettings.commit_step;
+    // SQLite refuses a compound SELECT of more than 500 terms.
+    if (batchConnection().dbmsName() == "SQLite")
+        step = std::min(step, SQLITE_MAX_ROWS_PER_INSERT);
     const std::string dummy = dialectDummyTable(currentSqlDialect());
     if (b.rowCount >= step && insertHandlerExecute() != 0)
         return -1;

@@ -16,6 +16,9 @@ enum SqlDialect { SQL_DIALECT_DEFAULT = 0, SQL_DIALECT_ORACLE = 1, SQL_DIALECT_D
 // Largest statement the batch sends; a row that would take it past this is
 // sent in the next statement. A single row longer than this goes alone.
 constexpr size_t INSERT_STATEMENT_CAPACITY = 1000000;
+// Rows per statement on SQLite whatever commit_step says (its limit of terms
+// in one compound SELECT).
+constexpr int SQLITE_MAX_ROWS_PER_INSERT = 500;
 
 struct InsertBatch {
     std::string header;     // "insert into T (a, b)"

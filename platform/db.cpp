@@ -62,6 +62,7 @@ struct Connection::Impl {
     std::string encoding = "CP1250";
     Enc enc = Enc::Cp1250;
     std::string error;
+    std::string dbms;
 
     // Model text (CP1250) -> database side.
     std::string toDb(const std::string& s) const
@@ -275,6 +276,7 @@ struct Connection::Impl {
             dbc = SQL_NULL_HDBC;
         }
         connected = false;
+        dbms.clear();
     }
 };
 
@@ -316,6 +318,10 @@ int Connection::open(const std::string& connectionString, int loginTimeoutSecond
         return -1;
     }
     impl_->connected = true;
+    SQLCHAR name[128] = {0};
+    SQLSMALLINT nameLen = 0;
+    if (ok(SQLGetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &nameLen)))
+        impl_->dbms = reinterpret_cast<const char*>(name);
     return 0;
 }
 
@@ -335,6 +341,11 @@ int Connection::close()
 bool Connection::isOpen() const
 {
     return impl_->connected;
+}
+
+const std::string& Connection::dbmsName() const
+{
+    return impl_->dbms;
 }
 
 void Connection::setTextEncoding(const std::string& encoding)

@@ -41,6 +41,9 @@ public:
     // released all the same). Closing a closed connection gives 0.
     int close();
     bool isOpen() const;
+    // The database product's name as the driver reports it ("SQLite",
+    // "PostgreSQL", ...); empty while closed.
+    const std::string& dbmsName() const;
 
     // Encoding of texts on the database side ("CP1250" = bytes as they are,
     // the default; "UTF-8" for Moodle and other UTF-8 databases).

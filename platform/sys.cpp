@@ -186,6 +186,13 @@ bool fail(std::string* error, const std::string& what)
 
 }  // namespace
 
+bool keepOwnerOnly(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return true;
+    return ::chmod(path.c_str(), st.st_mode & 0700) == 0;
+}
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly, std::string* error)
 {
     if (path.empty() || path.back() == '/') {

@@ -56,6 +56,11 @@ std::optional<std::string> readFile(const std::string& path);
 bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly = false,
                      std::string* error = nullptr);
 
+// Takes group and other permissions away from an existing regular file that
+// may hold secrets. False when the file exists, is open to others and cannot
+// be changed.
+bool keepOwnerOnly(const std::string& path);
+
 // ---- shipped files ----
 
 // The folders searched for files the program ships, in order: the

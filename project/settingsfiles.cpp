@@ -516,11 +516,7 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
 // The scheme may hold the LDAP password and connection strings.
 void keepOwnerOnly(const std::string& path)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
-        if (::chmod(path.c_str(), st.st_mode & 0700) != 0)
-            qmzLog(LOG_WARNING, "Cannot make %s readable by its owner only", path.c_str());
-    }
+    if (!vt::sys::keepOwnerOnly(path)) qmzLog(LOG_WARNING, "Cannot make %s readable by its owner only", path.c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <memory>
 
+#include "database/dbsettings.h"
 #include "model/blocked_years.h"
 #include "model/calendar.h"
 #include "model/collation.h"
@@ -199,6 +200,7 @@ int shutdown(int status)
     DiscardSorting();
     DiscardConfig();
     UnloadMiscHrsMappings();
+    FreeDBSettings();
     ui::setPrintAttributes(ui::PrintAttributes{});
     UnregisterShellDefaults();
     return status;
@@ -306,6 +308,7 @@ int VeskMain(int argc, char** argv)
     }
 
     if (!qApp) return -1;
+    InitDBSettings();
     InstallPanelLoader();
     RegisterShellCallbacks();
     if (LoadPanels() < 0) {
@@ -317,6 +320,7 @@ int VeskMain(int argc, char** argv)
     setDefaultPrograms();
     SetQMZWindowTitle("");
     RefreshRecentFileMenuItems();
+    ReadDBSettings();
 
     if (settings().advanced.MailingEnable > 0) mailingMode = noRecoveryFiles = 1;
 

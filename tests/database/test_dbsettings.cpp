@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
@@ -124,6 +126,17 @@ TEST_F(DbSettingsTest, AMissingFileLeavesTheClearedRecord)
     ASSERT_EQ(1u, popups.popups.size());
     EXPECT_EQ("SQL error", popups.popups[0].title);
     EXPECT_FALSE(exportDbHandle().isOpen());
+}
+
+TEST_F(DbSettingsTest, ReadingMakesTheFileOwnerOnly)
+{
+    write(settingsFile());
+    const std::string path = data_.file("dbsettings.ini");
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+    ASSERT_EQ(0, ReadDBSettings());
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
 }
 
 TEST_F(DbSettingsTest, TheShippedFileReadsWithoutAMissingKey)

@@ -190,6 +190,21 @@ TEST_P(InsertBatchTest, RowsGoInStatementsOfCommitStepRows)
     }
 }
 
+TEST_P(InsertBatchTest, TheDefaultCommitStepWritesEveryRowOnEachDatabase)
+{
+    ASSERT_EQ(0, create()) << exportDbHandle().errorMessage();
+    dbSettings.commit_step = 1024;
+    const int n = 1200;
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i)
+        names.push_back("City " + std::to_string(i));
+    LogCapture log;
+    ASSERT_EQ(0, writeCities(n, names)) << exportDbHandle().errorMessage();
+    EXPECT_EQ(static_cast<size_t>(n), rows().size());
+    const size_t perStatement = GetParam() == DbKind::Sqlite ? SQLITE_MAX_ROWS_PER_INSERT : 1024;
+    EXPECT_EQ((n + perStatement - 1) / perStatement, statements(log).size());
+}
+
 TEST_P(InsertBatchTest, ATableWithoutRowsSendsNothing)
 {
     LogCapture log;
