@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "database/dbsettings.h"
 #include "model/calendar.h"
@@ -39,24 +40,41 @@ void fail(const std::string& message)
     gLastError = message;
 }
 
-// The single id of a one-row lookup.
-int singleId(const std::string& sql, const vt::db::Params& params, int64_t* id)
+// A fetched integer column.
+bool toInt64(const std::optional<std::string>& text, int64_t* value)
 {
+    if (!text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text->c_str(), &end, 10);
+    if (end == text->c_str() || errno == ERANGE) return false;
+    *value = n;
+    return true;
+}
+
+// The first column of a single-row result.
+const std::optional<std::string>& firstColumn(const std::vector<vt::db::Row>& rows)
+{
+    static const std::optional<std::string> none;
+    return rows.empty() || rows[0].empty() ? none : rows[0][0];
+}
+
+// The id of a one-row lookup; `many` tells more than one row from a failed
+// query.
+int singleId(const std::string& sql, const vt::db::Params& params, int64_t* id, bool* many)
+{
+    *many = false;
     std::vector<vt::db::Row> rows;
     if (querySQL(gConnection, sql, params, rows) != 0) {
         fail(gConnection.errorMessage());
         return MDL_QUERY_ERROR;
     }
-    if (rows.empty()) return MDL_NOT_FOUND;
-    if (rows.size() > 1) return MDL_QUERY_ERROR;
-    const auto& v = rows[0].empty() ? std::nullopt : rows[0][0];
-    if (!v) return MDL_NOT_FOUND;
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(v->c_str(), &end, 10);
-    if (end == v->c_str() || errno == ERANGE) return MDL_QUERY_ERROR;
-    *id = n;
-    return MDL_FOUND;
+    if (rows.size() > 1) {
+        *many = true;
+        return MDL_QUERY_ERROR;
+    }
+    if (!firstColumn(rows)) return MDL_NOT_FOUND;
+    return toInt64(firstColumn(rows), id) ? MDL_FOUND : MDL_QUERY_ERROR;
 }
 
 // max(id) + 1 of a table (1 when empty); -1 on failure.
@@ -64,12 +82,10 @@ int64_t nextId(const std::string& table)
 {
     std::vector<vt::db::Row> rows;
     if (querySQL(gConnection, "select max(id) from " + table, {}, rows) != 0) return -1;
-    if (rows.empty() || rows[0].empty() || !rows[0][0]) return 1;
-    char* end = nullptr;
-    errno = 0;
-    const long long n = std::strtoll(rows[0][0]->c_str(), &end, 10);
-    if (end == rows[0][0]->c_str() || errno == ERANGE || n == INT64_MAX) return -1;
-    return n + 1;
+    if (!firstColumn(rows)) return 1;
+    int64_t max = 0;
+    if (!toInt64(firstColumn(rows), &max) || max == INT64_MAX) return -1;
+    return max + 1;
 }
 
 // A LIKE pattern matching texts that start with `text` ('!' escapes).
@@ -222,20 +238,22 @@ int MdlDisconnect()
 
 int queryForMdlCourseId(const std::string& shortname, int64_t* id)
 {
-    const int r = singleId("select id from " + MdlTable("course") + " where shortname = ?", {shortname}, id);
+    bool many = false;
+    const int r = singleId("select id from " + MdlTable("course") + " where shortname = ?", {shortname}, id, &many);
     if (r == MDL_NOT_FOUND) qmzLog(LOG_WARNING, "Moodle course with shortname %s not found!", shortname.c_str());
-    else if (r == MDL_QUERY_ERROR && gConnection.errorMessage().empty())
+    else if (many)
         qmzLog(LOG_WARNING, "More than 1 Moodle course with shortname %s found!", shortname.c_str());
     return r;
 }
 
 int queryForMdlForumId(int64_t courseId, int64_t* id)
 {
+    bool many = false;
     const int r = singleId("select id from " + MdlTable("forum") + " where type = 'news' and course = ?",
-                           {courseId}, id);
+                           {courseId}, id, &many);
     const long long c = courseId;
     if (r == MDL_NOT_FOUND) qmzLog(LOG_WARNING, "Moodle news form with course %lld not found!", c);
-    else if (r == MDL_QUERY_ERROR && gConnection.errorMessage().empty())
+    else if (many)
         qmzLog(LOG_WARNING, "More than 1 Moodle news forums with course %lld found!", c);
     return r;
 }
@@ -522,11 +540,7 @@ int GetMaxAndMinEventKeyFromPCDB(vt::db::Connection& connection, int64_t* maxKey
     int64_t values[2] = {0, 0};
     for (size_t i = 0; i < 2; ++i) {
         if (rows.empty() || rows[0].size() <= i || !rows[0][i]) continue;
-        char* end = nullptr;
-        errno = 0;
-        const long long n = std::strtoll(rows[0][i]->c_str(), &end, 10);
-        if (end == rows[0][i]->c_str() || errno == ERANGE) return -1;
-        values[i] = n;
+        if (!toInt64(rows[0][i], &values[i])) return -1;
     }
     *maxKey = values[0];
     *minKey = values[1];

@@ -376,6 +376,7 @@ TEST_P(MoodleDb, LookupsGiveFoundNotFoundOrError)
          " (43, 'news', 6)");
     exec("insert into mdl_user (id, firstname, lastname) values (3, 'Ana', 'O''Kos'), (4, 'Solo', NULL)");
     ASSERT_EQ(0, MdlConnect());
+    vt::test::LogCapture log;
     struct Case {
         const char* shortname;
         int result;
@@ -392,13 +393,16 @@ TEST_P(MoodleDb, LookupsGiveFoundNotFoundOrError)
     EXPECT_EQ(40, forum);
     EXPECT_EQ(MDL_QUERY_ERROR, queryForMdlForumId(6, &forum));
     EXPECT_EQ(MDL_NOT_FOUND, queryForMdlForumId(9, &forum));
+    EXPECT_TRUE(log.contains("More than 1 Moodle course with shortname twice found!"));
+    EXPECT_TRUE(log.contains("Moodle course with shortname none not found!"));
+    EXPECT_TRUE(log.contains("More than 1 Moodle news forums with course 6 found!"));
+    EXPECT_TRUE(log.contains("Moodle news form with course 9 not found!"));
 
     std::string name;
     EXPECT_EQ(MDL_FOUND, queryForMdlUserName(3, name));
     EXPECT_EQ("Ana O'Kos", name);
     EXPECT_EQ(MDL_FOUND, queryForMdlUserName(4, name));
     EXPECT_EQ("Solo ", name);
-    vt::test::LogCapture log;
     EXPECT_EQ(MDL_NOT_FOUND, queryForMdlUserName(99, name));
     EXPECT_TRUE(log.contains("Moodle user with id 99 not found!"));
 
