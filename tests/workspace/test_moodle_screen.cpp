@@ -13,6 +13,7 @@
 #include "model/settings.h"
 #include "platform/db.h"
 #include "platform/ui/ui.h"
+#include "project/settingsfiles.h"
 #include "project/singlevalue.h"
 #include "shellfixture.h"
 #include "support/modelbuilder.h"
@@ -132,6 +133,20 @@ TEST_F(MoodleScreen, MenuCommandsAreThereAndDimmedWithoutTheMoodleFlag)
         EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL"));
         EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL_CHG"));
     });
+}
+
+TEST_F(MoodleScreen, MenuCommandsAreEnabledWithTheMoodleFlag)
+{
+    const Settings saved = settings();
+    settings().displayFlags |= MOODLE;
+    ASSERT_EQ(0, SaveMiscDefaults());
+    settings() = saved;
+    run([&] {
+        EXPECT_TRUE(settings().displayFlags & MOODLE);
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL"));
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL_CHG"));
+    });
+    settings() = saved;
 }
 
 TEST_F(MoodleScreen, MessageCommandOpensWithTheCourseOfTheCourseView)
