@@ -205,8 +205,10 @@ int MdlExportCommand()
         };
         result = MdlExportSchedules(hooks);
     }
-    if (result == 0) xlcMessagePopup(MESSAGE_TITLE, OPERATION_SUCCESS);
-    else xlcMessagePopup(ERROR_TITLE, MdlLastError());
+    if (result != 0) {
+        const std::string& detail = MdlLastError();
+        xlcMessagePopup(ERROR_TITLE, detail.empty() ? MAIN_DB_EXPORT_FAILED : MAIN_DB_EXPORT_FAILED + "\n" + detail);
+    }
     return result;
 }
 

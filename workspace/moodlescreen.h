@@ -27,7 +27,7 @@ std::string MdlUserPath();
 
 // Runs the message screen for a course (0: none) until it is closed.
 int MdlManageMessages(int courseId);
-// The export with the progress popup, then a message with its result. 0 or -1.
+// The export with the progress popup; a failure is shown with its reason. 0 or -1.
 int MdlExportCommand();
 // The course the message command opens with: the main window's selected
 // course in the course view, else 0.

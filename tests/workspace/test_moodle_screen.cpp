@@ -315,11 +315,8 @@ TEST_F(MoodleScreen, ExportCommandWritesTheEventsAndReportsTheOutcome)
                     more.room("R1"), 0, 2, 2, 1, 4);
         ui::setMenuItemDimmed(mainMenuBar, "EXPORT_MDL", false);
 
-        driver->answerPopup(1);
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "EXPORT_MDL"));
-        ASSERT_EQ(1u, driver->popupsShown().size());
-        EXPECT_EQ(MESSAGE_TITLE, driver->popupsShown()[0].title);
-        EXPECT_EQ(OPERATION_SUCCESS, driver->popupsShown()[0].message);
+        EXPECT_TRUE(driver->popupsShown().empty()) << "a successful export says nothing";
         std::optional<std::string> count;
         ASSERT_EQ(0, raw.queryValue("select count(*) from mdl_event where courseid = 1", {}, count));
         EXPECT_EQ("4", count.value_or(""));
@@ -328,9 +325,10 @@ TEST_F(MoodleScreen, ExportCommandWritesTheEventsAndReportsTheOutcome)
         ASSERT_EQ(0, raw.execute("drop table mdl_event"));
         driver->answerPopup(1);
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "EXPORT_MDL"));
-        ASSERT_EQ(2u, driver->popupsShown().size());
-        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[1].title);
-        EXPECT_NE(std::string::npos, driver->popupsShown()[1].message.find("Error deleting from moodle database!"));
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[0].title);
+        EXPECT_EQ(0u, driver->popupsShown()[0].message.find(MAIN_DB_EXPORT_FAILED));
+        EXPECT_NE(std::string::npos, driver->popupsShown()[0].message.find("Error deleting from moodle database!"));
         EXPECT_EQ(0, driver->unexpected());
     });
 }
