@@ -10,6 +10,7 @@
 #include "database/dbsettings.h"
 #include "model/calendar.h"
 #include "model/course.h"
+#include "model/settings.h"
 #include "model/group.h"
 #include "model/log.h"
 #include "model/messages.h"
@@ -398,7 +399,8 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
         return -1;
     }
     MdlEventBatch batch(gConnection, dbSettings.commit_step);
-    const int stopEvery = std::atoi(MDE_STOP_EXPORT.c_str());
+    // Every MoodleRetries-th course that cannot be paired asks whether to stop.
+    const int stopEvery = settings().advanced.MoodleRetries;
     std::vector<int> courses;
     for (const Course* c : P().courseMap) courses.push_back(c->id);
     const int count = static_cast<int>(courses.size());
@@ -410,10 +412,7 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
         int64_t mdlId = 0;
         if (getMdlCourseId(course, &mdlId) != MDL_FOUND) {
             ++unpaired;
-            if (stopEvery > 0 && unpaired % stopEvery == 0 &&
-                xlcConfirmPopup(CONFIRMATION_TITLE,
-                                fmtMsg("%d courses could not be paired with Moodle courses. Stop the export?",
-                                       unpaired)) == 1)
+            if (stopEvery > 0 && unpaired % stopEvery == 0 && xlcConfirmPopup(CONFIRMATION_TITLE, MDE_STOP_EXPORT) == 1)
                 break;
             continue;
         }

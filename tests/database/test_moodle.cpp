@@ -13,6 +13,7 @@
 #include "database/dbsettings.h"
 #include "database/moodle.h"
 #include "model/calendar.h"
+#include "model/settings.h"
 #include "model/course.h"
 #include "model/group.h"
 #include "model/messages.h"
@@ -249,10 +250,11 @@ protected:
         }
         savedServices_ = services();
         savedNotFound_ = MDE_COURSE_NOT_FOUND;
-        savedStopEvery_ = MDE_STOP_EXPORT;
+        savedStopEvery_ = settings().advanced.MoodleRetries;
         restore_ = true;
         MDE_COURSE_NOT_FOUND = "Course '%s' (code '%s', short name '%s') not found";
-        MDE_STOP_EXPORT = "0";
+        settings().advanced.MoodleRetries = 0;
+        MDE_STOP_EXPORT = "Stop the export?";
         ASSERT_EQ(0, setSchoolYearData(1, 9, 2025));
         writeSettings(prefix_, 1024);
         ASSERT_EQ(0, raw_.open(connStr_)) << raw_.errorMessage();
@@ -297,7 +299,7 @@ protected:
         if (!restore_) return;
         services() = savedServices_;
         MDE_COURSE_NOT_FOUND = savedNotFound_;
-        MDE_STOP_EXPORT = savedStopEvery_;
+        settings().advanced.MoodleRetries = savedStopEvery_;
         NeedToBeSaved(0);
         setSchoolYearData(4, 10, 2014);
     }
@@ -363,7 +365,8 @@ protected:
 
 private:
     Services savedServices_;
-    std::string savedNotFound_, savedStopEvery_;
+    std::string savedNotFound_;
+    int savedStopEvery_ = 0;
     bool restore_ = false;
 };
 
@@ -536,7 +539,7 @@ TEST_P(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
 
 TEST_P(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
 {
-    MDE_STOP_EXPORT = "2";
+    settings().advanced.MoodleRetries = 2;
     vt::test::ModelBuilder b;
     for (const char* name : {"C1", "C2", "C3", "C4", "C5"}) b.course(name, {});
     struct Case {
@@ -550,6 +553,7 @@ TEST_P(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
         EXPECT_EQ(0, MdlExportSchedules());
         EXPECT_EQ(c.prompts, prompts.size()) << "answer " << c.answer;
         EXPECT_EQ(c.confirms, confirms.size()) << "answer " << c.answer;
+        for (const std::string& q : confirms) EXPECT_EQ(MDE_STOP_EXPORT, q);
     }
 }
 
