@@ -2,6 +2,8 @@
 // the About box.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "model/collation.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -410,6 +412,32 @@ TEST_F(Help, HelpFileFallsBackByLanguage)
     EXPECT_NE(path.find("VeskTimetableHelp_lng2.html"), std::string::npos);
     EXPECT_EQ(GetHelpFilename(path, 7), 0);
     EXPECT_NE(path.find("VeskTimetableHelp_lng2.html"), std::string::npos);
+}
+
+TEST(HelpFiles, EveryMappedTopicHasAChapterInEachShippedHelpFile)
+{
+    const std::string map = vt::sys::findShippedFile("Help/HelpMap.ini");
+    ASSERT_FALSE(map.empty());
+    std::vector<std::string> files;
+    for (const char* name : {"Help/VeskTimetableHelp_lng1.html", "Help/VeskTimetableHelp_lng2.html"}) {
+        const std::string path = vt::sys::findShippedFile(name);
+        ASSERT_FALSE(path.empty()) << name;
+        files.push_back(vt::test::readFile(path));
+    }
+    std::istringstream lines(vt::test::readFile(map));
+    int topics = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (line.empty() || line[0] == ';' || line[0] == '[' || eq == std::string::npos) continue;
+        std::string number = line.substr(eq + 1);
+        while (!number.empty() && (number.back() == '\r' || number.back() == ' ')) number.pop_back();
+        ++topics;
+        for (size_t f = 0; f < files.size(); ++f)
+            EXPECT_NE(std::string::npos, files[f].find("id=\"topic" + number + "\""))
+                << line << " in help file " << f + 1;
+    }
+    EXPECT_GT(topics, 40);
+    EXPECT_NE(std::string::npos, vt::test::readFile(map).find("MdlMessage=560"));
 }
 
 TEST_F(Help, F1OpensTheTopicAndEscEndsAModalScreen)
