@@ -64,15 +64,29 @@ struct Connection::Impl {
     std::string error;
     std::string dbms;
 
-    // Model text (CP1250) -> database side.
-    std::string toDb(const std::string& s) const
+    // Model text (CP1250) -> database side. A text holding a NUL byte (which
+    // drivers cut or refuse) or a character the database encoding cannot
+    // hold fails with `error` set, so nothing is written changed.
+    bool toDb(const std::string& s, std::string& out, const char* what)
     {
-        switch (enc) {
-        case Enc::Cp1250: return s;
-        case Enc::Utf8: return vt::text::cp1250ToUtf8(s);
-        case Enc::Other: return vt::text::convert(s, "WINDOWS-1250", encoding.c_str()).text;
+        if (s.find('\0') != std::string::npos) {
+            error = std::string(what) + " holds a NUL byte";
+            return false;
         }
-        return s;
+        switch (enc) {
+        case Enc::Cp1250: out = s; return true;
+        case Enc::Utf8: out = vt::text::cp1250ToUtf8(s); return true;
+        case Enc::Other: {
+            vt::text::Converted c = vt::text::convert(s, "WINDOWS-1250", encoding.c_str());
+            if (c.invalid || c.replaced != 0) {
+                error = std::string(what) + " cannot be converted to " + encoding;
+                return false;
+            }
+            out = std::move(c.text);
+            return true;
+        }
+        }
+        return false;
     }
     // Database side -> model text (CP1250).
     std::string fromDb(const std::string& s) const
@@ -107,6 +121,8 @@ struct Connection::Impl {
         if (all.empty())
             all = fallback;
         error = fromDb(all);
+        if (error.empty())
+            error = all;
     }
 
     bool ensureEnv()
@@ -141,7 +157,9 @@ struct Connection::Impl {
     // `texts`/`ints`/`lens` until execution ends.
     bool run(SQLHSTMT h, const std::string& sql, const Params& params)
     {
-        std::string stmt = toDb(sql);
+        std::string stmt;
+        if (!toDb(sql, stmt, "the statement"))
+            return false;
         SQLRETURN rc;
         if (params.empty()) {
             rc = SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(stmt.data()), static_cast<SQLINTEGER>(stmt.size()));
@@ -163,7 +181,8 @@ struct Connection::Impl {
                     rc = SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &ints[i], 0,
                                           &lens[i]);
                 } else if (std::holds_alternative<std::string>(p)) {
-                    texts[i] = toDb(std::get<std::string>(p));
+                    if (!toDb(std::get<std::string>(p), texts[i], "a text value"))
+                        return false;
                     lens[i] = static_cast<SQLLEN>(texts[i].size());
                     SQLULEN column = texts[i].empty() ? 1 : texts[i].size();
                     SQLSMALLINT sqlType = texts[i].size() > kLongText ? SQL_LONGVARCHAR : SQL_VARCHAR;
@@ -333,6 +352,11 @@ int Connection::close()
     if (impl_->connected && !ok(SQLDisconnect(impl_->dbc))) {
         impl_->diag(SQL_HANDLE_DBC, impl_->dbc, "disconnect failed");
         result = -1;
+        // Some drivers refuse inside a transaction; a handle still connected
+        // cannot be freed, so the transaction is rolled back and the
+        // disconnect tried again.
+        if (ok(SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK)) && ok(SQLDisconnect(impl_->dbc)))
+            impl_->error += "; the open transaction was rolled back";
     }
     impl_->release();
     return result;

@@ -6,7 +6,9 @@
 //
 // Texts cross this interface as CP1250 (the model's encoding). A connection
 // whose text encoding is set to anything else converts parameters and
-// fetched texts through platform/text at this edge.
+// fetched texts through platform/text at this edge. A statement or text
+// parameter holding a NUL byte, or a character the database encoding cannot
+// hold, fails (-1) instead of reaching the database cut or changed.
 //
 // Values are passed as bound parameters ('?' markers), never spliced into
 // the statement text. Functions return 0 on success and -1 on failure;
@@ -37,8 +39,9 @@ public:
     // Opens the connection (closes an open one first). `loginTimeoutSeconds`
     // 0 leaves the driver's default.
     int open(const std::string& connectionString, int loginTimeoutSeconds = 15);
-    // Closes the connection; -1 when the driver refused (the handle is
-    // released all the same). Closing a closed connection gives 0.
+    // Closes the connection; -1 when the driver refused (an open transaction
+    // is then rolled back and the handle released all the same). Closing a
+    // closed connection gives 0.
     int close();
     bool isOpen() const;
     // The database product's name as the driver reports it ("SQLite",

@@ -218,6 +218,38 @@ TEST_P(DbConnectionTest, Utf8DatabaseTextsAreConvertedAtTheEdge)
     EXPECT_EQ("1", v.value_or(""));
 }
 
+TEST_P(DbConnectionTest, ClosingInsideATransactionRollsBackAndReleasesTheDatabase)
+{
+    ASSERT_EQ(0, db_.setAutocommit(false)) << db_.errorMessage();
+    ASSERT_EQ(0, db_.execute("INSERT INTO " + table_ + " (id) VALUES (1)"));
+    if (db_.close() != 0) {
+        EXPECT_NE(std::string::npos, db_.errorMessage().find("rolled back")) << db_.errorMessage();
+    }
+    EXPECT_FALSE(db_.isOpen());
+
+    // The database is free for a writer at once (a SQLite lock would time out).
+    const std::string wait = std::string(GetParam().name) == "sqlite" ? ";Timeout=500" : "";
+    ASSERT_EQ(0, db_.open(connStr_ + wait)) << db_.errorMessage();
+    EXPECT_EQ(0, db_.execute("INSERT INTO " + table_ + " (id) VALUES (2)")) << db_.errorMessage();
+    std::vector<Row> rows;
+    ASSERT_EQ(0, db_.query("SELECT id FROM " + table_, {}, rows)) << db_.errorMessage();
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("2", rows[0][0].value_or(""));
+}
+
+TEST_P(DbConnectionTest, TextsWithANulByteAreRefusedRatherThanCut)
+{
+    const std::string nul("ab\0cd", 5);
+    EXPECT_EQ(-1, db_.execute("INSERT INTO " + table_ + " (id, note) VALUES (1, ?)", {nul}));
+    EXPECT_NE(std::string::npos, db_.errorMessage().find("NUL")) << db_.errorMessage();
+    EXPECT_EQ(-1, db_.execute("INSERT INTO " + table_ + " (id, note) VALUES (2, '" + nul + "')"));
+    EXPECT_NE(std::string::npos, db_.errorMessage().find("NUL")) << db_.errorMessage();
+    std::vector<Row> rows;
+    EXPECT_EQ(-1, db_.query("SELECT id FROM " + table_ + " WHERE note = ?", {nul}, rows));
+    ASSERT_EQ(0, db_.query("SELECT id FROM " + table_, {}, rows)) << db_.errorMessage();
+    EXPECT_TRUE(rows.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DbConnectionTest, ::testing::Values(kSqlite, kPostgres),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -249,6 +281,51 @@ TEST(DbConnection, BadConnectionStringsFailCleanly)
     EXPECT_EQ(0, db.close());
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(0, db.close());
+}
+
+TEST(DbConnection, TextsTheDatabaseEncodingCannotHoldAreRefused)
+{
+    struct Case {
+        const char* encoding;
+        std::string text;
+        const char* storedHex;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"ISO-8859-2", "\x8A" "a", "A961"},  // S caron has a Latin-2 form
+        {"ISO-8859-2", "\x80", nullptr},    // the euro sign has none
+        {"ISO-8859-2", "a\x84" "b", nullptr},
+        {"NO-SUCH-ENCODING", "plain", nullptr},
+    };
+    vt::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding + std::string(" ") + c.text);
+        Connection db;
+        ASSERT_EQ(0, db.open("Driver=SQLite3;Database=" + dir.file("enc.db"))) << db.errorMessage();
+        db.execute("DROP TABLE t");
+        ASSERT_EQ(0, db.execute("CREATE TABLE t (name TEXT)"));
+        db.setTextEncoding(c.encoding);
+        const std::string sqlCases[] = {"INSERT INTO t VALUES (?)", "INSERT INTO t VALUES ('" + c.text + "')"};
+        for (const std::string& sql : sqlCases) {
+            const bool literal = sql.find('?') == std::string::npos;
+            int rc = literal ? db.execute(sql) : db.execute(sql, {c.text});
+            if (c.storedHex) {
+                EXPECT_EQ(0, rc) << db.errorMessage();
+            } else {
+                EXPECT_EQ(-1, rc);
+                EXPECT_NE(std::string::npos, db.errorMessage().find(c.encoding)) << db.errorMessage();
+            }
+        }
+        db.setTextEncoding("CP1250");
+        std::vector<Row> rows;
+        ASSERT_EQ(0, db.query("SELECT hex(name) FROM t", {}, rows)) << db.errorMessage();
+        if (c.storedHex) {
+            ASSERT_EQ(2u, rows.size());
+            EXPECT_EQ(c.storedHex, rows[0][0].value_or(""));
+            EXPECT_EQ(c.storedHex, rows[1][0].value_or(""));
+        } else {
+            EXPECT_TRUE(rows.empty());
+        }
+    }
 }
 
 TEST(DbText, MaskConnectionStringHidesPasswordsOnly)
