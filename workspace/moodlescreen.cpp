@@ -132,8 +132,9 @@ void post(int panel)
         MdlDisconnect();
         ui::setWaitCursor(false);
     }
-    if (SaveToFile(MdlSubjectPath(), subject) != 0 || SaveToFile(MdlBodyPath(), body) != 0 ||
-        SaveToFileLL(MdlUserPath(), user > 0 ? user : 0) != 0)
+    // Only a message that went out replaces the remembered one.
+    if (ok && (SaveToFile(MdlSubjectPath(), subject) != 0 || SaveToFile(MdlBodyPath(), body) != 0 ||
+               SaveToFileLL(MdlUserPath(), user > 0 ? user : 0) != 0))
         qmzLog(LOG_WARNING, "The Moodle message could not be remembered in the data folder");
     setStatus(panel, ok ? MDL_POSTED_TEXT : MDL_POST_FAILED_TEXT, !ok);
 }

@@ -250,9 +250,13 @@ TEST_F(MoodleScreen, PostingRemembersTheMessageAndShowsTheOutcome)
         EXPECT_EQ("Tuesday's lecture moves to R2.", vt::test::readFile(MdlBodyPath()));
         EXPECT_EQ(3, ReadFromFileLL(MdlUserPath()));
 
-        // The pairing prompt for Loose is cancelled: the post fails.
+        // The pairing prompt for Loose is cancelled: the post fails, and the
+        // message posted last stays remembered.
         whenScreen([&](int p) {
             driver->answerPopup(2);
+            ui::setText(p, "SUBJECT", "Not posted");
+            ui::setText(p, "BODY", "Never sent.");
+            ui::setText(p, "USER_ID", "4");
             EXPECT_TRUE(driver->click(p, "POST"));
             failed = ui::text(p, "STATUS");
             failedColor = ui::textColor(p, "STATUS");
@@ -262,6 +266,9 @@ TEST_F(MoodleScreen, PostingRemembersTheMessageAndShowsTheOutcome)
         EXPECT_EQ(MDL_POST_FAILED_TEXT, failed);
         EXPECT_EQ(0xFF0000u, failedColor);
         EXPECT_EQ(1u, postedCourses().size());
+        EXPECT_EQ("Room change", vt::test::readFile(MdlSubjectPath()));
+        EXPECT_EQ("Tuesday's lecture moves to R2.", vt::test::readFile(MdlBodyPath()));
+        EXPECT_EQ(3, ReadFromFileLL(MdlUserPath()));
         EXPECT_EQ(0, driver->unexpected());
     });
 }
