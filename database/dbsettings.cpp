@@ -230,7 +230,11 @@ int DisconnectFromExportDB()
 
 int handleError(const std::string& sqlText, const vt::db::Connection& handle)
 {
-    const std::string& error = handle.errorMessage();
+    return handleError(sqlText, handle.errorMessage());
+}
+
+int handleError(const std::string& sqlText, const std::string& error)
+{
     dbSqlLog("SQL error\n%s", error.c_str());
     // A statement of many rows would make a popup taller than the screen,
     // its buttons out of reach: the popup shows its beginning.

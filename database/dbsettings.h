@@ -105,6 +105,8 @@ int DisconnectFromExportDB();
 constexpr size_t SQL_ERROR_SHOWN_LIMIT = 2000;
 int handleError(const std::string& sqlText, const vt::db::Connection& handle);
 int handleError(const std::string& sqlText);  // on exportDbHandle()
+// The same with the error text given (secrets already hidden by the caller).
+int handleError(const std::string& sqlText, const std::string& errorText);
 
 // Logs the statement, runs it; logs "Execute SQL failed!" on failure. 0 or -1.
 int executeSQL(vt::db::Connection& handle, const std::string& sqlText, const vt::db::Params& params = {});

@@ -29,6 +29,27 @@ vt::db::Connection& batchConnection()
     return b.connection ? *b.connection : exportDbHandle();
 }
 
+void clearStatement(InsertBatch& b)
+{
+    b.statement.clear();
+    b.shownStatement.clear();
+    b.statementSecrets.clear();
+    b.rowCount = 0;
+}
+
+// `text` with every secret of the pending statement replaced by "****".
+std::string hideSecrets(std::string text, const std::vector<std::string>& secrets)
+{
+    for (const std::string& secret : secrets) {
+        size_t at = 0;
+        while ((at = text.find(secret, at)) != std::string::npos) {
+            text.replace(at, secret.size(), "****");
+            at += 4;
+        }
+    }
+    return text;
+}
+
 bool eightDigits(const std::string& s)
 {
     if (s.size() != 8)
@@ -57,10 +78,8 @@ void prepareInsertHandler(const char* format, ...)
     va_start(ap, format);
     b.header = vformat(format, ap);
     va_end(ap);
-    b.statement.clear();
-    b.shownStatement.clear();
+    clearStatement(b);
     b.pendingSecrets.clear();
-    b.rowCount = 0;
     b.headerActive = 1;
 }
 
@@ -88,6 +107,16 @@ int insertHandler(const char* format, ...)
     }
     std::string shownRow = b.row;
     for (const std::string& secret : b.pendingSecrets) {
+        // The value itself, doubled and plain, for the database's messages.
+        std::string doubled = secret.substr(1, secret.size() - 2);
+        std::string plain;
+        for (size_t i = 0; i < doubled.size(); ++i) {
+            plain += doubled[i];
+            if (doubled[i] == '\'' && i + 1 < doubled.size() && doubled[i + 1] == '\'')
+                ++i;
+        }
+        b.statementSecrets.push_back(doubled);
+        b.statementSecrets.push_back(plain);
         size_t at = 0;
         while ((at = shownRow.find(secret, at)) != std::string::npos) {
             shownRow.replace(at, secret.size(), "'****'");
@@ -123,19 +152,15 @@ int insertHandlerExecute()
         if (db.execute(b.statement) == 0)
             break;
         dbSqlLog("Execute SQL failed!");
-        if (handleError(b.shownStatement, db) != 1) {
+        if (handleError(b.shownStatement, hideSecrets(db.errorMessage(), b.statementSecrets)) != 1) {
             db.rollback();
             // The rows are given up; a later table starts from a clean batch.
-            b.statement.clear();
-            b.shownStatement.clear();
-            b.rowCount = 0;
+            clearStatement(b);
             b.headerActive = 0;
             return -1;
         }
     }
-    b.statement.clear();
-    b.shownStatement.clear();
-    b.rowCount = 0;
+    clearStatement(b);
     return 0;
 }
 

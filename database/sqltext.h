@@ -28,6 +28,9 @@ struct InsertBatch {
     // (getQuotedSecretString) appear as '****'.
     std::string shownStatement;
     std::vector<std::string> pendingSecrets;  // literals of the row being added
+    // Secret values of `statement` as a database message may repeat them
+    // (plain and with apostrophes doubled).
+    std::vector<std::string> statementSecrets;
     int rowCount = 0;       // rows in `statement` not yet sent
     // 1 from prepareInsertHandler until the table's statement is flushed by
     // insertHandlerFinish (link tables prepare their header once).

@@ -326,6 +326,36 @@ TEST_P(InsertBatchTest, SecretsReachTheTableButNotTheLogOrThePopup)
         EXPECT_EQ(std::string::npos, p.text.find("W0rd")) << p.text;
 }
 
+TEST_P(InsertBatchTest, ADatabaseMessageRepeatingASecretShowsItMasked)
+{
+    // The secret lands in the number column: PostgreSQL names the value it
+    // could not read, SQLite fails the check.
+    ASSERT_EQ(0, create(", check (City_Id < 100)")) << exportDbHandle().errorMessage();
+    const std::string secret = "pa'ss W0rd";
+    LogCapture log;
+    PopupRecorder popups;
+    popups.answers = {0};
+    prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
+    ASSERT_EQ(0, insertHandler("%d, 'a'", 1));
+    ASSERT_EQ(0, insertHandler("%s, 'b'", getQuotedSecretString(secret).c_str()));
+    EXPECT_EQ(-1, insertHandlerFinish());
+    ASSERT_EQ(1, popups.confirmCount());
+    for (const auto& e : log.entries())
+        EXPECT_EQ(std::string::npos, e.message.find("W0rd")) << e.message;
+    for (const auto& p : popups.popups)
+        EXPECT_EQ(std::string::npos, p.text.find("W0rd")) << p.text;
+
+    // The database's message is still there, and the next statement, which
+    // carries no secret, shows its values.
+    EXPECT_NE(std::string::npos, popups.popups[0].text.find(" | [")) << popups.popups[0].text;
+    popups.popups.clear();
+    prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
+    ASSERT_EQ(0, insertHandler("%d, %s", 500, getQuotedInsertString("W0rd").c_str()));
+    EXPECT_EQ(-1, insertHandlerFinish());
+    ASSERT_EQ(1u, popups.popups.size());
+    EXPECT_NE(std::string::npos, popups.popups[0].text.find("select 500, 'W0rd'")) << popups.popups[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, InsertBatchTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);
 
 // Dialects 1 and 2 read from a dummy table; SQLite gets tables of those names.
