@@ -35,6 +35,8 @@ vt::db::Connection gConnection;
 std::string gPrefix;
 std::string gLastError;
 MdlMapping gMapping;
+// The last one-row lookup failed in the database (not for its rows).
+bool gLookupFailed = false;
 
 void fail(const std::string& message)
 {
@@ -65,8 +67,10 @@ const std::optional<std::string>& firstColumn(const std::vector<vt::db::Row>& ro
 int singleId(const std::string& sql, const vt::db::Params& params, int64_t* id, bool* many)
 {
     *many = false;
+    gLookupFailed = false;
     std::vector<vt::db::Row> rows;
     if (querySQL(gConnection, sql, params, rows) != 0) {
+        gLookupFailed = true;
         fail(gConnection.errorMessage());
         return MDL_QUERY_ERROR;
     }
@@ -284,15 +288,16 @@ int queryForMdlUserName(int64_t userId, std::string& name)
 int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName)
 {
     if (!course) return MDL_NOT_FOUND;
+    // A lookup the database failed is no unknown short name: nothing to ask.
     std::string shortName = MdlMapName(gMapping, course->code);
     int r = queryForMdlCourseId(shortName, id);
-    if (r == MDL_FOUND) return r;
+    if (r == MDL_FOUND || gLookupFailed) return r;
     if (byName) {
         qmzLog(LOG_INFO, "Course '%s' could not be paired by code. Trying to pair it by name...",
                course->name.c_str());
         shortName = MdlMapName(gMapping, course->name);
         r = queryForMdlCourseId(shortName, id);
-        if (r == MDL_FOUND) return r;
+        if (r == MDL_FOUND || gLookupFailed) return r;
     }
     for (;;) {
         std::string typed = shortName;
@@ -305,7 +310,7 @@ int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName)
         NeedToBeSaved(1);
         shortName = MdlMapName(gMapping, typed);
         r = queryForMdlCourseId(shortName, id);
-        if (r == MDL_FOUND) return r;
+        if (r == MDL_FOUND || gLookupFailed) return r;
     }
 }
 
@@ -405,6 +410,7 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
     for (const Course* c : P().courseMap) courses.push_back(c->id);
     const int count = static_cast<int>(courses.size());
     int unpaired = 0;
+    std::string lookupError;  // the first course lookup the database failed
     for (int i = 0; i < count; ++i) {
         if (hooks.progress) hooks.progress(i + 1, count);
         Course* course = getCourseById(courses[static_cast<size_t>(i)]);
@@ -412,6 +418,8 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
         int64_t mdlId = 0;
         if (getMdlCourseId(course, &mdlId) != MDL_FOUND) {
             ++unpaired;
+            if (gLookupFailed && lookupError.empty())
+                lookupError = "Error reading the Moodle courses!\n" + gLastError;
             if (stopEvery > 0 && unpaired % stopEvery == 0 && xlcConfirmPopup(CONFIRMATION_TITLE, MDE_STOP_EXPORT) == 1)
                 break;
             continue;
@@ -422,7 +430,9 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
     MdlDisconnect();
     qmzLog(LOG_INFO, "Moodle export: %d events of %d courses written, %d courses not paired", batch.rowsSent(),
            count, unpaired);
-    return flushed == 0 && !batch.failed() ? 0 : -1;
+    if (flushed == 0 && !batch.failed() && lookupError.empty()) return 0;
+    if (!lookupError.empty() && !batch.failed()) fail(lookupError);
+    return -1;
 }
 
 // ---------------------------------------------------------------- messages

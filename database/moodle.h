@@ -87,7 +87,8 @@ int queryForMdlUserName(int64_t userId, std::string& name);
 // mdl.mapping, then (byName) its name the same way, then a prompt for the
 // short name. A typed short name becomes the course's code (the project is
 // marked changed) and is looked up again. MDL_FOUND, or the failed lookup's
-// result when the user cancelled.
+// result when the user cancelled; a lookup the database failed ends the
+// pairing with MDL_QUERY_ERROR and no prompt.
 int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName);
 int getMdlCourseId(Course* course, int64_t* id);
 
@@ -125,7 +126,8 @@ struct MdlExportHooks {
     std::function<void(int done, int count)> progress;
 };
 // The whole export. 0 when every event was written (also after the user
-// stopped it), -1 when connecting, deleting or writing failed.
+// stopped it), -1 when connecting, deleting or writing failed or the
+// database failed to look up a course (that course is skipped).
 int MdlExportSchedules(const MdlExportHooks& hooks = {});
 
 // Posts one news message (subject, body) as the Moodle user into the news

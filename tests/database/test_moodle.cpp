@@ -576,6 +576,29 @@ TEST_P(MoodleDb, FailuresOfTheExportAreReported)
     for (const auto& e : log.entries()) EXPECT_EQ(std::string::npos, e.message.find("secret")) << e.message;
 }
 
+TEST_P(MoodleDb, FailedCourseLookupIsAnErrorNotAnUnknownShortName)
+{
+    vt::test::ModelBuilder b;
+    Course* c = getCourseById(b.course("Mechanics", {}));
+    c->code = "MECH";
+    exec("drop table mdl_course");
+    answers = {"typed", "typed"};
+
+    ASSERT_EQ(0, MdlConnect());
+    int64_t id = -1;
+    EXPECT_EQ(MDL_QUERY_ERROR, getMdlCourseId(c, &id));
+    EXPECT_TRUE(prompts.empty()) << "nothing to type when the database cannot be asked";
+    EXPECT_EQ("MECH", c->code);
+    EXPECT_FALSE(IsProjectChanged());
+    MdlDisconnect();
+
+    // The export goes on past such a course but does not report success.
+    EXPECT_EQ(-1, MdlExportSchedules());
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ("MECH", c->code);
+    EXPECT_FALSE(MdlLastError().empty());
+}
+
 TEST_P(MoodleDb, BadPrefixIsRefusedBeforeConnecting)
 {
     for (const char* prefix : {"mdl_course; drop table mdl_user; --", "", "1mdl", "md l"}) {
