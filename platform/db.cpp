@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -529,10 +530,27 @@ std::string HidePasswords(std::string text, const std::string& connectionString)
         if (!p.password || p.valueEnd <= p.valueBegin)
             continue;
         std::string value = connectionString.substr(p.valueBegin, p.valueEnd - p.valueBegin);
-        // A braced value may also appear without its braces.
+        // The value as written, without the blanks around it, and as the
+        // driver reads a braced value: braces off, "}}" standing for '}'.
         std::vector<std::string> forms{value};
-        if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
-            forms.push_back(value.substr(1, value.size() - 2));
+        size_t a = value.find_first_not_of(" \t");
+        size_t b = value.find_last_not_of(" \t");
+        std::string bare = a == std::string::npos ? std::string() : value.substr(a, b - a + 1);
+        forms.push_back(bare);
+        if (bare.size() >= 2 && bare.front() == '{' && bare.back() == '}') {
+            std::string inner = bare.substr(1, bare.size() - 2);
+            forms.push_back(inner);
+            std::string unescaped;
+            for (size_t i = 0; i < inner.size(); ++i) {
+                unescaped += inner[i];
+                if (inner[i] == '}' && i + 1 < inner.size() && inner[i + 1] == '}')
+                    ++i;
+            }
+            forms.push_back(unescaped);
+        }
+        // Longest first, so that a longer form is not left half hidden.
+        std::sort(forms.begin(), forms.end(),
+                  [](const std::string& x, const std::string& y) { return x.size() > y.size(); });
         for (const std::string& form : forms) {
             if (form.empty())
                 continue;

@@ -363,6 +363,10 @@ TEST(DbText, HidePasswordsRemovesEveryCopyOfTheValue)
         {"saw p;w", "DSN=x;Password={p;w}", "saw ****"},
         {"nothing to hide", "DSN=x;UID=s3cret", "nothing to hide"},
         {"empty", "DSN=x;PWD=", "empty"},
+        // The password the server gets: braces taken off, "}}" read as '}', blanks around it dropped.
+        {"saw a}b and a}}b", "DSN=x;PWD={a}}b}", "saw **** and ****"},
+        {"user u, password s3cret.", "DSN=x;UID=u;PWD= s3cret ;", "user u, password ****."},
+        {"bad [ p w ]", "DSN=x;Password = { p w } ", "bad [****]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.out, HidePasswords(c.text, c.connection)) << c.text;
