@@ -385,6 +385,13 @@ int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEvent
         const TurnPart* tp = GetTurnPartFromCourseById(&course, s.turn_part_id);
         const CoursePart* part = tp && tp->turn ? tp->turn->coursePart : nullptr;
         const std::string typeName = part ? mapTurnType(part->type) : std::string();
+        // The next export finds its events by their type name; events without
+        // one would never be replaced and pile up with every export.
+        if (typeName.empty()) {
+            qmzLog(LOG_WARNING, "Lesson %d of course '%s' has no execution type name and is not exported to Moodle",
+                   s.id, course.name.c_str());
+            continue;
+        }
         const std::string name = MdlEventName(course, typeName);
         const std::string description = MdlEventDescription(typeName, tp);
         for (const MdlEventTime& t : MdlLessonTimes(s))

@@ -118,7 +118,9 @@ private:
     bool failed_ = false;
 };
 
-// The events of the course's lessons. 0 or -1 (a failed flush).
+// The events of the course's lessons. A lesson without an execution type
+// name is left out (logged): its events could not be replaced later.
+// 0 or -1 (a failed flush).
 int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEventBatch& batch);
 
 struct MdlExportHooks {

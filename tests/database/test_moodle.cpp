@@ -537,6 +537,33 @@ TEST_P(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
     }
 }
 
+TEST_P(MoodleDb, ARepeatedExportReplacesItsEventsWithoutDoublingAny)
+{
+    exec("insert into mdl_course (id, shortname) values (21, 'MECH')");
+    vt::test::ModelBuilder b;
+    const int lecture = b.execType("Lecture");
+    const int unnamed = b.execType("");
+    const int br = b.branch(b.program("Physics", 1), "Physics 1", 1);
+    const int gA = b.group("A", br);
+    const int room = b.room("R1");
+    const int mech = b.course("Mechanics", {br});
+    getCourseById(mech)->code = "MECH";
+    b.lesson(mech, b.turnPart(b.turn(b.coursePart(mech, lecture)), {gA}), room, 0, 2, 2, 1, 2);
+    // Lessons whose events carry no type name cannot be told apart from
+    // other calendar events by the next export.
+    b.lesson(mech, b.turnPart(b.turn(b.coursePart(mech, unnamed)), {gA}), room, 1, 2, 2, 1, 2);
+    b.lesson(mech, 999, room, 2, 2, 2, 1, 2);  // its turn part is gone
+
+    vt::test::LogCapture log;
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_EQ(0, MdlExportSchedules()) << "run " << run;
+        EXPECT_EQ("2", value("select count(*) from mdl_event")) << "run " << run;
+        EXPECT_EQ("0", value("select count(*) from mdl_event where description not like 'Lecture, %'"))
+            << "run " << run;
+    }
+    EXPECT_TRUE(log.contains("not exported"));
+}
+
 TEST_P(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
 {
     settings().advanced.MoodleRetries = 2;
