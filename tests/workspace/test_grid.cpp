@@ -24,6 +24,7 @@
 #include "project/recovery.h"
 #include "shellfixture.h"
 #include "workspace/grid.h"
+#include "workspace/gridinteraction.h"
 #include "workspace/gridlayout.h"
 #include "workspace/shell.h"
 
@@ -308,12 +309,18 @@ TEST_F(Grid, SelectorCascadeDrivesTheGroupCourseAndStudentViews)
         expectTablesShowImage(LastGridImage());
 
         ChangeView(VIEW_STUDENT);
-        if (ui::itemCount(mainPanel, "STUDENT") > 0) {
-            chooseValue("STUDENT", ui::itemValue(mainPanel, "STUDENT", 0));
-            req = CurrentGridRequest();
-            EXPECT_EQ(shownLessons(), expectedLessons(req));
-            expectTablesShowImage(LastGridImage());
-        }
+        ASSERT_GT(ui::itemCount(mainPanel, "STUDENT"), 0);
+        const int student = ui::itemValue(mainPanel, "STUDENT", 0);
+        setWeek(busiestWeek([&](const Schedule& l) {
+            const TurnPart* tp = getTurnPartByCourseAndId(l.course_id, l.turn_part_id);
+            return tp && IntListContainsAny(&getStudentById(student)->groups, &tp->groups);
+        }));
+        chooseValue("STUDENT", student);
+        req = CurrentGridRequest();
+        EXPECT_EQ(req.studentId, student);
+        EXPECT_EQ(shownLessons(), expectedLessons(req));
+        EXPECT_FALSE(shownLessons().empty());
+        expectTablesShowImage(LastGridImage());
         EXPECT_EQ(GetSelectedBranch() == nullptr, GetWorkspaceCurrentSelector()->state->branch == 0);
         ChangeView(VIEW_ROOM);
         EXPECT_EQ(GetSelectedBranch(), nullptr);
@@ -343,13 +350,24 @@ TEST_F(Grid, WeekSliderArrowsKeysAndDateField)
         EXPECT_NE(ui::text(mainPanel, "WEEK").find("(10)"), std::string::npos);
         EXPECT_TRUE(driver->key(mainPanel, "WEEKSLIDE", ui::KEY_LEFT));
         EXPECT_EQ(GetSelectedWeek(), 9);
-        // The ends.
+        // The ends: arrows and keys stop at weeks 1 and 52, and the grid still shows that week.
         setWeek(52);
         EXPECT_TRUE(driver->click(mainPanel, "RIGHTARROW"));
         EXPECT_EQ(GetSelectedWeek(), 52);
+        EXPECT_TRUE(driver->key(mainPanel, "WEEKSLIDE", ui::KEY_RIGHT));
+        EXPECT_EQ(GetSelectedWeek(), 52);
+        EXPECT_EQ(CurrentGridRequest().week, 52);
+        EXPECT_NE(ui::text(mainPanel, "WEEK").find("(52)"), std::string::npos);
+        EXPECT_TRUE(driver->key(mainPanel, "WEEKSLIDE", ui::KEY_LEFT));
+        EXPECT_EQ(GetSelectedWeek(), 51);
         setWeek(1);
         EXPECT_TRUE(driver->click(mainPanel, "LEFTARROW"));
         EXPECT_EQ(GetSelectedWeek(), 1);
+        EXPECT_TRUE(driver->key(mainPanel, "WEEKSLIDE", ui::KEY_LEFT));
+        EXPECT_EQ(GetSelectedWeek(), 1);
+        EXPECT_NE(ui::text(mainPanel, "WEEK").find("(1)"), std::string::npos);
+        EXPECT_TRUE(driver->click(mainPanel, "RIGHTARROW"));
+        EXPECT_EQ(GetSelectedWeek(), 2);
         // The slider empties the date text.
         ui::setText(mainPanel, "DATE", "x");
         setWeek(3);
@@ -357,10 +375,14 @@ TEST_F(Grid, WeekSliderArrowsKeysAndDateField)
 
         // Date field: a week number, a date, a wrong week.
         ui::setText(mainPanel, "DATE", "");
-        EXPECT_TRUE(driver->typeText(mainPanel, "DATE", "12"));
-        EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
-        EXPECT_EQ(GetSelectedWeek(), 12);
-        EXPECT_EQ(CurrentGridRequest().week, 12);
+        for (int week : {12, 52, 1}) {
+            ui::setText(mainPanel, "DATE", "");
+            EXPECT_TRUE(driver->typeText(mainPanel, "DATE", std::to_string(week)));
+            EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
+            EXPECT_EQ(GetSelectedWeek(), week);
+            EXPECT_EQ(CurrentGridRequest().week, week);
+        }
+        EXPECT_TRUE(driver->popupsShown().empty());
         int md = 0, mm = 0, year = 0;
         getDMFromWDOW(20, 2, &md, &mm, &year);  // the Wednesday of week 20
         ui::setText(mainPanel, "DATE", "");
@@ -377,6 +399,60 @@ TEST_F(Grid, WeekSliderArrowsKeysAndDateField)
         EXPECT_EQ(GetSelectedWeek(), 20);
         EXPECT_EQ(ui::focusedCtrl(mainPanel), ui::ctrlId(mainPanel, "DATE"));
     });
+}
+
+TEST_F(Grid, WithSundayFirstTheFirstColumnIsPaintedAndHitAsSunday)
+{
+    const Settings saved = settings();
+    run([&] {
+        settings().settingsFlags |= SHOW_SATURDAYS | SHOW_SUNDAYS | FIRST_IS_SUNDAY;
+        SetDayOrder();
+        LoadDays();
+        ChangeView(VIEW_ROOM);
+        SetZoom(mainPanel, true);
+        // One lesson of a room moves to Sunday, another to Saturday; the room has no other weekend lessons.
+        Schedule& sunday = P().scheduleArray.front();
+        const int room = sunday.room_id, week = sunday.fromWeek;
+        Schedule* saturday = nullptr;
+        for (Schedule& l : P().scheduleArray)
+            if (l.id != sunday.id && l.room_id == room && l.fromWeek <= week && week <= l.toWeek) {
+                if (!saturday) saturday = &l;
+                else ASSERT_LT(l.day, 5);
+            }
+        ASSERT_NE(saturday, nullptr);
+        sunday.day = 6;
+        saturday->day = 5;
+        const int sundayId = sunday.id, saturdayId = saturday->id;
+        setWeek(week);
+        chooseValue("ROOM", room);
+        EXPECT_EQ(ui::columnLabel(mainPanel, "TABLE", 2).rfind(MAIN_FULL_DOW_0 + ", ", 0), 0u);
+        struct Case {
+            int lesson;
+            int column;  // 1-based
+            const std::string& dayName;
+        } cases[] = {
+            {sundayId, 1, MAIN_FULL_DOW_6},
+            {saturdayId, 7, MAIN_FULL_DOW_5},
+        };
+        for (const Case& c : cases) {
+            const Schedule* l = GetScheduleById(c.lesson);
+            SCOPED_TRACE("lesson " + std::to_string(c.lesson) + " in column " + std::to_string(c.column));
+            EXPECT_EQ(ui::columnLabel(mainPanel, "TABLE", c.column).rfind(c.dayName + ", ", 0), 0u);
+            const std::string text = ui::cellText(mainPanel, "TABLE", l->start + 1, c.column);
+            EXPECT_NE(text.find(getCourseById(l->course_id)->name), std::string::npos) << text;
+            // A right click on that cell of either grid finds the lesson.
+            for (const char* table : {"TABLE", "TABLE_2"}) {
+                SetZoom(mainPanel, std::string(table) == "TABLE");
+                driver->answerMenu("");
+                ASSERT_TRUE(driver->rightClickCell(mainPanel, table, l->start + 1, c.column)) << table;
+                EXPECT_EQ(SelectedGridLesson(), c.lesson) << table;
+            }
+        }
+        expectTablesShowImage(LastGridImage());
+    });
+    settings() = saved;
+    SetDayOrder();
+    LoadDays();
 }
 
 TEST_F(Grid, ZoomSwitchesBetweenTheGridsAndBothAreFilled)
