@@ -156,12 +156,16 @@ std::string_view DefaultSortUpper() { return defaults().upper; }
 
 int LoadSorting()
 {
-    const std::string path = vt::sys::dataPath("sortorder");
+    // The data folder's file first, then the shipped one (copied on first run).
+    std::string path = vt::sys::dataPath("sortorder");
     if (!vt::sys::fileExists(path)) {
         vt::sys::copyFirstRunFiles({"sortorder"});
         if (!vt::sys::fileExists(path)) {
+            const std::string shipped = vt::sys::findShippedFile("sortorder");
             std::string err;
-            if (!vt::sys::writeFileAtomic(path, defaultFileText(), false, &err))
+            if (!shipped.empty())
+                path = shipped;
+            else if (!vt::sys::writeFileAtomic(path, defaultFileText(), false, &err))
                 qmzLog(LOG_MINOR, "Cannot write the default sorting: %s", err.c_str());
         }
     }

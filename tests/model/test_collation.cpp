@@ -166,6 +166,27 @@ TEST_F(CollationTest, MissingSortorderIsCopiedOnFirstRun)
               SortOrderString());
 }
 
+TEST_F(CollationTest, ShippedSortorderIsReadWhenTheDataFolderCannotHoldOne)
+{
+    vt::test::TempDir shipped;
+    vt::test::writeFile(shipped.file("sortorder"), ".-\nabc\nABC\n");
+    vt::sys::setResourceFolder(shipped.path());
+    struct ResourceGuard {
+        ~ResourceGuard() { vt::sys::setResourceFolder(""); }
+    } resourceGuard;
+    vt::test::ScopedDataFolder data;
+    vt::sys::setDataFolder("/proc/no-such-folder/");
+    vt::test::LogCapture log;
+    EXPECT_EQ(0, LoadSorting());
+    EXPECT_EQ(".-abcABC", SortOrderString());
+    EXPECT_FALSE(log.contains("Invalid sorting"));
+    // A sortorder in the data folder comes first.
+    vt::sys::setDataFolder(data.path());
+    vt::test::writeFile(data.file("sortorder"), "-\nba\nBA\n");
+    EXPECT_EQ(0, LoadSorting());
+    EXPECT_EQ("-baBA", SortOrderString());
+}
+
 TEST_F(CollationTest, PasswordCodingRoundTrips)
 {
     // Worked example on a tiny alphabet "abcABC".
