@@ -6,7 +6,10 @@
 #include <set>
 
 #include "model/services.h"
+#include "model/project.h"
+#include "project/projectfile.h"
 #include "project/recovery.h"
+#include "support/modelbuilder.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -248,6 +251,38 @@ TEST(RecoveryTimer, AWeekOfMinuteTicksKeepsNineNewestAndYesterdaysLast)
         if (t.day == 2 && t.month == 1) lastOfYesterday = t;
     expected.insert("1OLDFILE" + RecoveryTimeText(lastOfYesterday) + ".xml");
     EXPECT_EQ(filesIn(data.path()), expected);
+}
+
+TEST(RecoveryTimer, TicksDuringALoadOrASaveWriteNothing)
+{
+    vt::test::ScopedDataFolder data;
+    vt::test::buildSmallFaculty();
+    RecoveryTimer timer;
+    int ticked = 0, busyTicks = 0;
+    // A whole period of ticks arrives at each progress step, as from the event pump.
+    ProjectFileProgress saved = projectFileProgress();
+    projectFileProgress().percent = [&](int) {
+        ++ticked;
+        if (IsBusy()) ++busyTicks;
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(timer.tick(true, writeMarker), "");
+    };
+    const std::string file = data.file("plan.xml");
+    SaveReport saveReport;
+    const int saveRc = SaveXml(file, P(), ProjectFileHeader::current(), &saveReport);
+    const int savedTicks = ticked;
+    Project loaded;
+    ProjectFileHeader header = ProjectFileHeader::current();
+    LoadReport loadReport;
+    const int loadRc = LoadXml(file, loaded, header, LoadSections{}, &loadReport);
+    projectFileProgress() = saved;
+    ASSERT_EQ(saveRc, 0) << saveReport.error;
+    ASSERT_EQ(loadRc, 0) << loadReport.error;
+    EXPECT_GT(savedTicks, 0);
+    EXPECT_GT(ticked, savedTicks);
+    EXPECT_EQ(busyTicks, ticked);
+    EXPECT_EQ(timer.seconds(), 0);
+    EXPECT_TRUE(ListRecoveryFiles(data.path()).empty());
+    EXPECT_FALSE(IsBusy());
 }
 
 TEST(RecoveryCopyName, DatedCopyBesideTheFile)
