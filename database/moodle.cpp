@@ -483,6 +483,17 @@ int MdlPublishMessage(Course* course, const std::string& subject, const std::str
     if (executeSQL(gConnection, "update " + MdlTable("forum_discussions") + " set firstpost = ? where id = ?",
                    {post, discussion}) != 0)
         return failed("first post");
+    // PostgreSQL hands out ids from sequences that rows inserted with their
+    // own ids do not advance; Moodle's next insert would collide with ours.
+    if (gConnection.dbmsName() == "PostgreSQL") {
+        for (const std::string& table : {MdlTable("forum_discussions"), MdlTable("forum_posts")}) {
+            std::vector<vt::db::Row> rows;
+            if (querySQL(gConnection,
+                         "select setval(pg_get_serial_sequence(?, 'id'), (select max(id) from " + table + "))",
+                         {table}, rows) != 0)
+                return failed("id sequence");
+        }
+    }
     if (inTransaction) {
         if (gConnection.commit() != 0) return failed("commit");
         gConnection.setAutocommit(true);

@@ -266,9 +266,9 @@ protected:
                  " instance bigint, timestart bigint, timeduration bigint, visible bigint,"
                  " sequence bigint, timemodified bigint)",
                  "create table mdl_forum (id bigint primary key, type text, course bigint)",
-                 "create table mdl_forum_discussions (id bigint primary key, course bigint, forum bigint,"
+                 "create table mdl_forum_discussions (id @AUTOID@, course bigint, forum bigint,"
                  " name text, userid bigint, timemodified bigint, firstpost bigint default 0)",
-                 "create table mdl_forum_posts (id bigint primary key, discussion bigint, userid bigint,"
+                 "create table mdl_forum_posts (id @AUTOID@, discussion bigint, userid bigint,"
                  " created bigint, modified bigint, subject text, message text, attachment text)",
                  "create table mdl_user (id bigint primary key, firstname text, lastname text)",
              }) {
@@ -675,6 +675,12 @@ TEST_P(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
     EXPECT_EQ(0, MdlPublishMessage(c, "Again", "Body", 3));
     EXPECT_EQ("9", value("select max(id) from mdl_forum_discussions"));
     EXPECT_EQ("22", value("select firstpost from mdl_forum_discussions where id = 9"));
+
+    // Moodle's own inserts, which take ids the database hands out, still work.
+    exec("insert into mdl_forum_discussions (course, forum, name) values (31, 50, 'by Moodle')");
+    exec("insert into mdl_forum_posts (discussion, subject) values (10, 'by Moodle')");
+    EXPECT_EQ("10", value("select max(id) from mdl_forum_discussions"));
+    EXPECT_EQ("23", value("select max(id) from mdl_forum_posts"));
 }
 
 TEST_P(MoodleDb, FailedMessagePostLeavesNoDiscussion)
