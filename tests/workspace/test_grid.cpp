@@ -203,6 +203,20 @@ TEST_F(Grid, MarkedAndLockedLessonsAreBoldAndPictured)
         EXPECT_EQ(ui::cellType(mainPanel, "TABLE_2", row, col), ui::CELL_PICTURE);
         EXPECT_EQ(ui::cellBitmap(mainPanel, "TABLE_2", row, col), lockedMarkedBitmap);
         expectTablesShowImage(LastGridImage());
+        // Each flag has its own picture.
+        struct Case {
+            uint32_t flags;
+            int bitmap;
+        } cases[] = {{GRID_LESSON_LOCKED, lockedBitmap}, {GRID_LESSON_MARKED, markedBitmap}};
+        ASSERT_NE(lockedBitmap, markedBitmap);
+        for (const Case& c : cases) {
+            Schedule* s = GetScheduleById(id);
+            s->flags = (s->flags & ~(GRID_LESSON_LOCKED | GRID_LESSON_MARKED)) | c.flags;
+            RefreshWorkspace();
+            EXPECT_EQ(ui::cellType(mainPanel, "TABLE_2", row, col), ui::CELL_PICTURE) << c.flags;
+            EXPECT_EQ(ui::cellBitmap(mainPanel, "TABLE_2", row, col), c.bitmap) << c.flags;
+            EXPECT_EQ(ui::cellStyle(mainPanel, "TABLE", row, col).bold, c.flags == GRID_LESSON_MARKED) << c.flags;
+        }
         // Unlocked and unmarked: no picture, plain text.
         GetScheduleById(id)->flags &= ~(GRID_LESSON_LOCKED | GRID_LESSON_MARKED);
         RefreshWorkspace();
