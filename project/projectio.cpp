@@ -23,12 +23,6 @@ const char* kInvalid =
 
 void showError(const std::string& text) { xlcMessagePopup(ERROR_TITLE, text); }
 
-std::string baseName(const std::string& path)
-{
-    size_t s = path.rfind('/');
-    return s == std::string::npos ? path : path.substr(s + 1);
-}
-
 // Copies the file about to be replaced to its dated backup name.
 void keepBackup(const std::string& path)
 {
@@ -71,8 +65,12 @@ void ClearProjectName()
 
 bool IsRecoveryCopy(const std::string& path)
 {
+    // The numbered copies and the old-day copy, directly in the data folder:
+    // the rotation renames and deletes exactly these.
     const std::string& data = vt::sys::dataFolder();
-    return path.compare(0, data.size(), data) == 0 && baseName(path).find("RECOVER") != std::string::npos;
+    if (path.size() <= data.size() || path.compare(0, data.size(), data) != 0) return false;
+    const std::string name = path.substr(data.size());
+    return name.find('/') == std::string::npos && ParseRecoveryName(name, nullptr);
 }
 
 int SaveFile(const std::string& path)

@@ -46,5 +46,5 @@ int LoadXmlFile();
 // it was and says why (not in silent mode). -1 when the file does not exist.
 int LoadFile(const std::string& path, bool silent = false);
 
-// True for the recovery copies in the data folder (names holding "RECOVER").
+// True for the numbered recovery copies and the old-day copy in the data folder.
 bool IsRecoveryCopy(const std::string& path);

@@ -227,11 +227,29 @@ TEST_F(IoFixture, LoadMakesTheFileCurrentWithItsSettings)
 
 TEST_F(IoFixture, RecoveryCopiesLoadUnnamedAndAreWrittenOwnerOnly)
 {
-    const std::string recovery = data.file("RECOVER_1.xml");
+    const std::string recovery = RecoveryFileName(data.path(), 1, vt::sys::now());
     ASSERT_EQ(0, SaveXml(recovery, P(), ProjectFileHeader::current()));
     EXPECT_EQ(0600, fileMode(recovery));
-    EXPECT_TRUE(IsRecoveryCopy(recovery));
-    EXPECT_FALSE(IsRecoveryCopy(dir.file("RECOVER_1.xml")));
+    const std::string time = RecoveryTimeText(vt::sys::now());
+    struct Case {
+        std::string path;
+        bool copy;
+    } cases[] = {
+        {recovery, true},
+        {data.file("9RECOVER" + time + ".xml"), true},
+        {data.file("1OLDFILE" + time + ".xml"), true},  // the old-day copy is replaced by the rotation too
+        {dir.file("9RECOVER" + time + ".xml"), false},  // not in the data folder
+        {data.file("sub/9RECOVER" + time + ".xml"), false},
+        {data.file("RECOVERED plan.xml"), false},       // a user's own file
+        {data.file("plan RECOVER.xml"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsRecoveryCopy(c.path), c.copy) << c.path;
+    // A project opened from the old-day copy is not saved back into it either.
+    const std::string oldDay = data.file("1OLDFILE" + time + ".xml");
+    ASSERT_EQ(0, SaveXml(oldDay, P(), ProjectFileHeader::current()));
+    ASSERT_EQ(0, LoadFile(oldDay));
+    EXPECT_EQ("", CurrentProjectName());
+    EXPECT_EQ(0, ProjectNamed());
     SetProjectName(dir.file("old.xml"));
     ASSERT_EQ(0, LoadFile(recovery));
     EXPECT_EQ("", CurrentProjectName());
