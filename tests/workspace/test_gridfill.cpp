@@ -363,17 +363,29 @@ TEST_F(GridFill, GroupRuleAllVersusOne)
     EXPECT_FALSE(ShouldScheduleDisplay(&tpRoot, &chosenA, true));   // "all" asks for the group itself
     EXPECT_TRUE(ShouldScheduleDisplay(&tpBC, &tpBC, true));
     EXPECT_FALSE(ShouldScheduleDisplay(&tpBC, &chosenA, true));
-    // The group view agrees with the predicate for every lesson and group.
-    for (int g : {f.gRoot, f.gA, f.gB, f.gC}) {
-        GridImage img = fill(VIEW_GROUPS, g);
-        IntList chosen{g};
-        for (const Schedule& l : P().scheduleArray) {
-            const TurnPart* tp = getTurnPartByCourseAndId(l.course_id, l.turn_part_id);
-            bool expected = ShouldScheduleDisplay(&tp->groups, &chosen, false);
-            bool shown = std::find(img.shown.begin(), img.shown.end(), l.id) != img.shown.end();
-            EXPECT_EQ(shown, expected) << "group " << g << " lesson " << l.id;
+    // The group view agrees with the predicate for every lesson and group,
+    // with and without the other division's groups counted in the tree.
+    for (bool cousins : {false, true}) {
+        if (cousins)
+            settings().advancedFlags |= ADV_SHOW_OTHER_SUBGROUPS;
+        else
+            settings().advancedFlags &= ~ADV_SHOW_OTHER_SUBGROUPS;
+        for (int g : {f.gRoot, f.gA, f.gB, f.gC}) {
+            GridImage img = fill(VIEW_GROUPS, g);
+            IntList chosen{g};
+            for (const Schedule& l : P().scheduleArray) {
+                const TurnPart* tp = getTurnPartByCourseAndId(l.course_id, l.turn_part_id);
+                bool expected = ShouldScheduleDisplay(&tp->groups, &chosen, false);
+                bool shown = std::find(img.shown.begin(), img.shown.end(), l.id) != img.shown.end();
+                EXPECT_EQ(shown, expected) << "group " << g << " lesson " << l.id << " cousins " << cousins;
+            }
         }
     }
+    // Group 1a sees the lab group's lesson only when the other division counts.
+    settings().advancedFlags &= ~ADV_SHOW_OTHER_SUBGROUPS;
+    const std::vector<int> without = sorted(fill(VIEW_GROUPS, f.gA).shown);
+    settings().advancedFlags |= ADV_SHOW_OTHER_SUBGROUPS;
+    EXPECT_NE(sorted(fill(VIEW_GROUPS, f.gA).shown), without);
     GridRequest all;
     all.view = VIEW_GROUPS;
     all.groups = IntList{f.gA, f.gB};
