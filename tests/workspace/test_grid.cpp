@@ -60,6 +60,7 @@ protected:
                     const GridCell& cell = img.cell(compact, c, r);
                     SCOPED_TRACE(std::string(table) + " column " + std::to_string(c + 1) + " row " + std::to_string(r + 1));
                     EXPECT_EQ(ui::cellBackColor(panel, table, r + 1, c + 1), cell.back);
+                    EXPECT_EQ(ui::cellStyle(panel, table, r + 1, c + 1).bottomLine, cell.bottomLine);
                     if (cell.picture != PICTURE_NONE) {
                         EXPECT_EQ(ui::cellType(panel, table, r + 1, c + 1), ui::CELL_PICTURE);
                     } else {
