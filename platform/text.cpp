@@ -30,25 +30,27 @@ iconv_t descriptor(const char* from, const char* to)
     return cd;
 }
 
-// Length of the UTF-8 sequence starting at p (1 for an invalid lead byte).
-size_t utf8Len(unsigned char c)
-{
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) return 2;
-    if ((c & 0xF0) == 0xE0) return 3;
-    if ((c & 0xF8) == 0xF0) return 4;
-    return 1;
-}
-
-// Length of the complete UTF-8 sequence at p, 0 when it is cut short or
-// its lead byte is not one.
+// Length of the well-formed UTF-8 sequence at p (RFC 3629: no overlong
+// forms, no surrogates, nothing above U+10FFFF), 0 when there is none:
+// a bad lead byte, a missing continuation byte, or a sequence cut short.
 size_t wellFormedUtf8Len(const char* p, size_t left)
 {
-    unsigned char c = static_cast<unsigned char>(*p);
-    size_t n = utf8Len(c);
-    if (n == 1) return c < 0x80 ? 1 : 0;
+    const unsigned char c = static_cast<unsigned char>(p[0]);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c == 0xE0) n = 3, lo = 0xA0;
+    else if (c == 0xED) n = 3, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) n = 3;
+    else if (c == 0xF0) n = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) n = 4;
+    else if (c == 0xF4) n = 4, hi = 0x8F;
+    else return 0;
     if (n > left) return 0;
-    for (size_t k = 1; k < n; ++k)
+    const unsigned char second = static_cast<unsigned char>(p[1]);
+    if (second < lo || second > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
         if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return 0;
     return n;
 }
@@ -170,11 +172,8 @@ Converted utf8ToCp1250(std::string_view utf8)
             ++i;
             continue;
         }
-        size_t n = utf8Len(c);
-        bool ok = n > 1 && i + n <= utf8.size();
-        for (size_t k = 1; ok && k < n; ++k)
-            ok = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        if (!ok) {
+        const size_t n = wellFormedUtf8Len(utf8.data() + i, utf8.size() - i);
+        if (n == 0) {
             out.invalid = true;
             out.text += '?';
             ++out.replaced;
@@ -204,12 +203,8 @@ bool isValidUtf8(std::string_view s)
 {
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = utf8Len(c);
-        if (n == 1 && c >= 0x80) return false;
-        if (i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        const size_t n = wellFormedUtf8Len(s.data() + i, s.size() - i);
+        if (n == 0) return false;
         i += n;
     }
     return true;

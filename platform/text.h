@@ -25,7 +25,8 @@ bool fitsCp1250(std::string_view utf8);
 // "WINDOWS-1250", ...). Unconvertible characters become '?'.
 Converted convert(std::string_view input, const char* from, const char* to);
 
-// True for valid UTF-8.
+// True for well-formed UTF-8: no overlong forms, no surrogates (U+D800..DFFF),
+// nothing above U+10FFFF.
 bool isValidUtf8(std::string_view s);
 
 }  // namespace vt::text

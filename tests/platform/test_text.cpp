@@ -52,3 +52,44 @@ TEST(TextTest, GeneralConversionFromUtf8SkipsOnlyTheBadBytes)
     EXPECT_EQ(1, cjk.replaced);
     EXPECT_FALSE(cjk.invalid);
 }
+
+TEST(TextTest, OnlyWellFormedUtf8CountsAsUtf8)
+{
+    // Overlong forms, surrogates and code points above U+10FFFF are not
+    // UTF-8: such bytes are most likely 8-bit text ("\xC0\xAF" is CP1250 "ŔŻ").
+    const std::string bad[] = {
+        "\xC0\xAF",             // overlong '/'
+        "\xC1\xBF",             // overlong U+007F
+        "\xE0\x80\xAF",         // overlong '/' in three bytes
+        "\xE0\x9F\xBF",         // overlong U+07FF
+        "\xED\xA0\x80",         // surrogate U+D800
+        "\xED\xBF\xBF",         // surrogate U+DFFF
+        "\xF0\x80\x80\xAF",     // overlong '/' in four bytes
+        "\xF4\x90\x80\x80",     // U+110000
+        "\xF5\x80\x80\x80",     // lead byte beyond U+10FFFF
+        "\xF8\x88\x80\x80\x80", // five-byte form
+    };
+    for (const std::string& b : bad) {
+        const std::string text = "a" + b + "z";
+        EXPECT_FALSE(isValidUtf8(text)) << text;
+        Converted c = utf8ToCp1250(text);
+        EXPECT_TRUE(c.invalid) << text;
+        EXPECT_EQ('a', c.text.front()) << text;
+        EXPECT_EQ('z', c.text.back()) << text;
+        EXPECT_EQ(std::string::npos, c.text.substr(1, c.text.size() - 2).find_first_not_of('?')) << text;
+        EXPECT_FALSE(fitsCp1250(text)) << text;
+        EXPECT_TRUE(convert(text, "UTF-8", "UTF-16LE").invalid) << text;
+    }
+    // The edges of the valid ranges stay valid.
+    const std::string good[] = {
+        "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
+        "\xEF\xBF\xBD", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF",
+    };
+    for (const std::string& g : good) {
+        EXPECT_TRUE(isValidUtf8(g)) << g;
+        EXPECT_FALSE(utf8ToCp1250(g).invalid) << g;
+        Converted wide = convert(g, "UTF-8", "UTF-16LE");
+        EXPECT_FALSE(wide.invalid) << g;
+        EXPECT_EQ(g, convert(wide.text, "UTF-16LE", "UTF-8").text) << g;
+    }
+}

@@ -149,6 +149,18 @@ TEST(XmlTest, DeclaredAndDetectedEncodingsAreHonoured)
     }
 }
 
+TEST(XmlTest, UndeclaredCp1250BytesShapedLikeMalformedUtf8StayCp1250)
+{
+    // "ŔŻ" and "í", no-break space, "€" in CP1250: an overlong and a surrogate
+    // form if taken for UTF-8, which would turn them into '?'.
+    Document d;
+    ASSERT_TRUE(d.loadBytes("<r a=\"\xC0\xAF\">\xED\xA0\x80</r>")) << d.errorText();
+    EXPECT_EQ("WINDOWS-1250 (undeclared)", d.sourceEncoding());
+    EXPECT_EQ("\xC0\xAF", d.root().attribute("a").value_or(""));
+    EXPECT_EQ("\xED\xA0\x80", d.root().text());
+    EXPECT_EQ(0, d.counters().replacedOnRead);
+}
+
 TEST(XmlTest, BadInputGivesAClearReason)
 {
     TempDir dir;
