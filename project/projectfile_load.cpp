@@ -27,6 +27,14 @@ namespace {
 constexpr int MAX_DAYS = 7;
 constexpr int MAX_LABEL = 12;  // longest time label of the old form
 
+// A name trimmed of surrounding blanks and cut to its limit; the cut may end
+// in blanks from inside the name, which are trimmed too, so that the name
+// reads back the same from the saved file.
+std::string trimmedName(const std::string& text, size_t limit)
+{
+    return TrimmedCopy(CutText(TrimmedCopy(text), limit));
+}
+
 // ---- attribute readers -------------------------------------------------------
 
 void logMissing(const Element& e, const char* name)
@@ -583,8 +591,8 @@ struct Loader {
             readStrAttribute(x, "unique_id", t.unique_id, false, UNIQUE_ID_LEN);
             readStrAttribute(x, "name", t.name, true);
             readStrAttribute(x, "surname", t.surname, true);
-            t.name = CutText(TrimmedCopy(t.name), TUTOR_NAME_LEN);
-            t.surname = CutText(TrimmedCopy(t.surname), TUTOR_NAME_LEN);
+            t.name = trimmedName(t.name, TUTOR_NAME_LEN);
+            t.surname = trimmedName(t.surname, TUTOR_NAME_LEN);
             readStrAttribute(x, "role", t.role, false);
             readStrAttribute(x, "misc_flags", t.misc_flags, false);
             readStrAttribute(x, "code", t.code, false);
@@ -626,7 +634,7 @@ struct Loader {
             readIntAttribute(x, "id", g.id, true);
             readStrAttribute(x, "unique_id", g.unique_id, false, UNIQUE_ID_LEN);
             readStrAttribute(x, "name", g.name, true);
-            g.name = CutText(TrimmedCopy(g.name), PROGRAM_NAME_LEN);
+            g.name = trimmedName(g.name, PROGRAM_NAME_LEN);
             readIntAttribute(x, "years", g.years, true);
             readIntAttribute(x, "color", g.color, false);
             readStrAttribute(x, "code", g.code, false, PROGRAM_CODE_LEN);
@@ -654,7 +662,7 @@ struct Loader {
             readIntAttribute(x, "id", b.id, true);
             readStrAttribute(x, "unique_id", b.unique_id, false, UNIQUE_ID_LEN);
             readStrAttribute(x, "name", b.name, true);
-            b.name = CutText(TrimmedCopy(b.name), BRANCH_NAME_LEN);
+            b.name = trimmedName(b.name, BRANCH_NAME_LEN);
             readStrAttribute(x, "code", b.code, true, BRANCH_CODE_LEN);
             readIntAttribute(x, "year", b.year, true);
             readIntAttribute(x, "students", b.students, true);

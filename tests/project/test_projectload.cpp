@@ -419,3 +419,27 @@ TEST(ProjectLoadTest, TextsKeepLineBreaksAndLoseForbiddenControls)
     EXPECT_EQ("bell here", back.groupMap.at(0)->pushnote);
     EXPECT_EQ("first\nsecond\ttab", back.tutorArray[0].note);
 }
+
+TEST(ProjectLoadTest, NamesCutAtTheirLimitEndWithoutBlanksAndReadBackTheSame)
+{
+    // Each name is "X", blanks up to past its limit, then "Y": the cut keeps
+    // "X" and blanks, which must not stay at the end.
+    auto name = [](size_t limit) { return "  X" + std::string(limit, ' ') + "Y  "; };
+    auto l = load("<tutors><tutor id=\"1\" name=\"" + name(TUTOR_NAME_LEN) + "\" surname=\"" +
+                  name(TUTOR_NAME_LEN) + "\"/></tutors>"
+                  "<programs><program id=\"1\" name=\"" + name(PROGRAM_NAME_LEN) + "\" years=\"3\"/></programs>"
+                  "<branches><branch id=\"1\" name=\"" + name(BRANCH_NAME_LEN) +
+                  "\" code=\"B\" year=\"1\" students=\"10\" program_id=\"1\" order=\"1\"/></branches>");
+    ASSERT_EQ(0, l->result) << l->r.error;
+    ASSERT_EQ(1u, l->p.tutorArray.size());
+    ASSERT_EQ(2u, l->p.programArray.size());
+    ASSERT_EQ(1u, l->p.branchArray.size());
+    const std::string* names[] = {&l->p.tutorArray[0].name, &l->p.tutorArray[0].surname, &l->p.programArray[1].name,
+                                  &l->p.branchArray[0].name};
+    for (const std::string* n : names) EXPECT_EQ("X", *n);
+
+    Loaded back;
+    std::string bytes = ProjectToXmlBytes(l->p, l->h);
+    ASSERT_EQ(0, LoadXmlBytes(bytes, "t.xml", back.p, back.h));
+    EXPECT_EQ(bytes, ProjectToXmlBytes(back.p, back.h));
+}
