@@ -661,6 +661,11 @@ int LoadMiscHrsMapping(const std::string& path, IntMap* map)
         return 0;
     }
     std::vector<std::string_view> lines = splitLines(text);
+    // Stray CRs at a line's end belong to the line break: a kept line must
+    // not end in one, or written before an LF it would read as an empty line.
+    for (std::string_view& line : lines)
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
     std::string eol = text.find("\r\n") != std::string::npos || status == ReadStatus::Missing ? "\r\n" : "\n";
 
     // Lines up to the first empty one are read; comments and other lines

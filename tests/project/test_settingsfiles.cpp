@@ -486,3 +486,28 @@ TEST_F(SettingsFilesTest, HourMapOverlayStopsAtAnEmptyLineAndIsRewritten)
     EXPECT_EQ(9, MapGetIntById(&settings().toScheduleHourMap, 2));
     EXPECT_EQ(text, readFile(folder.file("qmz.toschmap")));
 }
+
+TEST_F(SettingsFilesTest, HourMapLinesEndingInCarriageReturnsReachTheirNormalFormInOneRewrite)
+{
+    // LF file whose kept lines end in stray CRs: written back before an LF,
+    // a CR-only line would read as the empty line that ends the file.
+    const std::string cases[] = {
+        "2 9\n\r\r",
+        "2 9\n# note\r\r",
+        "\r\r",
+        "2 9\r\r",
+    };
+    for (const std::string& original : cases) {
+        writeFile(folder.file("qmz.toschmap"), original);
+        LoadMiscHrsMappings();
+        std::string once = readFile(folder.file("qmz.toschmap"));
+        LogCapture log;
+        LoadMiscHrsMappings();
+        EXPECT_EQ(once, readFile(folder.file("qmz.toschmap"))) << original;
+        EXPECT_FALSE(log.contains("after an empty line")) << original;
+        EXPECT_EQ(96, settings().toScheduleHourMap.count()) << original;
+        if (original.rfind("2 9", 0) == 0) {
+            EXPECT_EQ(9, MapGetIntById(&settings().toScheduleHourMap, 2)) << original;
+        }
+    }
+}
