@@ -83,6 +83,14 @@ std::vector<std::string_view> split(std::string_view input, char sep, size_t par
     return out;
 }
 
+void dump(const std::string& name, std::string_view bytes)
+{
+    const char* folder = std::getenv("VT_FUZZ_DUMP");
+    if (!folder || !*folder) return;
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string firstDifference(std::string_view a, std::string_view b)
 {
     size_t i = 0;

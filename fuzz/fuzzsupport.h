@@ -21,6 +21,10 @@ std::vector<std::string_view> split(std::string_view input, char sep, size_t par
 // The first line where two texts differ, of both, for a failure's detail.
 std::string firstDifference(std::string_view a, std::string_view b);
 
+// Writes bytes to the folder named by $VT_FUZZ_DUMP (for looking at a
+// finding); nothing when it is not set.
+void dump(const std::string& name, std::string_view bytes);
+
 // Stops the run with a message naming the broken property (a finding).
 [[noreturn]] void fail(const char* what, std::string_view detail = {});
 
