@@ -36,7 +36,8 @@ Conversion parseConversion(std::string_view text, size_t pos)
     if (i < text.size() && isDigit(text[i])) {
         s.width = 0;
         while (i < text.size() && isDigit(text[i])) {
-            s.width = s.width * 10 + (text[i] - '0');
+            // Past two digits the conversion is refused; the value stops growing.
+            if (digits < 3) s.width = s.width * 10 + (text[i] - '0');
             ++i;
             ++digits;
         }
@@ -47,7 +48,7 @@ Conversion parseConversion(std::string_view text, size_t pos)
         s.precision = 0;
         digits = 0;
         while (i < text.size() && isDigit(text[i])) {
-            s.precision = s.precision * 10 + (text[i] - '0');
+            if (digits < 3) s.precision = s.precision * 10 + (text[i] - '0');
             ++i;
             ++digits;
         }

@@ -55,6 +55,23 @@ TEST(TextFormat, UnsupportedConversionsAreMarked)
     EXPECT_FALSE(conversionsMatch("Delete?", "%s"));
 }
 
+// Widths and precisions of any length are read without overflowing (the
+// sanitizer build stops on an overflow) and refused past two digits.
+TEST(TextFormat, EndlessWidthsAndPrecisionsAreRefused)
+{
+    const std::string nines(40, '9');
+    const std::string texts[] = {
+        "%4444444444d", "%" + nines + "s", "%." + nines + "f", "%-" + nines + "." + nines + "f",
+        "%99999999999999999999999999d of %s",
+    };
+    for (const std::string& t : texts) {
+        EXPECT_EQ('!', conversionsOf(t)[1]) << t;
+        bool ok = true;
+        EXPECT_EQ(t, formatChecked(t, {1}, &ok)) << t;
+        EXPECT_FALSE(ok) << t;
+    }
+}
+
 // Accepted conversions format exactly as printf would with the same conversion.
 TEST(TextFormat, FormatsLikePrintfForAcceptedConversions)
 {
