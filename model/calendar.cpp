@@ -1,5 +1,7 @@
 #include "model/calendar.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -314,7 +316,7 @@ bool lessOrEqualThan(int d1, int m1, int y1, int d2, int m2, int y2)
 {
     if (y1 != y2) return y1 < y2;
     const int start = yearData().startMonth;
-    int p1 = posMod(m1 - start, 12), p2 = posMod(m2 - start, 12);
+    int p1 = posMod(static_cast<long long>(m1) - start, 12), p2 = posMod(static_cast<long long>(m2) - start, 12);
     if (p1 != p2) return p1 < p2;
     return d1 <= d2;
 }
@@ -433,9 +435,12 @@ std::string getLastDayFullISO(int week) { return isoOfWeekDay(week, 6); }
 
 int64_t GetUnixTime(int year, int month, int day, int hour, int minute, int second)
 {
+    // A year or month the C library's fields cannot hold is no time (-1, as mktime fails).
+    const long long y = static_cast<long long>(year) - 1900, mon = static_cast<long long>(month) - 1;
+    if (y < INT_MIN || mon < INT_MIN) return -1;
     std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
+    tm.tm_year = static_cast<int>(y);
+    tm.tm_mon = static_cast<int>(mon);
     tm.tm_mday = day;
     tm.tm_hour = hour;
     tm.tm_min = minute;
@@ -455,7 +460,7 @@ void DateTimeFromUnixTime(int64_t t, int* year, int* month, int* day, int* hour,
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
-    if (year) *year = tm.tm_year + 1900;
+    if (year) *year = static_cast<int>(std::min<long long>(tm.tm_year + 1900LL, INT_MAX));  // saturates
     if (month) *month = tm.tm_mon + 1;
     if (day) *day = tm.tm_mday;
     if (hour) *hour = tm.tm_hour;

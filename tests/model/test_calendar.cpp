@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -410,6 +413,23 @@ TEST_F(CalendarTest, FormattingDates)
         {"%", 1, 1, 2020, "%"},
     };
     for (auto r : rows) EXPECT_EQ(r.text, getFormattedDateString(r.format, r.day, r.month, r.year)) << r.format;
+}
+
+// Numbers at the ends of the int range are handled without overflowing (the
+// sanitizer build stops on an overflow).
+TEST_F(CalendarTest, ExtremeNumbersGiveResultsWithoutOverflow)
+{
+    EXPECT_EQ(-1, GetUnixTime(INT_MIN, 1, 1, 0, 0, 0));
+    EXPECT_EQ(-1, GetUnixTime(2015, INT_MIN, 1, 0, 0, 0));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    // Two days before the last time the C library can break down: its year
+    // field holds INT_MAX, the year is then beyond int and saturates.
+    DateTimeFromUnixTime(INT64_C(67768036191676799) - 2 * 86400, &y, &mo, &d, &h, &mi, &s);
+    EXPECT_EQ(INT_MAX, y);
+    EXPECT_EQ(12, mo);
+    // School-year order of months counts from the start month whatever the number.
+    EXPECT_TRUE(lessOrEqualThan(1, INT_MIN, 2015, 1, 10, 2015) || lessOrEqualThan(1, 10, 2015, 1, INT_MIN, 2015));
+    EXPECT_TRUE(lessOrEqualThan(1, INT_MIN, 2015, 1, INT_MIN, 2015));
 }
 
 TEST_F(CalendarTest, UnixTime)
