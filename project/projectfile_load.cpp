@@ -159,6 +159,7 @@ struct Loader {
     int pumpCount = 0;
 
     int done = 0, count = 0, shown = -1;
+    int outsideDay = 0;  // old block slots and notes past the day's slots
 
     void section(const std::string& label, Element parent, const char* tag)
     {
@@ -458,7 +459,10 @@ struct Loader {
                 int day = 0, slot = 0;
                 readIntAttribute(n, "day", day, true);
                 readIntAttribute(n, "units_in_day", slot, true);
-                if (day < 0 || day >= MAX_DAYS || slot < 0 || slot >= MAX_TIME_SLOTS) continue;
+                if (day < 0 || day >= MAX_DAYS || slot < 0 || slot >= daySlots()) {
+                    ++outsideDay;
+                    continue;
+                }
                 std::string text = n.text();
                 Reservation* found = nullptr;
                 for (Reservation* r : p.reservationMap) {
@@ -489,9 +493,14 @@ struct Loader {
 
     
 
+    // Old blocks and notes hold slots of the day's grid only: one past the
+    // project's slots would be clamped onto its last slot by the next load.
+    int daySlots() const { return std::max(1, p.timeList.count); }
+
     void addBlocksOfDay(const std::string& digits, bool reversed, int day, int from, int to, Owner kind, int id)
     {
         // Slot of each digit position; runs of equal non-zero types become blocks.
+        const int slots = daySlots();
         const int n = static_cast<int>(digits.size());
         std::vector<int> typeAt(MAX_TIME_SLOTS, 0);
         int prev = 0;
@@ -502,17 +511,21 @@ struct Loader {
             if (t == 6) t = prev;
             prev = t;
             if (slot < 0 || slot >= MAX_TIME_SLOTS) continue;  // outside the day's grid
+            if (slot >= slots) {
+                if (t != 0) ++outsideDay;
+                continue;
+            }
             typeAt[static_cast<size_t>(slot)] = t;
         }
         int s = 0;
-        while (s < MAX_TIME_SLOTS) {
+        while (s < slots) {
             int t = typeAt[static_cast<size_t>(s)];
             if (t == 0) {
                 ++s;
                 continue;
             }
             int e = s;
-            while (e + 1 < MAX_TIME_SLOTS && typeAt[static_cast<size_t>(e + 1)] == t) ++e;
+            while (e + 1 < slots && typeAt[static_cast<size_t>(e + 1)] == t) ++e;
             auto r = NewReservation();
             r->id = nextReservationId();
             r->type = t;
@@ -1109,6 +1122,9 @@ struct Loader {
         if (sec.programs) readPrograms(root);
         if (sec.branches) readBranches(root);
         if (sec.groups) readGroups(root);
+        if (outsideDay > 0)
+            qmzLog(LOG_WARNING, "%d slots of old blocks and notes lie outside the day's %d time slots and were left out",
+                   outsideDay, daySlots());
         if (sec.reservations) readReservations(root);
         if (sec.courses) readCourses(root);
         if (sec.students) readStudents(root);

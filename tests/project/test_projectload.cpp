@@ -301,6 +301,37 @@ TEST(ProjectLoadTest, FullStoresStopTheSectionAndAreReported)
     EXPECT_TRUE(log.contains("The rooms store is full", LOG_MAJOR));
 }
 
+TEST(ProjectLoadTest, OldBlocksAndNotesOutsideTheDayAreLeftOutAndTheFileReadsBackWhole)
+{
+    // Three time slots: a block over slots 1..4 is cut at slot 2, blocks and
+    // notes from slot 3 on lie outside the day.
+    LogCapture log;
+    auto l = load("<timeslots><slot from=\"08:00\" to=\"09:00\"/><slot from=\"09:00\" to=\"10:00\"/>"
+                  "<slot from=\"10:00\" to=\"11:00\"/></timeslots>"
+                  "<tutors><tutor id=\"2\" name=\"A\" surname=\"B\">"
+                  "<reservation period=\"1-15\" blocks=\"01111022000033,0000005\"/>"
+                  "<comment period=\"1-15\"><note day=\"1\" units_in_day=\"1\">in</note>"
+                  "<note day=\"1\" units_in_day=\"8\">out</note></comment>"
+                  "</tutor></tutors>");
+    ASSERT_EQ(0, l->result) << l->r.error;
+    ASSERT_EQ(3, l->p.timeList.count);
+    std::vector<const Reservation*> r;
+    for (const Reservation* x : l->p.reservationMap) r.push_back(x);
+    ASSERT_EQ(2u, r.size());
+    EXPECT_EQ(1, r[0]->type);
+    EXPECT_EQ(1, r[0]->start);
+    EXPECT_EQ(2, r[0]->duration);
+    EXPECT_EQ(4, r[1]->type);
+    EXPECT_EQ(1, r[1]->fromDay);
+    EXPECT_EQ("in", r[1]->note);
+    EXPECT_TRUE(log.contains("lie outside the day's 3 time slots", LOG_WARNING));
+
+    // Saved and loaded again, nothing more is lost.
+    Loaded back;
+    ASSERT_EQ(0, LoadXmlBytes(ProjectToXmlBytes(l->p, l->h), "t.xml", back.p, back.h));
+    EXPECT_EQ(2, back.p.reservationMap.count());
+}
+
 TEST(ProjectLoadTest, OldPerEntityBlocksAndNotes)
 {
     auto l = load("<rooms><room id=\"4\" name=\"R\" num_of_seats=\"1\" room_properties=\"7\">"
