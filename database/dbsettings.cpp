@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "model/log.h"
+#include "model/strutil.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "model/textformat.h"
@@ -62,20 +63,6 @@ const std::vector<Field>& fields()
         {{"sql", "export_db", "0", false}, nullptr, &S::export_db},
     };
     return table;
-}
-
-std::string vformat(const char* format, va_list ap)
-{
-    va_list copy;
-    va_copy(copy, ap);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0)
-        return {};
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(s.data(), s.size(), format, ap);
-    s.resize(static_cast<size_t>(n));
-    return s;
 }
 
 }  // namespace

@@ -6,22 +6,9 @@
 
 #include "database/dbsettings.h"
 #include "model/log.h"
+#include "model/strutil.h"
 
 namespace {
-
-std::string vformat(const char* format, va_list ap)
-{
-    va_list copy;
-    va_copy(copy, ap);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0)
-        return {};
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(s.data(), s.size(), format, ap);
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
 
 vt::db::Connection& batchConnection()
 {

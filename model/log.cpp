@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/strutil.h"
 #include "platform/sys.h"
 
 namespace {
@@ -19,21 +20,6 @@ bool exists(const std::string& p)
 {
     struct stat st{};
     return ::stat(p.c_str(), &st) == 0;
-}
-
-std::string vformat(const char* format, va_list ap)
-{
-    va_list copy;
-    va_copy(copy, ap);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, ap);
-    out.resize(static_cast<size_t>(n));
-    return out;
 }
 
 void writeLine(const char* file, const std::string& line)

@@ -1,5 +1,6 @@
 #include "model/strutil.h"
 
+#include <cstdio>
 #include <cstring>
 
 int StrCharIndex(std::string_view text, char c)
@@ -104,4 +105,19 @@ bool Tokenizer::next(std::string& piece)
         pos_ = p + 1;
     }
     return true;
+}
+
+std::string vformat(const char* format, va_list ap)
+{
+    va_list copy;
+    va_copy(copy, ap);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, ap);
+    out.resize(static_cast<size_t>(n));
+    return out;
 }

@@ -2,6 +2,7 @@
 // Small string functions used throughout the program. Functions that build a
 // text return a new std::string; none writes into a caller's buffer. Overloads
 // taking const char* accept null where the result for null is defined.
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -54,3 +55,7 @@ private:
 
 // The tokeniser under its traditional name: `Tokenize t(text, ','); t.next(piece)`.
 using Tokenize = Tokenizer;
+
+// printf into a std::string of the needed length; "" when the format fails.
+// `format` must be a program constant, never data text.
+std::string vformat(const char* format, va_list ap) __attribute__((format(printf, 1, 0)));
