@@ -8,7 +8,7 @@
 #include "model/reservations.h"
 #include "model/settings.h"
 #include "platform/ui/ui.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 
 namespace ui = vt::ui;
 

@@ -6,7 +6,7 @@
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 
 namespace ui = vt::ui;
 

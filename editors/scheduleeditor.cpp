@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editors/editorframe.h"
+#include "model/availability.h"
 #include "model/blocked_years.h"
 #include "model/calendar.h"
 #include "model/collation.h"
@@ -26,7 +27,7 @@
 #include "model/textformat.h"
 #include "model/tutor.h"
 #include "platform/ui/ui.h"
-#include "workspace/fillers.h"
+#include "project/schoolyear.h"
 
 namespace ui = vt::ui;
 
@@ -134,22 +135,6 @@ void widenTurn(Turn* turn, int turnPartId, int skipA, int skipB)
 }
 
 bool slotsOverlap(int startA, int durA, int startB, int durB) { return startB < startA + durA && startA < startB + durB; }
-
-bool reservationCovers(const Reservation* r, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot)
-{
-    if (!PeriodsOverlap(r->fromWeek, r->toWeek, fromWeek, toWeek)) return false;
-    if (day < r->fromDay || day > r->toDay) return false;
-    return PeriodsOverlap(r->start, r->start + r->duration - 1, firstSlot, lastSlot);
-}
-
-bool tutorBlocked(int tutorId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot)
-{
-    for (const Reservation* r : P().reservationMap)
-        if (r->type != 5 && IntListContains(&r->tutors, tutorId) &&
-            reservationCovers(r, day, fromWeek, toWeek, firstSlot, lastSlot))
-            return true;
-    return false;
-}
 
 TurnPart* workingTurnPart()
 {
@@ -447,7 +432,7 @@ void updateRoomList(int panel)
         const int tutorId = ui::itemValue(panel, "PROF", i);
         const Tutor* t = getTutorById(tutorId);
         if (!t) continue;
-        bool busy = tutorBlocked(tutorId, day, from, to, start, last);
+        bool busy = IsTutorBlockedInWeeks(tutorId, day, from, to, start, last);
         for (size_t k = 0; !busy && k < P().scheduleArray.size(); ++k) {
             const Schedule& s = P().scheduleArray[k];
             if (s.day != day || !PeriodsOverlap(s.fromWeek, s.toWeek, from, to) ||
@@ -547,7 +532,11 @@ void showCourseAndTurnPart(int panel)
     }
 }
 
-void semesterWeeks(int* from, int* to) { GetSemesterWeeks(from, to); }
+void semesterWeeks(int* from, int* to)
+{
+    const SchoolYearSettings& y = schoolYearSettings();
+    GetSemesterWeeks(y.winterSemester, y.summerSemester, shownWeek(), from, to);
+}
 
 int openExisting(Schedule* lesson, int mode)
 {
@@ -697,22 +686,6 @@ int schedulePanel() { return S().panel; }
 int scheduleEditMode() { return S().editMode; }
 const Schedule& scheduleWorkingLesson() { return S().working; }
 
-bool IsRoomBlocked(int roomId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot)
-{
-    for (const Reservation* r : P().reservationMap)
-        if (IntListContains(&r->rooms, roomId) && reservationCovers(r, day, fromWeek, toWeek, firstSlot, lastSlot))
-            return true;
-    return false;
-}
-
-bool IsGroupBlocked(int groupId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot)
-{
-    for (const Reservation* r : P().reservationMap)
-        if (IntListContains(&r->groups, groupId) && reservationCovers(r, day, fromWeek, toWeek, firstSlot, lastSlot))
-            return true;
-    return false;
-}
-
 int addNewSchedule(int courseId, int turnPartId, int roomId, int day, int start, int duration)
 {
     const int panel = ensurePanel();
@@ -789,9 +762,9 @@ int checkOverlapping(int day, int start, int duration, int fromWeek, int toWeek)
     bool blocked = false;
     if (ownTutors) {
         for (int id : T->tutors)
-            if ((blocked = tutorBlocked(id, day, fromWeek, toWeek, start, last))) break;
+            if ((blocked = IsTutorBlockedInWeeks(id, day, fromWeek, toWeek, start, last))) break;
     } else if (prof > 0) {
-        blocked = tutorBlocked(prof, day, fromWeek, toWeek, start, last);
+        blocked = IsTutorBlockedInWeeks(prof, day, fromWeek, toWeek, start, last);
     }
     if (blocked && !pop.confirm(WARNING_TITLE, ESC_TUTOR_BLOCKED)) return 0;
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "model/availability.h"
+
 struct Schedule;
 struct TurnPart;
 
@@ -35,10 +37,6 @@ int performScheduleConfirmAction();
 int checkOverlapping(int day, int start, int duration, int fromWeek, int toWeek);
 int checkTurnPartAllocation(TurnPart* turnPart, int turnPartId, int fromWeek, int toWeek);
 
-// A reservation over the weeks, holding the day, overlapping the slots and
-// naming the room (group).
-bool IsRoomBlocked(int roomId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot);
-bool IsGroupBlocked(int groupId, int day, int fromWeek, int toWeek, int firstSlot, int lastSlot);
 
 // The panel handle (0 before the screen was first used).
 int schedulePanel();

@@ -16,6 +16,12 @@ struct SchoolYearData {
     int startDayOfWeek = 5;  // weekday of the start date (4.10.2014 is a Saturday)
 };
 
+// A semester's first and last day.
+struct Semester {
+    int startDay = 1, startMonth = 10, endDay = 15, endMonth = 1;
+    bool operator==(const Semester&) const = default;
+};
+
 // The process-wide school year.
 const SchoolYearData& schoolYearData();
 

@@ -2,7 +2,6 @@
 
 namespace {
 bool gChanged = false;
-int gBusy = 0;
 bool gAbort = false;
 }  // namespace
 
@@ -39,10 +38,6 @@ int PromptPopup(const std::string& title, const std::string& message, std::strin
 {
     return services().promptPopup ? services().promptPopup(title, message, answer, maxLength) : 0;
 }
-
-BusyScope::BusyScope() { ++gBusy; }
-BusyScope::~BusyScope() { --gBusy; }
-bool IsBusy() { return gBusy > 0; }
 
 void RequestAbort(bool on) { gAbort = on; }
 bool AbortRequested() { return gAbort; }

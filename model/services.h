@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/sys.h"
+
 struct Services {
     // Main-window redraw and changed-state display (the flag itself is kept here).
     std::function<void()> refreshWorkspace;
@@ -35,17 +37,9 @@ int xlcConfirmPopup(const std::string& title, const std::string& question);
 // The prompt hook; without one the prompt counts as cancelled (0).
 int PromptPopup(const std::string& title, const std::string& message, std::string& answer, int maxLength);
 
-// Process-wide "busy" switch: background timer work (recovery copies,
-// database checks) is held while a load, save, generation, import or modal
-// working copy is in progress. Scopes nest.
-class BusyScope {
-public:
-    BusyScope();
-    ~BusyScope();
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-};
-bool IsBusy();
+// The platform's busy switch (vt::sys::BusyScope) under the model's names.
+using BusyScope = vt::sys::BusyScope;
+inline bool IsBusy() { return vt::sys::isBusy(); }
 
 // Abort flag of long operations (the progress panels' abort buttons set it).
 void RequestAbort(bool on);

@@ -553,4 +553,12 @@ int randomInt(int lo, int hi)
     return static_cast<int>(d(generator()));
 }
 
+namespace {
+int gBusy = 0;
+}  // namespace
+
+BusyScope::BusyScope() { ++gBusy; }
+BusyScope::~BusyScope() { --gBusy; }
+bool isBusy() { return gBusy > 0; }
+
 }  // namespace vt::sys

@@ -125,4 +125,18 @@ double randomReal(double lo, double hi);
 // Uniform integer in [lo, hi].
 int randomInt(int lo, int hi);
 
+// ---- the busy switch ----
+
+// Process-wide: background timer work (recovery copies, database checks) is
+// held while a load, save, generation, import or modal working copy is in
+// progress. Scopes nest.
+class BusyScope {
+public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+bool isBusy();
+
 }  // namespace vt::sys

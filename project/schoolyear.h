@@ -5,10 +5,7 @@
 #include <array>
 #include <string>
 
-struct Semester {
-    int startDay = 1, startMonth = 10, endDay = 15, endMonth = 1;
-    bool operator==(const Semester&) const = default;
-};
+#include "model/calendar.h"
 
 struct SchoolYearSettings {
     int schoolYear = 2026;

@@ -12,7 +12,7 @@
 #include "project/langpanels.h"
 #include "workspace/genprogress.h"
 #include "workspace/greyyears.h"
-#include "workspace/listutil.h"
+#include "forms/listutil.h"
 
 namespace ui = vt::ui;
 

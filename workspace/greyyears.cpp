@@ -1,7 +1,7 @@
 #include "workspace/greyyears.h"
 
 #include "model/blocked_years.h"
-#include "workspace/listutil.h"
+#include "forms/listutil.h"
 
 namespace ui = vt::ui;
 

@@ -18,7 +18,7 @@
 #include "model/weektable.h"
 #include "platform/sys.h"
 #include "project/configini.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/gridlayout.h"
 #include "workspace/menucommands.h"
 #include "workspace/shell.h"

@@ -7,7 +7,7 @@
 
 #include "model/intlist.h"
 #include "workspace/gridfill.h"
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 
 struct Branch;
 struct Schedule;

@@ -17,7 +17,7 @@
 #include "project/langpanels.h"
 #include "project/singlevalue.h"
 #include "workspace/genprogress.h"
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;

@@ -10,7 +10,7 @@
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/langpanels.h"
-#include "workspace/listutil.h"
+#include "forms/listutil.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;

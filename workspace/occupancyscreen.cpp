@@ -14,7 +14,7 @@
 #include "model/settings.h"
 #include "model/tutor.h"
 #include "platform/ui/ui.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;

@@ -14,9 +14,10 @@
 #include "project/langpacks.h"
 #include "project/langpanels.h"
 #include "project/permissions.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/menucommands.h"
 #include "workspace/shell.h"
+#include "workspace/mainfillers.h"
 
 namespace ui = vt::ui;
 

@@ -1,5 +1,7 @@
 // The common popups with the bundle's button texts, and the shared close
 // handler of the small modal panels.
+#include <memory>
+
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
@@ -38,9 +40,27 @@ int QuitPopupCallback(int panel, int, int event, void*, int, int)
     return 0;
 }
 
+void installServiceHooks(std::function<std::string(const char* key)> buttonText)
+{
+    auto texts = std::make_shared<std::function<std::string(const char*)>>(std::move(buttonText));
+    auto label = [texts](const char* key, const char* fallback) {
+        if (*texts) return (*texts)(key);
+        return std::string(fallback);
+    };
+    services().messagePopup = [label](const std::string& title, const std::string& message) {
+        ui::messagePopup(title, message, label("CLOSE_TEXT", "Close"), "", "", nullptr, 0, 1, 1);
+    };
+    services().confirmPopup = [label](const std::string& title, const std::string& question) {
+        return ui::messagePopup(title, question, label("YES_TEXT", "Yes"), label("NO_TEXT", "No"), "", nullptr, 0, 1, 2) == 1
+                   ? 1
+                   : 0;
+    };
+    services().processEvents = [] { ui::processSystemEvents(); };
+}
+
 void InstallShellServices()
 {
-    ui::installServiceHooks([](const char* key) { return messageText(key); });
+    installServiceHooks([](const char* key) { return messageText(key); });
     Services& s = services();
     s.refreshWorkspace = [] {
         if (workspaceHooks().refresh) workspaceHooks().refresh();

@@ -11,7 +11,7 @@
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
 #include "workspace/obligationscreen.h"
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 
 namespace ui = vt::ui;
 

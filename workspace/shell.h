@@ -98,7 +98,12 @@ void DiscardPanels();
 void SetPanelFolder(const std::string& folder);
 // Connects the panel loader of the language packs to the window layer.
 void InstallPanelLoader();
-// Connects model/services.h and the project loader to the window layer.
+// Connects model/services.h's popups (with the button texts `buttonText`
+// gives for "YES_TEXT", "NO_TEXT", "CLOSE_TEXT") and event pumping to the
+// window layer.
+void installServiceHooks(std::function<std::string(const char* key)> buttonText = {});
+// installServiceHooks with the bundle's texts, the redraw, the changed mark,
+// the prompt and the project loader's hooks.
 void InstallShellServices();
 
 // ---- common popups ----

@@ -29,10 +29,11 @@
 #include "project/schoolyear.h"
 #include "project/settingsfiles.h"
 #include "project/templates.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/grid.h"
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 #include "workspace/shell.h"
+#include "workspace/mainfillers.h"
 
 namespace ui = vt::ui;
 

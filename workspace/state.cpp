@@ -17,8 +17,9 @@
 #include "project/projectfile.h"
 #include "project/projectio.h"
 #include "project/settingsfiles.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/shell.h"
+#include "workspace/mainfillers.h"
 
 namespace ui = vt::ui;
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "model/services.h"
+#include "platform/sys.h"
 #include "platform/ui/internal.h"
 
 namespace vt::ui {
@@ -88,7 +88,7 @@ int deliverTick(int ph, int ch)
     Control* c = control(ph, Ref(ch));
     if (!c || c->kind != Kind::Timer) return 0;
     if (c->inTick) return 0;
-    if (c->holdWhenBusy && IsBusy()) return 0;
+    if (c->holdWhenBusy && vt::sys::isBusy()) return 0;
     c->inTick = true;
     int n = ++c->ticks;
     fire(ph, ch, EV_TIMER_TICK, n, 0);

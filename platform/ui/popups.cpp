@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "model/services.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/qtext.h"
 
@@ -226,22 +225,6 @@ FileAnswer fileSelectPopup(const FileRequest& request)
 }
 
 int openUrl(const std::string& url) { return popupService().openUrl ? popupService().openUrl(url) : UI_ERR_GENERAL; }
-
-void installServiceHooks(std::function<std::string(const char* key)> buttonText)
-{
-    auto texts = std::make_shared<std::function<std::string(const char*)>>(std::move(buttonText));
-    auto label = [texts](const char* key, const char* fallback) {
-        if (*texts) return (*texts)(key);
-        return std::string(fallback);
-    };
-    services().messagePopup = [label](const std::string& title, const std::string& message) {
-        messagePopup(title, message, label("CLOSE_TEXT", "Close"), "", "", nullptr, 0, 1, 1);
-    };
-    services().confirmPopup = [label](const std::string& title, const std::string& question) {
-        return messagePopup(title, question, label("YES_TEXT", "Yes"), label("NO_TEXT", "No"), "", nullptr, 0, 1, 2) == 1 ? 1 : 0;
-    };
-    services().processEvents = [] { processSystemEvents(); };
-}
 
 // ---------------------------------------------------------------- printing
 

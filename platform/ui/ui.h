@@ -338,7 +338,7 @@ Rect tableDataRect(int panel, const Ref& table);
 // ---------------------------------------------------------------- timers
 // A timer is a control: in a form, a hidden QWidget with the dynamic
 // properties "timerInterval" (seconds), optional "timerEnabled" (default
-// true) and "holdWhenBusy" (ticks are dropped while IsBusy()), and its
+// true) and "holdWhenBusy" (ticks are dropped while vt::sys::isBusy()), and its
 // "callback". A tick is never delivered while the same timer's callback runs.
 
 int newTimer(int panel, const std::string& name, double seconds, CtrlCallback fn,
@@ -470,11 +470,6 @@ int messagePopup(const std::string& title, const std::string& message, const std
                  int enterButton, int escButton);
 FileAnswer fileSelectPopup(const FileRequest& request);
 int openUrl(const std::string& url);
-
-// Connects model/services.h to this layer: message and confirm popups (with
-// the button texts `buttonText` gives for "YES_TEXT", "NO_TEXT",
-// "CLOSE_TEXT"), and event pumping.
-void installServiceHooks(std::function<std::string(const char* key)> buttonText = {});
 
 // ---------------------------------------------------------------- printing
 

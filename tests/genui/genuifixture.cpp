@@ -12,7 +12,7 @@
 #include "project/langpacks.h"
 #include "workspace/genprogress.h"
 #include "workspace/gensettings.h"
-#include "workspace/listutil.h"
+#include "forms/listutil.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -31,7 +31,7 @@ void GenUi::SetUp()
     Config().language = 1;
     ASSERT_EQ(0, LoadResourceBundle(1));
     InstallPanelLoader();
-    ui::installServiceHooks();
+    installServiceHooks();
     RegisterHelpCallbacks();
     RegisterGenerationCallbacks();
     RequestAbort(false);

@@ -7,7 +7,7 @@
 #include "platform/ui/ui.h"
 #include "support/testsupport.h"
 #include "workspace/greyyears.h"
-#include "workspace/listutil.h"
+#include "forms/listutil.h"
 
 namespace ui = vt::ui;
 

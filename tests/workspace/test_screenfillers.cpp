@@ -9,7 +9,7 @@
 #include "platform/ui/ui.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 
 namespace ui = vt::ui;
 

@@ -5,7 +5,7 @@
 #include "model/messages.h"
 #include "model/settings.h"
 #include "support/modelbuilder.h"
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 
 void PrintTo(const SelectorItem& item, std::ostream* os) { *os << "{" << item.label << ", " << item.value << "}"; }
 

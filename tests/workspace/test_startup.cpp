@@ -22,8 +22,9 @@
 #include "project/permissions.h"
 #include "project/settingsfiles.h"
 #include "shellfixture.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/shell.h"
+#include "workspace/mainfillers.h"
 
 namespace ui = vt::ui;
 using shelltest::ShellTest;

@@ -15,10 +15,11 @@
 #include "project/configini.h"
 #include "project/permissions.h"
 #include "project/settingsfiles.h"
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 #include "workspace/menucommands.h"
 #include "shellfixture.h"
 #include "workspace/shell.h"
+#include "workspace/mainfillers.h"
 
 namespace ui = vt::ui;
 using shelltest::ShellTest;

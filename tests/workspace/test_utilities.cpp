@@ -9,6 +9,7 @@
 #include "model/project.h"
 #include "model/services.h"
 #include "model/settings.h"
+#include "model/availability.h"
 #include "model/calendar.h"
 #include "model/course.h"
 #include "model/reservations.h"
@@ -21,8 +22,8 @@
 #include "shellfixture.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
-#include "workspace/fillers.h"
-#include "workspace/listutil.h"
+#include "forms/fillers.h"
+#include "forms/listutil.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;

@@ -1,4 +1,4 @@
-#include "workspace/fillers.h"
+#include "forms/fillers.h"
 
 #include <QMetaObject>
 #include <QWidget>
@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "model/availability.h"
 #include "model/calendar.h"
 #include "model/course.h"
 #include "model/durations.h"
@@ -23,9 +24,6 @@
 #include "model/reservations.h"
 #include "model/services.h"
 #include "model/settings.h"
-#include "project/configini.h"
-#include "project/schoolyear.h"
-#include "workspace/shell.h"
 
 namespace ui = vt::ui;
 
@@ -107,53 +105,6 @@ void FillDOWCombo(int panel, const ui::Ref& ring)
     for (int day = 0; day < 7; ++day) ui::insertItem(panel, ring, -1, dayNames[static_cast<size_t>(day)], day);
 }
 
-bool IsTutorBlocked(int tutorId, int week, int fromDay, int toDay, int fromSlot, int toSlot)
-{
-    const Map<Reservation>& map = P().reservationMap;
-    for (int i = 0; i < map.count(); ++i) {
-        const Reservation* r = GetReservationByIndex(&map, i);
-        if (!r || r->type == 5 || !IntListContains(&r->tutors, tutorId)) continue;
-        if (week < r->fromWeek || week > r->toWeek) continue;
-        if (!PeriodsOverlap(fromDay, toDay, r->fromDay, r->toDay)) continue;
-        if (!PeriodsOverlap(fromSlot, toSlot, r->start, r->start + r->duration - 1)) continue;
-        return true;
-    }
-    return false;
-}
-
-bool AreTutorsFree(const IntList& tutors, int fromWeek, int toWeek, int day, int start, int duration)
-{
-    for (const Schedule& s : P().scheduleArray) {
-        if (s.day != day || !PeriodsOverlap(fromWeek, toWeek, s.fromWeek, s.toWeek)) continue;
-        if (!PeriodsOverlap(start, start + duration - 1, s.start, s.start + s.duration - 1)) continue;
-        const TurnPart* tp = getTurnPartByCourseAndId(s.course_id, s.turn_part_id);
-        if (tp && tp->turn && IntListContainsAny(&tp->turn->tutors, &tutors)) return false;
-    }
-    return true;
-}
-
-void GetSemesterWeeks(int* from, int* to)
-{
-    const SchoolYearSettings& y = schoolYearSettings();
-    const Semester& w = y.winterSemester;
-    const Semester& s = y.summerSemester;
-    int wFrom = weekOfSchoolYear(w.startDay, w.startMonth), wTo = weekOfSchoolYear(w.endDay, w.endMonth);
-    int sFrom = weekOfSchoolYear(s.startDay, s.startMonth), sTo = weekOfSchoolYear(s.endDay, s.endMonth);
-    int week = GetSelectedWeek();
-    bool summer = week > wTo && week <= sTo;
-    if (from) *from = summer ? sFrom : wFrom;
-    if (to) *to = summer ? sTo : wTo;
-}
-
-bool IsHoliday(int day, int month)
-{
-    const Project& p = P();
-    int n = std::min(p.holidayDays.count(), p.holidayMonths.count());
-    for (int i = 0; i < n; ++i)
-        if (p.holidayDays[i] == day && p.holidayMonths[i] == month) return true;
-    return false;
-}
-
 int ParseDate(const std::string& text, int* day, int* month, bool showMessage)
 {
     int d = 0, m = 0, y = 0;
@@ -225,7 +176,7 @@ void CorrectTimeSlot(int* slot)
     if (*slot > last) *slot = std::max(last, 0);
 }
 
-// ---------------------------------------------------------------- recent files
+
 
 std::string GetRecentMenuItemName(const std::string& path)
 {
@@ -247,43 +198,6 @@ std::string GetRecentMenuItemName(const std::string& path)
     }
     std::string tail = from == std::string::npos ? path.substr(path.size() - std::min(limit, path.size())) : path.substr(from);
     return root + "..." + tail;
-}
-
-namespace {
-int gRecentSeparator = 0;  // item id of the separator above the recent files
-std::string recentItemName(int i) { return "RECENT_" + std::to_string(i + 1); }
-}  // namespace
-
-void RemoveRecentMenuItems()
-{
-    if (mainMenuBar <= 0) return;
-    for (int i = 0; i < MAX_RECENT_FILES; ++i)
-        if (ui::menuItemExists(mainMenuBar, recentItemName(i))) ui::deleteMenuItem(mainMenuBar, recentItemName(i));
-    if (gRecentSeparator > 0 && ui::menuItemExists(mainMenuBar, gRecentSeparator))
-        ui::deleteMenuItem(mainMenuBar, gRecentSeparator);
-    gRecentSeparator = 0;
-}
-
-void RefreshRecentFileMenuItems()
-{
-    if (mainMenuBar <= 0) return;
-    RemoveRecentMenuItems();
-    const std::vector<std::string>& files = RecentFiles();
-    for (size_t i = 0; i < files.size() && i < static_cast<size_t>(MAX_RECENT_FILES); ++i) {
-        if (i == 0) gRecentSeparator = ui::insertMenuSeparator(mainMenuBar, "MENU_FILE", -1);
-        std::string path = files[i];
-        // '&' marks a menu mnemonic: a path's own is doubled.
-        std::string shown;
-        for (char ch : GetRecentMenuItemName(path)) shown += ch == '&' ? std::string("&&") : std::string(1, ch);
-        std::string label = "&" + std::to_string((i + 1) % 10) + " " + shown;
-        ui::insertMenuItem(
-            mainMenuBar, "MENU_FILE", -1, label,
-            [path](int, int, void*, int) {
-                startupLoading = 0;
-                LoadProject(path);
-            },
-            nullptr, recentItemName(static_cast<int>(i)));
-    }
 }
 
 // ---------------------------------------------------------------- week tables
@@ -575,7 +489,6 @@ void dropGone(std::vector<T>& list, const std::string T::*ctrl)
 
 // The course chooser's fills: panel -> programme of the last fill.
 std::map<int, int> gCourseSelProgram;
-int gCourseSelLast = -1;
 
 }  // namespace
 
@@ -674,22 +587,4 @@ int FillCourseSelList(int panel, const ui::Ref& table, int programme)
         if (ui::cellInt(panel, table, r, 2, 0) == keepId) active = r;
     if (active > 0) ui::setActiveCell(panel, table, active, 1);
     return rows;
-}
-
-int FillCourseSelList(int programme)
-{
-    const int panel = ResidentPanelHandle("izberi_predmet.ui");
-    if (panel <= 0 || !ui::hasCtrl(panel, kCourseSelTable)) return -1;
-    gCourseSelLast = programme;
-    return FillCourseSelList(panel, kCourseSelTable, programme);
-}
-
-int RefreshSelectCourseList()
-{
-    const int panel = ResidentPanelHandle("izberi_predmet.ui");
-    if (panel <= 0) return -1;
-    int programme = gCourseSelLast;
-    if (ui::hasCtrl(panel, "PROGRAM") && ui::itemCount(panel, "PROGRAM") > 0)
-        programme = ui::intValue(panel, "PROGRAM", programme);
-    return FillCourseSelList(programme);
 }

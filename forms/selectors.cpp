@@ -1,4 +1,4 @@
-#include "workspace/selectors.h"
+#include "forms/selectors.h"
 
 #include <algorithm>
 #include <cstdio>

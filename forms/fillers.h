@@ -1,6 +1,7 @@
 #pragma once
-// Shared screen fillers and small functions: lists and rings filled from the
-// model in one form, the recent-file menu, date fields and a few checks.
+// Shared screen fillers and small functions: lists, rings and week tables
+// filled from the model in one form, date fields and a few checks. Used by
+// the editors and the main window alike; nothing here knows the main window.
 #include <string>
 #include <vector>
 
@@ -24,17 +25,6 @@ std::string DurationComboLabel(int units);
 // The seven day names, value = day (0 = Monday).
 void FillDOWCombo(int panel, const vt::ui::Ref& ring);
 
-// True when a reservation of a type other than 5 covers the week, one of the
-// days and one of the slots and names the tutor.
-bool IsTutorBlocked(int tutorId, int week, int fromDay, int toDay, int fromSlot, int toSlot);
-// False when a lesson on that day, overlapping in weeks and slots, has a
-// turn whose tutors include one of `tutors`.
-bool AreTutorsFree(const IntList& tutors, int fromWeek, int toWeek, int day, int start, int duration);
-bool IsHoliday(int day, int month);
-// The weeks of the semester that holds the shown week: the summer semester's
-// when the week lies after the winter semester's end and not after the
-// summer semester's end, else the winter semester's.
-void GetSemesterWeeks(int* from, int* to);
 // Reads a date by the long date format and checks it: 0, -1 unreadable,
 // -2 no such date in the school year (shown when showMessage).
 int ParseDate(const std::string& text, int* day, int* month, bool showMessage);
@@ -52,10 +42,10 @@ void CheckListItemByVal(int panel, const vt::ui::Ref& list, int value, bool chec
 void PrepareTableBuiltInMenu(int panel, const vt::ui::Ref& table);
 void CorrectTimeSlot(int* slot);
 
-// ---- recent files under the File menu ----
+// The recent-file menu's text of a path: the path itself when shorter than
+// 48 characters, else its root, "..." and the longest tail that starts at a
+// separator and keeps the text within 45 characters.
 std::string GetRecentMenuItemName(const std::string& path);
-void RefreshRecentFileMenuItems();
-void RemoveRecentMenuItems();
 
 // ---- week tables (7 day columns x the day's slots) ----
 struct Reservation;
@@ -142,7 +132,3 @@ bool CourseInProgram(const Course& course, int programme);
 // id); the active course stays active when the programme is the one of the
 // panel's last fill, else the first row. The row count, -1 without the table.
 int FillCourseSelList(int panel, const vt::ui::Ref& table, int programme);
-// The same on the resident course chooser (izberi_predmet.ui).
-int FillCourseSelList(int programme);
-// The chooser again for the programme of its PROGRAM ring (else the last fill's).
-int RefreshSelectCourseList();

@@ -1,4 +1,4 @@
-#include "workspace/listutil.h"
+#include "forms/listutil.h"
 
 #include <algorithm>
 #include <memory>

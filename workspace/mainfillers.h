@@ -1,0 +1,13 @@
+#pragma once
+// Fillers of the main window's own menu and resident panels: the recent
+// files under the File menu and the resident course chooser.
+
+// The entries of the recent list under the File menu, after a separator
+// added with the first entry; entry i gets Ctrl+(i+1), the tenth Ctrl+0.
+void RefreshRecentFileMenuItems();
+void RemoveRecentMenuItems();
+
+// FillCourseSelList on the resident course chooser (izberi_predmet.ui).
+int FillCourseSelList(int programme);
+// The chooser again for the programme of its PROGRAM ring (else the last fill's).
+int RefreshSelectCourseList();
