@@ -23,6 +23,7 @@
 #include "model/tutor.h"
 #include "platform/sys.h"
 #include "project/configini.h"
+#include "project/langtexts.h"
 
 namespace {
 
@@ -756,7 +757,7 @@ std::string weekList(const Schedule& s, int fromWeek, int toWeek)
         if (e > w) t += " " + CSV_TO + " " + std::to_string(e);
         w = e + 1;
     }
-    return t.empty() ? "N/A" : t;
+    return t.empty() ? NotApplicableText() : t;
 }
 
 std::string periodText(int fromWeek, int toWeek)

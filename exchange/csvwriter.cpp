@@ -11,6 +11,7 @@
 #include "model/settings.h"
 #include "model/tutor.h"
 #include "platform/sys.h"
+#include "project/langtexts.h"
 
 CsvFile CsvFile::withSettingsSeparator(std::string lineEnd)
 {
@@ -103,7 +104,7 @@ std::string ScheduleWeekString(int fromWeek, int toWeek, const Schedule& schedul
         if (e > w) t += " " + CSV_TO + " " + std::to_string(e);
         w = e + 1;
     }
-    return t.empty() ? "N/A" : t;
+    return t.empty() ? NotApplicableText() : t;
 }
 
 void AppendScheduleWeekString(CsvFile& file, int fromWeek, int toWeek, const Schedule& schedule)

@@ -52,7 +52,7 @@ void WriteQuoted(CsvFile& file, std::string_view text);
 void AppendGroupNames(CsvFile& file, const TurnPart* turnPart);
 // The weeks of fromWeek..toWeek in which the lesson takes place (weeks marked
 // 'D' or 'H' left out), runs written "a <CSV_TO> b" and joined by ','; quoted;
-// "N/A" when no week remains.
+// NotApplicableText() ("N/A") when no week remains.
 std::string ScheduleWeekString(int fromWeek, int toWeek, const Schedule& schedule);
 void AppendScheduleWeekString(CsvFile& file, int fromWeek, int toWeek, const Schedule& schedule);
 // Quoted "<start of firstSlot>-<end of lastSlot>".

@@ -74,11 +74,11 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_VIEWS", "TUTORS_VIEW", "ViewTutorsCallback", "Tutors by weeks"},
     {"MENU_VIEWS", "OCCUPANCY", "ShowOccupancyCallback", "Occupancy"},
     {"MENU_VIEWS", "RESERVATIONS", "editReservationsCallback", "Reservation list"},
-    {"MENU_VIEWS", "IMPORT_BLOCKS", "ImportBlocksCallback", "Import blocks..."},
+    {"MENU_VIEWS", "IMPORT_BLOCKS", "ImportBlocksCallback", "Import reservations..."},
 
     {"MENU_OPTIMIZATION", "GENERATE", "OptimizationCallback", "Generate..."},
     {"MENU_OPTIMIZATION", "CONFLICTS", "ConflictsPrintoutCallback", "Conflicts"},
-    {"MENU_OPTIMIZATION", "NOT_ALLOCATED", "NotAllocatedCallback", "Not allocated hours"},
+    {"MENU_OPTIMIZATION", "NOT_ALLOCATED", "NotAllocatedCallback", "Hours not placed"},
     {"MENU_OPTIMIZATION", "OBLIGATIONS_LIST", "ObligationsListCallback", "Obligations"},
     {"MENU_OPTIMIZATION", "FINAL_EXAMS", "FinalExamsCallback", "Final exams..."},
     {"MENU_OPTIMIZATION", "SUBSTITUTIONS", "SubstitutionsCallback", "Substitutions..."},

@@ -3,6 +3,7 @@
 #include "csvfixture.h"
 #include "exchange/csvwriter.h"
 #include "model/messages.h"
+#include "project/langpacks.h"
 
 using vt::test::CsvModelTest;
 
@@ -89,6 +90,13 @@ TEST_F(CsvModelTest, WeekListLeavesOutDAndHWeeks)
     CsvFile f;
     AppendScheduleWeekString(f, 6, 8, s);
     EXPECT_EQ("\"N/A\"", f.text);
+
+    // The words come from the chosen language.
+    ASSERT_EQ(0, LoadResourceBundle(2));
+    EXPECT_EQ("3 do 5,9", ScheduleWeekString(3, 9, s));
+    EXPECT_EQ("n. p.", ScheduleWeekString(6, 8, s));
+    ASSERT_EQ(0, LoadResourceBundle(1));
+    EXPECT_EQ("N/A", ScheduleWeekString(6, 8, s));
 }
 
 TEST_F(CsvModelTest, TimeRoomAndGroups)

@@ -121,7 +121,7 @@ TEST_F(SettingsScreen, OpensInTheChosenLanguage)
 {
     Config().language = 2;
     ASSERT_EQ(0, runScreen([&](int p) {
-        EXPECT_EQ("Nastavitve generiranja", ui::panelTitle(p));
+        EXPECT_EQ("Nastavitve izdelave urnika", ui::panelTitle(p));
         EXPECT_EQ("Začni", vt::text::cp1250ToUtf8(ui::label(p, "START")));
         ASSERT_TRUE(drive.click(p, "CLOSE"));
     }));

@@ -40,6 +40,9 @@ TEST_F(Startup, FirstRunCopiesFilesAsksTheLanguageAndWritesConfig)
     shelltest::whenPanel("SEL_LNG", [&](int p) {
         chooserSeen = p;
         cancelShown = ui::isVisible(p, "CANCEL");
+        // No language is known yet: the chooser speaks both.
+        EXPECT_EQ(ui::panelTitle(p), "Language / Jezik");
+        EXPECT_EQ(ui::label(p, "CHOOSE"), "Choose / Izberi");
         // Preselected: language 2.
         EXPECT_EQ(ui::intValue(p, "LANGUAGES", -1), 2);
         int english = ui::indexOfValue(p, "LANGUAGES", 1);

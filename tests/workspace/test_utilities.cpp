@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/langpacks.h"
+#include "project/langtexts.h"
 #include "shellfixture.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
@@ -559,6 +560,51 @@ TEST(Fillers, RoomNames)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(ComposeRoomNameWithNumOfSeats(*r), "P1 (40)");
     EXPECT_EQ(ComposeRoomNameWithProperties(*r), "P1 (40 " + CMN_SEATS + ", Projector)");
+}
+
+// A count before a noun, in both languages: the seats of a room label, the
+// students of a not-allocated row and the group-size warning.
+TEST(Fillers, CountsTakeTheNounFormOfTheirNumber)
+{
+    struct Case {
+        int n;
+        const char* slStudents;  // MAIN_STUDENT_k and MAIN_IS_ALLOCATED_k
+        const char* enStudents;
+        const char* enVerb;
+    };
+    const Case cases[] = {
+        {0, "\x9Atudentov", "students", "are"},   {1, "\x9Atudent", "student", "is"},
+        {2, "\x9Atudenta", "students", "are"},    {3, "\x9Atudenti", "students", "are"},
+        {4, "\x9Atudenti", "students", "are"},    {5, "\x9Atudentov", "students", "are"},
+        {11, "\x9Atudentov", "students", "are"},  {21, "\x9Atudentov", "students", "are"},
+        {101, "\x9Atudent", "students", "are"},   {102, "\x9Atudenta", "students", "are"},
+        {104, "\x9Atudenti", "students", "are"},  {111, "\x9Atudentov", "students", "are"},
+    };
+    vt::test::ModelBuilder b;
+    for (int language : {1, 2}) {
+        ASSERT_EQ(LoadResourceBundle(language), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(language) + ": " + std::to_string(c.n));
+            const std::string n = std::to_string(c.n);
+            int id = b.room("B8", c.n);
+            const Room* room = getRoomById(id);
+            ASSERT_NE(room, nullptr);
+            const bool sl = language == 2;
+            EXPECT_EQ(ComposeRoomNameWithProperties(*room), "B8 (" + n + (sl ? " sed.)" : " Seats)"));
+            const std::string noun = sl ? std::string(c.slStudents) : std::string(c.enStudents);
+            EXPECT_EQ(StudentCountText(c.n), n + " " + noun);
+            if (c.n == 0) continue;  // no difference, no warning
+            // More students than places, and fewer.
+            const std::string counted = n + " " + noun + (sl ? "" : std::string(" ") + c.enVerb);
+            EXPECT_EQ(GroupSizeWarningText(c.n),
+                      sl ? "\x8Atevilo \x9Atudentov se ne ujema z velikostjo skupine: " + counted +
+                               " preve\xE8.\n\x8E" "elite vseeno nadaljevati?"
+                         : "The group size does not match: " + counted + " too many.\nContinue anyway?");
+            std::string under = GroupSizeWarningText(-c.n);
+            EXPECT_NE(under.find(": " + counted + (sl ? " premalo.\n" : " missing.\n")), std::string::npos) << under;
+        }
+    }
+    DiscardMessages();
 }
 
 // ---------------------------------------------------------------- About
