@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -39,7 +40,7 @@ void BM_QuoteValues(benchmark::State& state)
 BENCHMARK(BM_QuoteValues);
 
 // Rows of the schedule table's width, sent in statements of commit_step rows.
-// SQLite allows at most 500 SELECTs in one compound statement.
+// SQLite takes at most 500 rows in one statement.
 void BM_BatchScheduleRows(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -63,11 +64,10 @@ void BM_BatchScheduleRows(benchmark::State& state)
         prepareInsertHandler("insert into TBSchedule (Schedule_Id, Course_Id, TurnPart_Id, Room_Id, Day_Id, "
                              "Time_Id, Duration, Valid_From, Valid_To, Misc_Id, Merge_Id, Flags, Week_Flags, "
                              "Misc_Flags)");
-        for (int i = 1; i <= rows; ++i)
-            insertHandler("%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %s, %s", i, i % 700, i % 3000, i % 200,
-                          i % 5 + 1, i % 14 + 1, 2, 1, 15, 0, 0, 0,
-                          getQuotedInsertString("1111111111111110000000000").c_str(),
-                          getQuotedInsertString("01").c_str());
+        for (int64_t i = 1; i <= rows; ++i)
+            insertHandler({i, i % 700, i % 3000, i % 200, i % 5 + 1, i % 14 + 1, int64_t{2}, int64_t{1},
+                           int64_t{15}, int64_t{0}, int64_t{0}, int64_t{0},
+                           std::string("1111111111111110000000000"), std::string("01")});
         insertHandlerFinish();
         db.commit();
         db.setAutocommit(true);

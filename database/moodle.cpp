@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "database/dbsettings.h"
 #include "model/calendar.h"
@@ -376,28 +378,69 @@ int MdlEventBatch::flush()
     return 0;
 }
 
-int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEventBatch& batch)
+namespace {
+
+// The name and description of the events of one lesson; false for a lesson
+// without an execution type name: the next export finds its events by that
+// name, so events without one would never be replaced and pile up.
+bool lessonTexts(const Course& course, const Schedule& s, std::string& name, std::string& description)
+{
+    const TurnPart* tp = GetTurnPartFromCourseById(&course, s.turn_part_id);
+    const CoursePart* part = tp && tp->turn ? tp->turn->coursePart : nullptr;
+    const std::string typeName = part ? mapTurnType(part->type) : std::string();
+    if (typeName.empty()) return false;
+    name = MdlEventName(course, typeName);
+    description = MdlEventDescription(typeName, tp);
+    return true;
+}
+
+std::vector<const Schedule*> lessonsOf(const Course& course)
+{
+    std::vector<const Schedule*> lessons;
+    for (const Schedule& s : P().scheduleArray)
+        if (s.course_id == course.id) lessons.push_back(&s);
+    return lessons;
+}
+
+int exportLessons(const Course& course, const std::vector<const Schedule*>& lessons, int64_t mdlCourseId,
+                  MdlEventBatch& batch)
 {
     int result = 0;
     const int64_t now = GetCurrentUnixTime();
-    for (const Schedule& s : P().scheduleArray) {
-        if (s.course_id != course.id) continue;
-        const TurnPart* tp = GetTurnPartFromCourseById(&course, s.turn_part_id);
-        const CoursePart* part = tp && tp->turn ? tp->turn->coursePart : nullptr;
-        const std::string typeName = part ? mapTurnType(part->type) : std::string();
-        // The next export finds its events by their type name; events without
-        // one would never be replaced and pile up with every export.
-        if (typeName.empty()) {
+    for (const Schedule* s : lessons) {
+        std::string name, description;
+        if (!lessonTexts(course, *s, name, description)) {
             qmzLog(LOG_WARNING, "Lesson %d of course '%s' has no execution type name and is not exported to Moodle",
-                   s.id, course.name.c_str());
+                   s->id, course.name.c_str());
             continue;
         }
-        const std::string name = MdlEventName(course, typeName);
-        const std::string description = MdlEventDescription(typeName, tp);
-        for (const MdlEventTime& t : MdlLessonTimes(s))
+        for (const MdlEventTime& t : MdlLessonTimes(*s))
             if (batch.add(name, description, mdlCourseId, t.start, t.duration, now) != 0) result = -1;
     }
     return result;
+}
+
+}  // namespace
+
+std::string MdlCourseTextProblem(const Course& course, const std::vector<const Schedule*>& lessons)
+{
+    std::string why;
+    // The short names the pairing looks up.
+    if (!gConnection.canSend(MdlMapName(gMapping, course.code), &why)) return "its code: " + why;
+    if (!gConnection.canSend(MdlMapName(gMapping, course.name), &why)) return "its name: " + why;
+    for (const Schedule* s : lessons) {
+        std::string name, description;
+        if (!lessonTexts(course, *s, name, description)) continue;
+        if (!gConnection.canSend(name, &why)) return "the event name of lesson " + std::to_string(s->id) + ": " + why;
+        if (!gConnection.canSend(description, &why))
+            return "the event description of lesson " + std::to_string(s->id) + ": " + why;
+    }
+    return {};
+}
+
+int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEventBatch& batch)
+{
+    return exportLessons(course, lessonsOf(course), mdlCourseId, batch);
 }
 
 int MdlExportSchedules(const MdlExportHooks& hooks)
@@ -406,6 +449,32 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
         MdlDisconnect();
         return -1;
     }
+    std::vector<int> courses;
+    std::unordered_map<int, std::vector<const Schedule*>> lessons;
+    for (const Course* c : P().courseMap) {
+        courses.push_back(c->id);
+        lessons[c->id];
+    }
+    for (const Schedule& s : P().scheduleArray) {
+        auto it = lessons.find(s.course_id);
+        if (it != lessons.end()) it->second.push_back(&s);
+    }
+    // A course whose texts the database cannot take would refuse the
+    // statement that carries its events, and with it the events of other
+    // courses: it is left out before anything is deleted.
+    std::unordered_set<int> unwritable;
+    std::string unwritableNames;
+    for (int id : courses) {
+        const Course* course = getCourseById(id);
+        if (!course) continue;
+        const std::string problem = MdlCourseTextProblem(*course, lessons[id]);
+        if (problem.empty()) continue;
+        qmzLog(LOG_WARNING, "Course '%s' (id %d) is not exported to Moodle: %s", course->name.c_str(), id,
+               problem.c_str());
+        unwritable.insert(id);
+        if (!unwritableNames.empty()) unwritableNames += ", ";
+        unwritableNames += "'" + CutText(course->name.substr(0, course->name.find('\0')), 60) + "'";
+    }
     if (DeleteQmzDataFromMoodeDB() != 0) {
         MdlDisconnect();
         return -1;
@@ -413,15 +482,14 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
     MdlEventBatch batch(gConnection, dbSettings.commit_step);
     // Every MoodleRetries-th course that cannot be paired asks whether to stop.
     const int stopEvery = settings().advanced.MoodleRetries;
-    std::vector<int> courses;
-    for (const Course* c : P().courseMap) courses.push_back(c->id);
     const int count = static_cast<int>(courses.size());
     int unpaired = 0;
     std::string lookupError;  // the first course lookup the database failed
     for (int i = 0; i < count; ++i) {
         if (hooks.progress) hooks.progress(i + 1, count);
-        Course* course = getCourseById(courses[static_cast<size_t>(i)]);
-        if (!course) continue;
+        const int id = courses[static_cast<size_t>(i)];
+        Course* course = getCourseById(id);
+        if (!course || unwritable.count(id)) continue;
         int64_t mdlId = 0;
         if (getMdlCourseId(course, &mdlId) != MDL_FOUND) {
             ++unpaired;
@@ -431,14 +499,22 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
                 break;
             continue;
         }
-        MdlExportCourseSchedules(*course, mdlId, batch);
+        exportLessons(*course, lessons[id], mdlId, batch);
     }
     const int flushed = batch.flush();
     MdlDisconnect();
-    qmzLog(LOG_INFO, "Moodle export: %d events of %d courses written, %d courses not paired", batch.rowsSent(),
-           count, unpaired);
-    if (flushed == 0 && !batch.failed() && lookupError.empty()) return 0;
-    if (!lookupError.empty() && !batch.failed()) fail(lookupError);
+    qmzLog(LOG_INFO, "Moodle export: %d events of %d courses written, %d courses not paired, %zu not writable",
+           batch.rowsSent(), count, unpaired, unwritable.size());
+    if (flushed == 0 && !batch.failed() && lookupError.empty() && unwritable.empty()) return 0;
+    if (!batch.failed()) {
+        std::string report = lookupError;
+        if (!unwritable.empty()) {
+            if (!report.empty()) report += "\n";
+            report += "These courses were not exported: their texts cannot be stored in the Moodle database: " +
+                      unwritableNames;
+        }
+        fail(report);
+    }
     return -1;
 }
 

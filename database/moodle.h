@@ -122,14 +122,21 @@ private:
 // name is left out (logged): its events could not be replaced later.
 // 0 or -1 (a failed flush).
 int MdlExportCourseSchedules(const Course& course, int64_t mdlCourseId, MdlEventBatch& batch);
+// Empty when the Moodle connection can take every text the export of the
+// course sends (the short names its pairing looks up, the names and
+// descriptions of its lessons' events); else what cannot be sent and why.
+std::string MdlCourseTextProblem(const Course& course, const std::vector<const Schedule*>& lessons);
 
 struct MdlExportHooks {
     // Before each course: its number (from 1) and the count.
     std::function<void(int done, int count)> progress;
 };
-// The whole export. 0 when every event was written (also after the user
-// stopped it), -1 when connecting, deleting or writing failed or the
-// database failed to look up a course (that course is skipped).
+// The whole export. Courses whose texts the database cannot take are left
+// out (logged and named in MdlLastError) before the earlier events are
+// deleted; the others are written. 0 when every event was written (also
+// after the user stopped it), -1 when connecting, deleting or writing
+// failed, a course was left out, or the database failed to look up a course
+// (that course is skipped).
 int MdlExportSchedules(const MdlExportHooks& hooks = {});
 
 // Posts one news message (subject, body) as the Moodle user into the news

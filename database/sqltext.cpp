@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "database/dbsettings.h"
 #include "model/log.h"
@@ -19,7 +20,8 @@ vt::db::Connection& batchConnection()
 void clearStatement(InsertBatch& b)
 {
     b.statement.clear();
-    b.shownStatement.clear();
+    b.values.clear();
+    b.valueBytes = 0;
     b.statementSecrets.clear();
     b.rowCount = 0;
 }
@@ -47,8 +49,28 @@ bool eightDigits(const std::string& s)
     return true;
 }
 
-const char* kUnionAll = " union all";
-const char* kSelect = " select ";
+size_t markerCount(const std::string& markers)
+{
+    return static_cast<size_t>(std::count(markers.begin(), markers.end(), '?'));
+}
+
+size_t maxParameters(const vt::db::Connection& db)
+{
+    if (db.dbmsName() == "SQLite")
+        return SQLITE_MAX_INSERT_PARAMETERS;
+    if (db.dbmsName() == "PostgreSQL")
+        return POSTGRES_MAX_INSERT_PARAMETERS;
+    return DEFAULT_MAX_INSERT_PARAMETERS;
+}
+
+size_t textBytes(const vt::db::Params& row)
+{
+    size_t n = 0;
+    for (const vt::db::Param& v : row)
+        if (const std::string* t = std::get_if<std::string>(&v))
+            n += t->size();
+    return n;
+}
 
 }  // namespace
 
@@ -65,65 +87,75 @@ void prepareInsertHandler(const char* format, ...)
     va_start(ap, format);
     b.header = vformat(format, ap);
     va_end(ap);
+    b.rowMarkers.clear();
     clearStatement(b);
     b.pendingSecrets.clear();
     b.headerActive = 1;
 }
 
-int insertHandler(const char* format, ...)
+void setInsertRowMarkers(const std::string& markers)
+{
+    insertBatch().rowMarkers = markers;
+}
+
+vt::db::Param secretInsertValue(const std::string& text)
+{
+    if (!text.empty())
+        insertBatch().pendingSecrets.push_back(text);
+    return text;
+}
+
+int insertHandler(const vt::db::Params& row)
 {
     InsertBatch& b = insertBatch();
-    va_list ap;
-    va_start(ap, format);
-    b.row = vformat(format, ap);
-    va_end(ap);
-
-    int step = dbSettings.commit_step < 1 ? 1 : dbSettings.commit_step;
-    // SQLite refuses a compound SELECT of more than 500 terms.
-    if (batchConnection().dbmsName() == "SQLite")
-        step = std::min(step, SQLITE_MAX_ROWS_PER_INSERT);
-    const std::string dummy = dialectDummyTable(currentSqlDialect());
-    if (b.rowCount >= step && insertHandlerExecute() != 0)
-        return -1;
-    // Flush before the statement would pass its capacity.
-    if (b.rowCount > 0) {
-        size_t grown = b.statement.size() + std::char_traits<char>::length(kUnionAll) +
-                       std::char_traits<char>::length(kSelect) + b.row.size() + dummy.size();
-        if (grown > INSERT_STATEMENT_CAPACITY && insertHandlerExecute() != 0)
-            return -1;
+    std::string markers = b.rowMarkers;
+    if (markers.empty()) {
+        for (size_t i = 0; i < row.size(); ++i)
+            markers += i ? ", ?" : "?";
     }
-    std::string shownRow = b.row;
+    if (row.empty() || markerCount(markers) != row.size()) {
+        qmzLog(LOG_MAJOR, "Insert row of %zu values does not fit the %zu markers of '%s'", row.size(),
+               markerCount(markers), b.header.c_str());
+        b.pendingSecrets.clear();
+        return -1;
+    }
+
+    const vt::db::Connection& db = batchConnection();
+    size_t step = dbSettings.commit_step < 1 ? 1 : static_cast<size_t>(dbSettings.commit_step);
+    // SQLite refuses a compound statement of more than 500 terms.
+    if (db.dbmsName() == "SQLite")
+        step = std::min(step, static_cast<size_t>(SQLITE_MAX_ROWS_PER_INSERT));
+    // Every server limits the bound values of one statement.
+    step = std::max<size_t>(1, std::min(step, maxParameters(db) / row.size()));
+    const bool unionForm = currentSqlDialect() == SQL_DIALECT_ORACLE;
+    const std::string rowText = unionForm ? " select " + markers + dialectDummyTable(SQL_DIALECT_ORACLE)
+                                          : "(" + markers + ")";
+    const char* separator = unionForm ? " union all" : ", ";
+    const size_t rowBytes = textBytes(row);
+    if (static_cast<size_t>(b.rowCount) >= step && insertHandlerExecute() != 0) {
+        b.pendingSecrets.clear();
+        return -1;
+    }
+    // Flush before the statement would pass its capacity.
+    if (b.rowCount > 0 &&
+        b.statement.size() + std::strlen(separator) + rowText.size() + b.valueBytes + rowBytes > INSERT_STATEMENT_CAPACITY &&
+        insertHandlerExecute() != 0) {
+        b.pendingSecrets.clear();
+        return -1;
+    }
+    if (b.rowCount == 0)
+        b.statement = b.header + (unionForm ? "" : " values ");
+    else
+        b.statement += separator;
+    b.statement += rowText;
+    b.values.insert(b.values.end(), row.begin(), row.end());
+    b.valueBytes += rowBytes;
     for (const std::string& secret : b.pendingSecrets) {
-        // The value itself, doubled and plain, for the database's messages.
-        std::string doubled = secret.substr(1, secret.size() - 2);
-        std::string plain;
-        for (size_t i = 0; i < doubled.size(); ++i) {
-            plain += doubled[i];
-            if (doubled[i] == '\'' && i + 1 < doubled.size() && doubled[i + 1] == '\'')
-                ++i;
-        }
-        b.statementSecrets.push_back(doubled);
-        b.statementSecrets.push_back(plain);
-        size_t at = 0;
-        while ((at = shownRow.find(secret, at)) != std::string::npos) {
-            shownRow.replace(at, secret.size(), "'****'");
-            at += 6;
-        }
+        // The database may quote the value back with its apostrophes doubled.
+        b.statementSecrets.push_back(GetDoubleQuotedString(secret));
+        b.statementSecrets.push_back(secret);
     }
     b.pendingSecrets.clear();
-    if (b.rowCount == 0) {
-        b.statement = b.header;
-        b.shownStatement = b.header;
-    } else {
-        b.statement += kUnionAll;
-        b.shownStatement += kUnionAll;
-    }
-    b.statement += kSelect;
-    b.statement += b.row;
-    b.statement += dummy;
-    b.shownStatement += kSelect;
-    b.shownStatement += shownRow;
-    b.shownStatement += dummy;
     ++b.rowCount;
     return 0;
 }
@@ -135,11 +167,11 @@ int insertHandlerExecute()
         return 0;
     vt::db::Connection& db = batchConnection();
     for (;;) {
-        dbSqlLog("%s", b.shownStatement.c_str());
-        if (db.execute(b.statement) == 0)
+        dbSqlLog("%s", b.statement.c_str());
+        if (db.execute(b.statement, b.values) == 0)
             break;
         dbSqlLog("Execute SQL failed!");
-        if (handleError(b.shownStatement, hideSecrets(db.errorMessage(), b.statementSecrets)) != 1) {
+        if (handleError(b.statement, hideSecrets(db.errorMessage(), b.statementSecrets)) != 1) {
             db.rollback();
             // The rows are given up; a later table starts from a clean batch.
             clearStatement(b);
@@ -206,6 +238,22 @@ std::string dbDateLiteral(const std::string& yyyymmdd)
     return dbDateLiteral(yyyymmdd, currentSqlDialect());
 }
 
+const char* dbDateMarker(int dialect)
+{
+    return dialect == SQL_DIALECT_ORACLE || dialect == SQL_DIALECT_POSTGRES ? "TO_DATE(?, 'YYYYMMDD')" : "?";
+}
+
+vt::db::Param dbDateValue(const std::string& yyyymmdd, int dialect)
+{
+    if (!eightDigits(yyyymmdd)) {
+        qmzLog(LOG_MINOR, "Date '%s' is not of the form YYYYMMDD; written as NULL", yyyymmdd.c_str());
+        return nullptr;
+    }
+    if (dialect == SQL_DIALECT_DB2)
+        return iso2db2(yyyymmdd);
+    return yyyymmdd;
+}
+
 std::string GetDoubleQuotedString(const std::string& text)
 {
     std::string out;
@@ -233,14 +281,6 @@ std::string getQuotedInsertString(const std::string& text)
 std::string getQuotedInsertString(const char* text)
 {
     return getQuotedInsertString(text ? std::string(text) : std::string());
-}
-
-std::string getQuotedSecretString(const std::string& text)
-{
-    std::string literal = getQuotedInsertString(text);
-    if (!text.empty())
-        insertBatch().pendingSecrets.push_back(literal);
-    return literal;
 }
 
 std::string getInsertStrHelper(const std::string& text)

@@ -70,8 +70,17 @@ struct Connection::Impl {
     // hold fails with `error` set, so nothing is written changed.
     bool toDb(const std::string& s, std::string& out, const char* what)
     {
+        std::string why;
+        if (!convertOut(s, out, why)) {
+            error = std::string(what) + why;
+            return false;
+        }
+        return true;
+    }
+    bool convertOut(const std::string& s, std::string& out, std::string& why) const
+    {
         if (s.find('\0') != std::string::npos) {
-            error = std::string(what) + " holds a NUL byte";
+            why = " holds a NUL byte";
             return false;
         }
         switch (enc) {
@@ -80,7 +89,7 @@ struct Connection::Impl {
         case Enc::Other: {
             vt::text::Converted c = vt::text::convert(s, "WINDOWS-1250", encoding.c_str());
             if (c.invalid || c.replaced != 0) {
-                error = std::string(what) + " cannot be converted to " + encoding;
+                why = " cannot be converted to " + encoding;
                 return false;
             }
             out = std::move(c.text);
@@ -382,6 +391,16 @@ void Connection::setTextEncoding(const std::string& encoding)
 const std::string& Connection::textEncoding() const
 {
     return impl_->encoding;
+}
+
+bool Connection::canSend(const std::string& text, std::string* reason) const
+{
+    std::string out, why;
+    if (impl_->convertOut(text, out, why))
+        return true;
+    if (reason)
+        *reason = "the text" + why;
+    return false;
 }
 
 int Connection::execute(const std::string& sql, const Params& params, int64_t* affectedRows)

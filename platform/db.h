@@ -52,6 +52,10 @@ public:
     // the default; "UTF-8" for Moodle and other UTF-8 databases).
     void setTextEncoding(const std::string& encoding);
     const std::string& textEncoding() const;
+    // True when `text` can go to the database as a value or statement: no
+    // NUL byte, and every character held by the text encoding. Else false,
+    // with the reason ("the text holds a NUL byte", ...).
+    bool canSend(const std::string& text, std::string* reason = nullptr) const;
 
     // Runs one statement that returns no rows (insert, update, delete, DDL).
     // `affectedRows`, when given, receives the driver's row count (-1 when

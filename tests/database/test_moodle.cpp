@@ -564,6 +564,53 @@ TEST_P(MoodleDb, ARepeatedExportReplacesItsEventsWithoutDoublingAny)
     EXPECT_TRUE(log.contains("not exported"));
 }
 
+// One course text the database cannot take (a NUL byte) would refuse the
+// statement carrying the events of every course: such a course is left out
+// before the earlier events are deleted, and the others are written.
+TEST_P(MoodleDb, ACourseWhoseTextsCannotBeStoredIsLeftOutAndTheOthersWritten)
+{
+    exec("insert into mdl_course (id, shortname) values (21, 'GOOD1'), (22, 'BADNAME'), (23, 'BADGROUP'),"
+         " (24, 'GOOD2')");
+    exec("insert into mdl_event (name, description) values ('old', 'Lecture, A')");
+    vt::test::ModelBuilder b;
+    const int lecture = b.execType("Lecture");
+    const int br = b.branch(b.program("Physics", 1), "Physics 1", 1);
+    const int gA = b.group("A", br);
+    const int gNul = b.group(std::string("B\0x", 3), br);
+    const int room = b.room("R1");
+    struct Case {
+        std::string name, code;
+        int group;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Good one", "GOOD1", gA, true},
+        {std::string("Bad\0name", 8), "BADNAME", gA, false},
+        {"Bad group", "BADGROUP", gNul, false},
+        {"Bad code", std::string("BAD\0CODE", 8), gA, false},
+        {"Good two", "GOOD2", gA, true},
+    };
+    for (const Case& c : cases) {
+        const int id = b.course(c.name, {br});
+        getCourseById(id)->code = c.code;
+        b.lesson(id, b.turnPart(b.turn(b.coursePart(id, lecture)), {c.group}), room, 0, 2, 2, 1, 2);
+    }
+    vt::test::LogCapture log;
+    EXPECT_EQ(-1, MdlExportSchedules()) << "left-out courses are reported";
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ("0", value("select count(*) from mdl_event where name = 'old'"));
+    EXPECT_EQ("2", value("select count(*) from mdl_event where courseid = 21"));
+    EXPECT_EQ("2", value("select count(*) from mdl_event where courseid = 24"));
+    EXPECT_EQ("4", value("select count(*) from mdl_event"));
+    int warned = 0;
+    for (const auto& e : log.entries())
+        if (e.level == LOG_WARNING && e.message.find("is not exported to Moodle") != std::string::npos) ++warned;
+    EXPECT_EQ(3, warned);
+    for (const char* named : {"'Bad'", "'Bad group'", "'Bad code'"})
+        EXPECT_NE(std::string::npos, MdlLastError().find(named)) << named << ": " << MdlLastError();
+    EXPECT_EQ(std::string::npos, MdlLastError().find("Good")) << MdlLastError();
+}
+
 TEST_P(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
 {
     settings().advanced.MoodleRetries = 2;

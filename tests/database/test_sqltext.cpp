@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,14 +65,24 @@ TEST(SqlText, DateLiteralsFollowTheDialect)
     }
     InitDBSettings();
     EXPECT_EQ("2026-03-14", iso2db2("20260314"));
+    // The bound form: the marker of the date column and its value.
+    for (int d : {0, 3}) {
+        EXPECT_STREQ(d == 3 ? "TO_DATE(?, 'YYYYMMDD')" : "?", dbDateMarker(d));
+        EXPECT_EQ(vt::db::Param(std::string("20260314")), dbDateValue("20260314", d));
+    }
+    EXPECT_STREQ("TO_DATE(?, 'YYYYMMDD')", dbDateMarker(1));
+    EXPECT_STREQ("?", dbDateMarker(2));
+    EXPECT_EQ(vt::db::Param(std::string("2026-03-14")), dbDateValue("20260314", 2));
     EXPECT_EQ("TO_DATE('20260314', 'YYYYMMDD')", iso2postgre("20260314"));
     // Anything but eight digits never reaches the statement text.
     LogCapture log;
     for (const char* bad : {"2026031", "202603145", "2026-03-", "2026'); --", ""}) {
         EXPECT_EQ("", iso2db2(bad)) << bad;
         EXPECT_EQ("", iso2postgre(bad)) << bad;
-        for (int d = 0; d <= 3; ++d)
+        for (int d = 0; d <= 3; ++d) {
             EXPECT_EQ("NULL", dbDateLiteral(bad, d)) << bad;
+            EXPECT_EQ(vt::db::Param(nullptr), dbDateValue(bad, d)) << bad;
+        }
     }
     EXPECT_TRUE(log.contains("is not of the form YYYYMMDD", LOG_MINOR));
 }
@@ -125,6 +137,14 @@ protected:
                 out.push_back(line);
         return out;
     }
+    // The statement of `rows` rows of the two columns.
+    std::string statementOf(int rows) const
+    {
+        std::string s = "insert into " + table_ + " (City_Id, Name) values ";
+        for (int r = 0; r < rows; ++r)
+            s += r ? ", (?, ?)" : "(?, ?)";
+        return s;
+    }
     std::vector<vt::db::Row> rows()
     {
         std::vector<vt::db::Row> r;
@@ -132,12 +152,12 @@ protected:
             << exportDbHandle().errorMessage();
         return r;
     }
-    // Writes cities 1..n named by `name` through the batch.
+    // Writes cities 1..n named by `names` through the batch.
     int writeCities(int n, const std::vector<std::string>& names)
     {
         prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
         for (int i = 1; i <= n; ++i)
-            if (insertHandler("%d, %s", i, getQuotedInsertString(names[static_cast<size_t>(i - 1)]).c_str()) != 0)
+            if (insertHandler({int64_t{i}, names[static_cast<size_t>(i - 1)]}) != 0)
                 return -1;
         return insertHandlerFinish();
     }
@@ -165,18 +185,8 @@ TEST_P(InsertBatchTest, RowsGoInStatementsOfCommitStepRows)
         ASSERT_EQ(0, writeCities(5, names));
         std::vector<std::string> sent = statements(log);
         ASSERT_EQ(c.rowsPerStatement.size(), sent.size());
-        int first = 1;
-        for (size_t s = 0; s < sent.size(); ++s) {
-            // header, " select " row, then " union all select " row for each further row
-            std::string expected = "insert into " + table_ + " (City_Id, Name)";
-            for (int r = 0; r < c.rowsPerStatement[s]; ++r, ++first) {
-                if (r > 0)
-                    expected += " union all";
-                expected += " select " + std::to_string(first) + ", " +
-                            getQuotedInsertString(names[static_cast<size_t>(first - 1)]);
-            }
-            EXPECT_EQ(expected, sent[s]);
-        }
+        for (size_t s = 0; s < sent.size(); ++s)
+            EXPECT_EQ(statementOf(c.rowsPerStatement[s]), sent[s]);
         std::vector<vt::db::Row> got = rows();
         ASSERT_EQ(5u, got.size());
         for (size_t i = 0; i < got.size(); ++i) {
@@ -188,6 +198,40 @@ TEST_P(InsertBatchTest, RowsGoInStatementsOfCommitStepRows)
         EXPECT_EQ(0, insertBatch().rowCount);
         EXPECT_EQ(0, insertBatch().headerActive);
     }
+}
+
+// Values never become statement text: names that would end a literal early
+// on a server reading backslash escapes reach the table byte for byte.
+TEST_P(InsertBatchTest, ValuesAreBoundEvenWhereBackslashesEscapeInLiterals)
+{
+    ASSERT_EQ(0, create()) << exportDbHandle().errorMessage();
+    vt::db::Connection& db = exportDbHandle();
+    const std::string victim = uniqueName("TBVtVictim");
+    db.execute("drop table " + victim);
+    ASSERT_EQ(0, db.execute("create table " + victim + " (x int)")) << db.errorMessage();
+    if (GetParam() == DbKind::Postgres) {
+        ASSERT_EQ(0, db.execute("set standard_conforming_strings = off"));
+        std::optional<std::string> scs;
+        ASSERT_EQ(0, db.queryValue("show standard_conforming_strings", {}, scs));
+        ASSERT_EQ("off", scs.value_or(""));
+    }
+    const std::vector<std::string> names = {
+        "x\\'; drop table " + victim + "; --", "x'); drop table " + victim + "; --", "\\", "back\\slash\\",
+        "it's \\'quoted\\'", "",
+    };
+    dbSettings.commit_step = 4;
+    LogCapture log;
+    ASSERT_EQ(0, writeCities(static_cast<int>(names.size()), names)) << db.errorMessage();
+    std::optional<std::string> n;
+    EXPECT_EQ(0, db.queryValue("select count(*) from " + victim, {}, n)) << "the table is still there";
+    std::vector<vt::db::Row> got = rows();
+    ASSERT_EQ(names.size(), got.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(names[i], got[i][1].value_or("<null>")) << i;
+    // Neither the statements nor the log hold a value.
+    for (const auto& e : log.entries())
+        EXPECT_EQ(std::string::npos, e.message.find("drop table")) << e.message;
+    db.execute("drop table " + victim);
 }
 
 TEST_P(InsertBatchTest, TheDefaultCommitStepWritesEveryRowOnEachDatabase)
@@ -203,6 +247,42 @@ TEST_P(InsertBatchTest, TheDefaultCommitStepWritesEveryRowOnEachDatabase)
     EXPECT_EQ(static_cast<size_t>(n), rows().size());
     const size_t perStatement = GetParam() == DbKind::Sqlite ? SQLITE_MAX_ROWS_PER_INSERT : 1024;
     EXPECT_EQ((n + perStatement - 1) / perStatement, statements(log).size());
+}
+
+// A wide table with commit_step rows would pass the server's limit of bound
+// values in one statement; the batch sends fewer rows at a time.
+TEST_P(InsertBatchTest, WideRowsStayWithinTheServersLimitOfValues)
+{
+    const int columns = 100;
+    std::string cols, def;
+    for (int c = 0; c < columns; ++c) {
+        cols += (c ? ", C" : "C") + std::to_string(c);
+        def += (c ? ", C" : "C") + std::to_string(c) + " int";
+    }
+    vt::db::Connection& db = exportDbHandle();
+    ASSERT_EQ(0, db.execute("create table " + table_ + " (" + def + ")")) << db.errorMessage();
+    dbSettings.commit_step = 1024;
+    const size_t limit =
+        GetParam() == DbKind::Sqlite ? SQLITE_MAX_INSERT_PARAMETERS : POSTGRES_MAX_INSERT_PARAMETERS;
+    const int n = 700;
+    LogCapture log;
+    prepareInsertHandler("insert into %s (%s)", table_.c_str(), cols.c_str());
+    for (int i = 0; i < n; ++i) {
+        vt::db::Params row;
+        for (int c = 0; c < columns; ++c)
+            row.emplace_back(int64_t{i * 1000 + c});
+        ASSERT_EQ(0, insertHandler(row)) << db.errorMessage();
+    }
+    ASSERT_EQ(0, insertHandlerFinish()) << db.errorMessage();
+    std::vector<std::string> sent = statements(log);
+    ASSERT_GT(sent.size(), 1u);
+    for (const std::string& s : sent)
+        EXPECT_LE(static_cast<size_t>(std::count(s.begin(), s.end(), '?')), limit);
+    std::optional<std::string> count, sum;
+    ASSERT_EQ(0, db.queryValue("select count(*) from " + table_, {}, count));
+    EXPECT_EQ(std::to_string(n), count.value_or(""));
+    ASSERT_EQ(0, db.queryValue("select sum(C99) from " + table_, {}, sum));
+    EXPECT_EQ(std::to_string(1000LL * n * (n - 1) / 2 + 99LL * n), sum.value_or(""));
 }
 
 TEST_P(InsertBatchTest, ATableWithoutRowsSendsNothing)
@@ -225,12 +305,46 @@ TEST_P(InsertBatchTest, LinkTableRowsOfManyParentsShareOneHeaderAndStatement)
         if (!insertBatch().headerActive)
             prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
         for (int child = 0; child < 2; ++child)
-            ASSERT_EQ(0, insertHandler("%d, '%d'", parent * 10 + child, parent));
+            ASSERT_EQ(0, insertHandler({int64_t{parent * 10 + child}, std::to_string(parent)}));
     }
     EXPECT_EQ(1, insertBatch().headerActive);
     ASSERT_EQ(0, insertHandlerFinish());
     EXPECT_EQ(1u, statements(log).size());
     EXPECT_EQ(6u, rows().size());
+}
+
+TEST_P(InsertBatchTest, ARowMustFitItsMarkers)
+{
+    ASSERT_EQ(0, create()) << exportDbHandle().errorMessage();
+    LogCapture log;
+    prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
+    ASSERT_EQ(0, insertHandler({int64_t{1}, std::string("A")}));
+    setInsertRowMarkers("?, ?");
+    EXPECT_EQ(-1, insertHandler({int64_t{2}}));
+    EXPECT_EQ(-1, insertHandler({}));
+    EXPECT_TRUE(log.contains("does not fit the 2 markers", LOG_MAJOR));
+    ASSERT_EQ(0, insertHandler({int64_t{3}, std::string("C")}));
+    ASSERT_EQ(0, insertHandlerFinish());
+    EXPECT_EQ(2u, rows().size());
+}
+
+// A date column takes the dialect's marker; the day is a bound value.
+TEST_P(InsertBatchTest, DatesAreBoundInTheDialectsForm)
+{
+    vt::db::Connection& db = exportDbHandle();
+    ASSERT_EQ(0, db.execute("create table " + table_ + " (Week_Id int, First_Day date)")) << db.errorMessage();
+    const int dialect = GetParam() == DbKind::Postgres ? SQL_DIALECT_POSTGRES : SQL_DIALECT_DEFAULT;
+    dbSettings.export_db = dialect;
+    prepareInsertHandler("insert into %s (Week_Id, First_Day)", table_.c_str());
+    setInsertRowMarkers(std::string("?, ") + dbDateMarker(dialect));
+    ASSERT_EQ(0, insertHandler({int64_t{1}, dbDateValue("20260314", dialect)}));
+    ASSERT_EQ(0, insertHandler({int64_t{2}, dbDateValue("2026-03-", dialect)}));
+    ASSERT_EQ(0, insertHandlerFinish()) << db.errorMessage();
+    std::vector<vt::db::Row> got;
+    ASSERT_EQ(0, db.query("select Week_Id, First_Day from " + table_ + " order by Week_Id", {}, got));
+    ASSERT_EQ(2u, got.size());
+    EXPECT_EQ(dialect == SQL_DIALECT_POSTGRES ? "2026-03-14" : "20260314", got[0][1].value_or(""));
+    EXPECT_FALSE(got[1][1].has_value()) << "a broken day is NULL";
 }
 
 TEST_P(InsertBatchTest, AStatementNeverPassesTheCapacity)
@@ -244,8 +358,8 @@ TEST_P(InsertBatchTest, AStatementNeverPassesTheCapacity)
     ASSERT_EQ(0, writeCities(4, names));
     std::vector<std::string> sent = statements(log);
     ASSERT_EQ(2u, sent.size());
-    for (const std::string& s : sent)
-        EXPECT_LE(s.size(), INSERT_STATEMENT_CAPACITY);
+    EXPECT_EQ(statementOf(3), sent[0]);
+    EXPECT_EQ(statementOf(1), sent[1]);
     std::vector<vt::db::Row> got = rows();
     ASSERT_EQ(4u, got.size());
     for (size_t i = 0; i < 4; ++i)
@@ -263,12 +377,14 @@ TEST_P(InsertBatchTest, AFailedStatementIsRetriedOnYes)
     EXPECT_EQ(1, popups.confirmCount());
     ASSERT_FALSE(popups.popups.empty());
     EXPECT_EQ("DB error", popups.popups[0].title);
-    EXPECT_NE(std::string::npos, popups.popups[0].text.find("select 2, 'B'"));
+    EXPECT_NE(std::string::npos, popups.popups[0].text.find(statementOf(2)));
     EXPECT_TRUE(log.contains("Execute SQL failed!"));
     std::vector<std::string> sent = statements(log);
     ASSERT_EQ(2u, sent.size());
     EXPECT_EQ(sent[0], sent[1]);  // the same statement again
-    EXPECT_EQ(2u, rows().size());
+    std::vector<vt::db::Row> got = rows();
+    ASSERT_EQ(2u, got.size());
+    EXPECT_EQ("B", got[1][1].value_or(""));
 }
 
 TEST_P(InsertBatchTest, NoRollsBackAndStopsWithMinusOne)
@@ -279,12 +395,12 @@ TEST_P(InsertBatchTest, NoRollsBackAndStopsWithMinusOne)
     PopupRecorder popups;
     popups.answers = {0};
     prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
-    ASSERT_EQ(0, insertHandler("%d, 'a'", 1));
-    ASSERT_EQ(0, insertHandler("%d, 'b'", 2));
-    ASSERT_EQ(0, insertHandler("%d, 'c'", 500));  // flushes rows 1 and 2
-    ASSERT_EQ(0, insertHandler("%d, 'd'", 4));
+    ASSERT_EQ(0, insertHandler({int64_t{1}, std::string("a")}));
+    ASSERT_EQ(0, insertHandler({int64_t{2}, std::string("b")}));
+    ASSERT_EQ(0, insertHandler({int64_t{500}, std::string("c")}));  // flushes rows 1 and 2
+    ASSERT_EQ(0, insertHandler({int64_t{4}, std::string("d")}));
     // The forced flush of 500 and 4 fails: the row is not added, the batch is given up.
-    EXPECT_EQ(-1, insertHandler("%d, 'e'", 5));
+    EXPECT_EQ(-1, insertHandler({int64_t{5}, std::string("e")}));
     EXPECT_EQ(1, popups.confirmCount());
     EXPECT_EQ(0, insertBatch().rowCount);
     EXPECT_EQ(0, insertBatch().headerActive);
@@ -300,26 +416,26 @@ TEST_P(InsertBatchTest, SecretsReachTheTableButNotTheLogOrThePopup)
     const std::string secret = "pa'ss W0rd";
     LogCapture log;
     prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
-    ASSERT_EQ(0, insertHandler("%d, %s", 1, getQuotedSecretString(secret).c_str()));
-    ASSERT_EQ(0, insertHandler("%d, %s", 2, getQuotedInsertString("open").c_str()));
-    ASSERT_EQ(0, insertHandler("%d, %s", 3, getQuotedSecretString("").c_str()));
+    ASSERT_EQ(0, insertHandler({int64_t{1}, secretInsertValue(secret)}));
+    ASSERT_EQ(0, insertHandler({int64_t{2}, std::string("open")}));
+    ASSERT_EQ(0, insertHandler({int64_t{3}, secretInsertValue("")}));
     ASSERT_EQ(0, insertHandlerFinish());
     std::vector<std::string> sent = statements(log);
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ("insert into " + table_ + " (City_Id, Name) select 1, '****' union all select 2, 'open' union all select 3, ''",
-              sent[0]);
+    EXPECT_EQ(statementOf(3), sent[0]);
     std::vector<vt::db::Row> got = rows();
     ASSERT_EQ(3u, got.size());
     EXPECT_EQ(secret, got[0][1].value_or(""));
+    EXPECT_EQ("", got[2][1].value_or("<null>"));
 
-    // A failing statement shows the masked form in the popup too.
+    // A failing statement shows only its markers in the popup.
     PopupRecorder popups;
     popups.answers = {0};
     prepareInsertHandler("insert into %s (No_Such_Column)", table_.c_str());
-    ASSERT_EQ(0, insertHandler("%s", getQuotedSecretString(secret).c_str()));
+    ASSERT_EQ(0, insertHandler({secretInsertValue(secret)}));
     EXPECT_EQ(-1, insertHandlerFinish());
     ASSERT_EQ(1u, popups.popups.size());
-    EXPECT_NE(std::string::npos, popups.popups[0].text.find("select '****'"));
+    EXPECT_NE(std::string::npos, popups.popups[0].text.find("(No_Such_Column) values (?)"));
     for (const auto& e : log.entries())
         EXPECT_EQ(std::string::npos, e.message.find("W0rd")) << e.message;
     for (const auto& p : popups.popups)
@@ -336,30 +452,33 @@ TEST_P(InsertBatchTest, ADatabaseMessageRepeatingASecretShowsItMasked)
     PopupRecorder popups;
     popups.answers = {0};
     prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
-    ASSERT_EQ(0, insertHandler("%d, 'a'", 1));
-    ASSERT_EQ(0, insertHandler("%s, 'b'", getQuotedSecretString(secret).c_str()));
+    ASSERT_EQ(0, insertHandler({int64_t{1}, std::string("a")}));
+    ASSERT_EQ(0, insertHandler({secretInsertValue(secret), std::string("b")}));
     EXPECT_EQ(-1, insertHandlerFinish());
     ASSERT_EQ(1, popups.confirmCount());
     for (const auto& e : log.entries())
         EXPECT_EQ(std::string::npos, e.message.find("W0rd")) << e.message;
     for (const auto& p : popups.popups)
         EXPECT_EQ(std::string::npos, p.text.find("W0rd")) << p.text;
-
-    // The database's message is still there, and the next statement, which
-    // carries no secret, shows its values.
+    // The database's message is still there.
     EXPECT_NE(std::string::npos, popups.popups[0].text.find(" | [")) << popups.popups[0].text;
+    if (GetParam() != DbKind::Postgres)
+        return;
+    // The next statement carries no secret: the value the server names shows.
     popups.popups.clear();
     prepareInsertHandler("insert into %s (City_Id, Name)", table_.c_str());
-    ASSERT_EQ(0, insertHandler("%d, %s", 500, getQuotedInsertString("W0rd").c_str()));
+    ASSERT_EQ(0, insertHandler({std::string("W0rd"), std::string("c")}));
     EXPECT_EQ(-1, insertHandlerFinish());
     ASSERT_EQ(1u, popups.popups.size());
-    EXPECT_NE(std::string::npos, popups.popups[0].text.find("select 500, 'W0rd'")) << popups.popups[0].text;
+    EXPECT_NE(std::string::npos, popups.popups[0].text.find("W0rd")) << popups.popups[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, InsertBatchTest, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), dbKindName);
 
-// Dialects 1 and 2 read from a dummy table; SQLite gets tables of those names.
-TEST(InsertBatchDialects, EachRowSelectsFromTheDialectsDummyTable)
+// Dialect 1 reads each row from its dummy table (its servers know no
+// multi-row VALUES); the others send one VALUES list. SQLite gets a table
+// of that name.
+TEST(InsertBatchDialects, EachDialectGetsItsStatementForm)
 {
     TempDir dir;
     ScopedDataFolder data;
@@ -368,9 +487,7 @@ TEST(InsertBatchDialects, EachRowSelectsFromTheDialectsDummyTable)
     insertBatch() = InsertBatch{};
     vt::db::Connection db;
     ASSERT_EQ(0, db.open("Driver=SQLite3;Database=" + dir.file("d.db")));
-    ASSERT_EQ(0, db.execute("attach database '" + dir.file("ibm.db") + "' as sysibm"));
     for (const char* sql : {"create table dual (x int)", "insert into dual values (1)",
-                            "create table sysibm.sysdummy1 (x int)", "insert into sysibm.sysdummy1 values (1)",
                             "create table TBCity (City_Id int, Name varchar(20))"})
         ASSERT_EQ(0, db.execute(sql)) << sql << db.errorMessage();
     insertBatch().connection = &db;
@@ -379,26 +496,26 @@ TEST(InsertBatchDialects, EachRowSelectsFromTheDialectsDummyTable)
         const char* statement;
     };
     const Case cases[] = {
-        {0, "insert into TBCity (City_Id, Name) select 1, 'A' union all select 2, 'B'"},
-        {1, "insert into TBCity (City_Id, Name) select 1, 'A' from dual union all select 2, 'B' from dual"},
-        {2, "insert into TBCity (City_Id, Name) select 1, 'A' from sysibm.sysdummy1 union all select 2, 'B' from "
-            "sysibm.sysdummy1"},
-        {3, "insert into TBCity (City_Id, Name) select 1, 'A' union all select 2, 'B'"},
+        {0, "insert into TBCity (City_Id, Name) values (?, ?), (?, ?)"},
+        {1, "insert into TBCity (City_Id, Name) select ?, ? from dual union all select ?, ? from dual"},
+        {2, "insert into TBCity (City_Id, Name) values (?, ?), (?, ?)"},
+        {3, "insert into TBCity (City_Id, Name) values (?, ?), (?, ?)"},
     };
     for (const Case& c : cases) {
         dbSettings.export_db = c.dialect;
         ASSERT_EQ(0, db.execute("delete from TBCity"));
         LogCapture log;
         prepareInsertHandler("insert into TBCity (City_Id, Name)");
-        ASSERT_EQ(0, insertHandler("%d, %s", 1, getQuotedInsertString("A").c_str()));
-        ASSERT_EQ(0, insertHandler("%d, %s", 2, getQuotedInsertString("B").c_str()));
+        ASSERT_EQ(0, insertHandler({int64_t{1}, std::string("A")}));
+        ASSERT_EQ(0, insertHandler({int64_t{2}, std::string("B")}));
         ASSERT_EQ(0, insertHandlerFinish()) << db.errorMessage();
         std::vector<std::string> lines = sqlLines(log);
         ASSERT_EQ(1u, lines.size());
         EXPECT_EQ(c.statement, lines[0]);
-        std::optional<std::string> n;
-        ASSERT_EQ(0, db.queryValue("select count(*) from TBCity", {}, n));
-        EXPECT_EQ("2", n.value_or(""));
+        std::vector<vt::db::Row> got;
+        ASSERT_EQ(0, db.query("select City_Id, Name from TBCity order by City_Id", {}, got));
+        ASSERT_EQ(2u, got.size());
+        EXPECT_EQ("B", got[1][1].value_or(""));
     }
     insertBatch() = InsertBatch{};
     InitDBSettings();
