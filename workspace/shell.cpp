@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "workspace/conflictsscreen.h"
 #include "workspace/csvcommands.h"
+#include "workspace/externalcommands.h"
 #include "workspace/moodlescreen.h"
 #include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
@@ -107,6 +108,7 @@ void RegisterShellCallbacks()
     RegisterObligationCallbacks();
     RegisterCsvCallbacks();
     RegisterMoodleCallbacks();
+    RegisterExternalCallbacks();
     RegisterConflictsScreenCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the

@@ -1,0 +1,138 @@
+// The menu commands of the outside systems, driven offscreen in the running
+// program: the mobile-data upload (with a curl on PATH that records its call).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/messages.h"
+#include "model/model.h"
+#include "model/settings.h"
+#include "platform/sys.h"
+#include "platform/ui/ui.h"
+#include "project/projectio.h"
+#include "shellfixture.h"
+#include "support/modelbuilder.h"
+#include "support/testsupport.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+using shelltest::ShellTest;
+
+namespace {
+
+class ExternalCommands : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        saved = settings();
+        if (const char* p = std::getenv("PATH")) oldPath = p;
+        // curl answers with the text of $CURL_ANSWER and counts its calls.
+        vt::test::writeFile(bin.file("curl"),
+                            "#!/bin/sh\n"
+                            "echo call >> \"$CURL_CALLS\"\n"
+                            "prev=''\n"
+                            "for a in \"$@\"; do\n"
+                            "  if [ \"$prev\" = --output ]; then printf '%s' \"$CURL_ANSWER\" > \"$a\"; fi\n"
+                            "  prev=\"$a\"\n"
+                            "done\n");
+        ASSERT_EQ(0, ::chmod(bin.file("curl").c_str(), 0755));
+        setenv("PATH", (bin.path() + ":" + oldPath.value_or("/usr/bin:/bin")).c_str(), 1);
+        setenv("CURL_CALLS", bin.file("calls").c_str(), 1);
+        setenv("CURL_ANSWER", "{\"success\": 1}", 1);
+    }
+    void TearDown() override
+    {
+        settings() = saved;
+        if (oldPath) setenv("PATH", oldPath->c_str(), 1);
+        unsetenv("CURL_CALLS");
+        unsetenv("CURL_ANSWER");
+        ShellTest::TearDown();
+    }
+
+    void run(std::function<void()> body)
+    {
+        writeConfig(1);
+        bool ran = false;
+        EXPECT_EQ(0, start({}, [&] {
+            ran = true;
+            body();
+        }));
+        EXPECT_TRUE(ran);
+    }
+
+    void writeMobileSettings()
+    {
+        vt::test::writeFile(data.file("mobile.ini"),
+                            "[mobile]\nservice_code=SERVICE-CODE-0001\nservice_host=127.0.0.1:9\nupload_key=key\n");
+    }
+
+    int curlCalls() const
+    {
+        const std::string calls = vt::sys::readFile(bin.file("calls")).value_or("");
+        return static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
+    }
+
+    vt::test::TempDir bin;
+    Settings saved;
+    std::optional<std::string> oldPath;
+};
+
+}  // namespace
+
+TEST_F(ExternalCommands, MobileUploadCommandShowsItsOutcome)
+{
+    run([&] {
+        EXPECT_FALSE(IsPendingMenuCallback("MobileUploadCallback"));
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "MOBILE"));
+
+        // Not set up: nothing is sent and the popup says why.
+        for (int i = 0; i < 3; ++i) driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "MOBILE"));
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[0].title);
+        EXPECT_EQ(0u, driver->popupsShown()[0].message.find(MAIN_CANNOT_SEND_MOBILE_DATA));
+        EXPECT_NE(std::string::npos, driver->popupsShown()[0].message.find("service code"));
+        EXPECT_EQ(0, curlCalls());
+
+        writeMobileSettings();
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "MOBILE"));
+        ASSERT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(MESSAGE_TITLE, driver->popupsShown()[1].title);
+        EXPECT_EQ(OPERATION_SUCCESS, driver->popupsShown()[1].message);
+        EXPECT_EQ(1, curlCalls());
+
+        setenv("CURL_ANSWER", "{\"success\": 0, \"error\": \"refused here\"}", 1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "MOBILE"));
+        ASSERT_EQ(3u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[2].title);
+        EXPECT_NE(std::string::npos, driver->popupsShown()[2].message.find("refused here"));
+        EXPECT_EQ(3, curlCalls()) << "the upload and the error post";
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(ExternalCommands, SavingTheProjectUploadsQuietlyWhenAllowed)
+{
+    run([&] {
+        writeMobileSettings();
+        vt::test::ModelBuilder b;
+        b.program("-", 0);
+        b.room("R1");
+        const std::string file = data.file("project.xml");
+        settings().settingsFlags &= ~ALLOW_MOBILE_EXPORT;
+        ASSERT_EQ(0, SaveFile(file));
+        EXPECT_EQ(0, curlCalls());
+        settings().settingsFlags |= ALLOW_MOBILE_EXPORT;
+        setenv("CURL_ANSWER", "{\"success\": 0}", 1);
+        ASSERT_EQ(0, SaveFile(file)) << "a failed upload does not fail the save";
+        EXPECT_EQ(2, curlCalls());
+        EXPECT_TRUE(driver->popupsShown().empty());
+        EXPECT_TRUE(vt::sys::fileExists(file));
+    });
+}
