@@ -1,0 +1,62 @@
+#pragma once
+// The CSV imports of the import menu. Each reads a file through
+// exchange/csvreader, changes the model through its functions and returns a
+// report (exchange/importreport.h): it shows nothing. Log lines are written
+// as the office has always read them (a start line, one warning a line that
+// cannot be read, a finish line with status and counts).
+//
+// Nothing imported is rolled back when an import stops: the lines before the
+// stop stay in the model.
+#include <string>
+
+#include "exchange/csvreader.h"
+#include "exchange/importreport.h"
+
+// ---- simple imports: one line, one record ----------------------------------
+// Lines that cannot be read are passed over (report.skipped) and the import
+// goes on; only a file that cannot be read stops it.
+// Forms with ALTERNATIVE_IMPORT set in the settings flags are noted.
+
+// name; seats; room-property names... (alternative: name; seats; one
+// property, the name in parentheses).
+ImportReport csvImportRooms(const std::string& path);
+// date (long date format); "HH:MM-HH:MM"; room name.
+ImportReport csvImportReservations(const std::string& path);
+// date; "HH:MM"; text; room (first part of its name); up to four texts.
+// Alternative (fixed ';'): course; d.m.yyyy; "HH:MM"; rooms; tutor; program;
+// branch; -; year.
+ImportReport csvImportExams(const std::string& path);
+// course code or name; timing (a number, or an advanced timing text); start
+// slot (-2 leaves it); position -1, 0 or 1.
+ImportReport csvImportConstraints(const std::string& path);
+// branch code; branch name; years; program name; program code; students;
+// a number kept with each branch (alternative: name; code; years).
+ImportReport csvImportPrograms(const std::string& path);
+// first name; surname; code or e-mail; role; e-mail; password
+// (alternative: code; full name).
+ImportReport csvImportTutors(const std::string& path);
+// course entries (code or name, optionally a course type in parentheses),
+// then the tutor code ("P" in front allowed): the tutor supervises their exams.
+ImportReport ImportExamData(const std::string& path);
+
+// Line processors of the simple imports, for the course import and tests.
+// `why` (when given) receives the reason of a failure.
+int processRoomLine(const std::string& line, std::string* why = nullptr);         // 0 read, -1 failed
+int processReservationLine(const std::string& line, std::string* why = nullptr);  // 0 read, -1 failed
+int ProcessExams(const std::string& line, ImportReport* report, std::string* why = nullptr);  // > 0 read
+int ProcessExamsAlternative(const std::string& line, std::string* why = nullptr);            // > 0 read
+int processConstraints(const std::string& line, std::string* why = nullptr);  // 0 read, -1 failed
+int processPrograms(const std::string& line, std::string* why = nullptr);     // 1 read, 0 or -1 failed
+int ProcessExamData(const std::string& line, std::string* why = nullptr);     // > 0 read
+// The tutor of a tutor line: its id, 0 for a line shorter than 2 characters,
+// -1 when it fails. With `namesOnly` only name, surname and code (or e-mail)
+// are read, and `fields` is left after them (the course line goes on there).
+int ProcessTutors(CsvFields& fields, const std::string& line, bool namesOnly, std::string* why = nullptr);
+
+// Nearest slot of the day to a time: the slot whose start label is nearest
+// in minutes (the first on a tie); -1 when the time is not "HH:MM" or there
+// are no slots.
+int nearestSlot(const std::string& hhmm);
+
+// Longest exam note kept on a reservation (what the database reads back).
+constexpr size_t EXAM_NOTE_LIMIT = 510;
