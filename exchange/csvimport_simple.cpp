@@ -48,6 +48,15 @@ bool dateToWeekDay(int day, int month, int* week, int* weekday, std::string* why
     return true;
 }
 
+// A date in the long date format of the settings, as week and weekday.
+bool readSettingsDate(const std::string& date, int* week, int* weekday, std::string* why)
+{
+    int day = 0, month = 0, year = 0;
+    if (scanFormattedDateString(settings().longDateFormat, TrimmedCopy(date), &day, &month, &year) != 0)
+        return failWith(why, "the date '" + date + "' does not read as " + settings().longDateFormat);
+    return dateToWeekDay(day, month, week, weekday, why);
+}
+
 // Tells the model's room store is full.
 const char* const ROOMS_FULL = "the room store is full (256 rooms)";
 const char* const TUTORS_FULL = "the tutor store is full (4096 tutors)";
@@ -245,11 +254,8 @@ int processReservationLine(const std::string& line, std::string* why)
     if (!field(f, &date, CSV_FIELD_LIMIT, why) || !field(f, &range, CSV_FIELD_LIMIT, why) ||
         !field(f, &roomName, ROOM_NAME_LEN, why))
         return -1;
-    int day = 0, month = 0, year = 0;
-    if (scanFormattedDateString(settings().longDateFormat, TrimmedCopy(date), &day, &month, &year) != 0)
-        return failWith(why, "the date '" + date + "' does not read as " + settings().longDateFormat), -1;
     int week = 0, weekday = 0;
-    if (!dateToWeekDay(day, month, &week, &weekday, why)) return -1;
+    if (!readSettingsDate(date, &week, &weekday, why)) return -1;
     const size_t dash = range.find('-');
     auto from = dash == std::string::npos ? std::nullopt : toMinutes(range.substr(0, dash));
     auto to = dash == std::string::npos ? std::nullopt : toMinutes(range.substr(dash + 1));
@@ -291,11 +297,8 @@ int ProcessExams(const std::string& line, ImportReport* report, std::string* why
     if (!field(f, &date, CSV_FIELD_LIMIT, why) || !field(f, &start, CSV_FIELD_LIMIT, why) ||
         !field(f, &text, 100, why) || !field(f, &roomName, ROOM_NAME_LEN, why))
         return -1;
-    int day = 0, month = 0, year = 0;
-    if (scanFormattedDateString(settings().longDateFormat, TrimmedCopy(date), &day, &month, &year) != 0)
-        return failWith(why, "the date '" + date + "' does not read as " + settings().longDateFormat), -1;
     int week = 0, weekday = 0;
-    if (!dateToWeekDay(day, month, &week, &weekday, why)) return -1;
+    if (!readSettingsDate(date, &week, &weekday, why)) return -1;
     const int slot = nearestSlot(start);
     if (slot < 0) {
         qmzDebugLog("    ERR: When importing exams time slots must be in format HH:MM!");
