@@ -68,15 +68,17 @@ TEST_F(Startup, FirstRunCopiesFilesAsksTheLanguageAndWritesConfig)
 TEST_F(Startup, ConfiguredLanguageSkipsTheChooserAndLocalises)
 {
     writeConfig(2);
-    std::string exitLabel, firstView;
+    std::string exitLabel, firstView, firstRoom;
     int r = start({}, [&] {
         EXPECT_EQ(shelltest::visiblePanel("SEL_LNG"), 0);
         exitLabel = ui::menuItemLabel(mainMenuBar, "EXIT");
         firstView = ui::itemLabel(mainPanel, "RING", 0);
+        firstRoom = ui::itemLabel(mainPanel, "ROOM", 0);
     });
     EXPECT_EQ(r, 0);
     EXPECT_EQ(exitLabel, "Izhod");
     EXPECT_EQ(firstView, "Prostor");
+    EXPECT_EQ(firstRoom, "Predavalnica A1 (233 sed., Projektor, Tabla, E19x12)");  // the sample of the language
 }
 
 TEST_F(Startup, DebugFlagFromTheCommandLineInAnyCase)
