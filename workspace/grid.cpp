@@ -167,6 +167,7 @@ void dimMenus(int view)
         break;
     }
     ui::setDimmed(mainPanel, "OBLIGATIONS", obligations);
+    dim("OBLIGATIONS_LIST", obligations);
 }
 
 }  // namespace

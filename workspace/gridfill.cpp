@@ -243,6 +243,13 @@ struct Container {
     }
 };
 
+// The display container: lessons filed by day and start slot (one for the program).
+Container& displayContainer()
+{
+    static Container c;
+    return c;
+}
+
 struct Orphan {
     int id;
     const char* reason;
@@ -261,9 +268,11 @@ private:
     bool candidate(const Schedule& lesson) const;
     bool matches(const Schedule& lesson);
     const TurnPart* turnPartOf(const Schedule& lesson);
-    void display(Schedule& lesson, std::vector<Orphan>& orphans);
-    void compactText(const Schedule& lesson, int column, int row, int line, const std::string& text,
-                     uint32_t color);
+    void addScheduleConditionally(const Schedule& lesson, int storeIndex);
+    void DisplayContainer(std::vector<Orphan>& orphans);
+    void DisplaySchedule(Schedule& lesson, std::vector<Orphan>& orphans);
+    void insertCellContent(const Schedule& lesson, int column, int row, int line, const std::string& text,
+                           uint32_t color);
     void paintCompact(const Schedule& lesson, const Course* course, const TurnPart* tp, int column,
                       int rows, uint32_t color);
 
@@ -273,6 +282,7 @@ private:
     WeekTable comments_;
     const Student* student_ = nullptr;
     std::unordered_set<int> related_;  // chosen groups and the groups in their trees
+    Container& container_ = displayContainer();
 };
 
 void Filler::prepare()
@@ -402,8 +412,9 @@ bool Filler::matches(const Schedule& lesson)
     }
 }
 
-void Filler::compactText(const Schedule& lesson, int column, int row, int line, const std::string& text,
-                         uint32_t color)
+// One text line of the compact grid: row + line - 1 of the column.
+void Filler::insertCellContent(const Schedule& lesson, int column, int row, int line, const std::string& text,
+                               uint32_t color)
 {
     const int r = row + line - 1;
     if (r < 0 || r >= img_.rows) return;
@@ -432,11 +443,11 @@ void Filler::paintCompact(const Schedule& lesson, const Course* course, const Tu
         std::vector<std::string> lines;
         prepareGroupDisplayLines(lines, &lesson, course, tp, GROUP_LINE_WIDTH, 1, std::min(rows, MAX_DISPLAY_LINES),
                                  true);
-        for (size_t k = 0; k < lines.size(); ++k) compactText(lesson, column, first, int(k) + 1, lines[k], color);
+        for (size_t k = 0; k < lines.size(); ++k) insertCellContent(lesson, column, first, int(k) + 1, lines[k], color);
         break;
     }
     case 2:
-        compactText(lesson, column, first, 1, (lesson.flags & GRID_LESSON_LOCKED) ? MAIN_LOCKED_STR : "", color);
+        insertCellContent(lesson, column, first, 1, (lesson.flags & GRID_LESSON_LOCKED) ? MAIN_LOCKED_STR : "", color);
         break;
     case 4:
     case 5: {
@@ -448,7 +459,7 @@ void Filler::paintCompact(const Schedule& lesson, const Course* course, const Tu
             std::string text = parts[size_t(k)];
             if (k == n - 1)
                 for (size_t j = size_t(k) + 1; j < parts.size(); ++j) text += "," + parts[j];
-            compactText(lesson, column, first, k + 1, text, color);
+            insertCellContent(lesson, column, first, k + 1, text, color);
         }
         break;
     }
@@ -458,7 +469,8 @@ void Filler::paintCompact(const Schedule& lesson, const Course* course, const Tu
     }
 }
 
-void Filler::display(Schedule& lesson, std::vector<Orphan>& orphans)
+// Paints one lesson into both grids.
+void Filler::DisplaySchedule(Schedule& lesson, std::vector<Orphan>& orphans)
 {
     const Settings& s = settings();
     const char flag = lesson.week_flags.size() > size_t(req_.week) ? lesson.week_flags[size_t(req_.week)] : 'N';
@@ -511,6 +523,22 @@ void Filler::display(Schedule& lesson, std::vector<Orphan>& orphans)
     paintCompact(lesson, course, tp, col, rows, color);
 }
 
+// Files a lesson of the view when the shown week lies in its range.
+void Filler::addScheduleConditionally(const Schedule& lesson, int storeIndex)
+{
+    if (candidate(lesson)) container_.add(lesson, storeIndex);
+}
+
+// Paints the filed lessons: day 0 to 6, start slot 0 to 95, in filing order.
+void Filler::DisplayContainer(std::vector<Orphan>& orphans)
+{
+    auto& lessons = P().scheduleArray;
+    for (int d = 0; d < 7; ++d)
+        for (int s = 0; s < MAX_TIME_SLOTS; ++s)
+            for (int k = 0; k < container_.count[size_t(d)][size_t(s)]; ++k)
+                DisplaySchedule(lessons[size_t(container_.index[size_t(d)][size_t(s)][size_t(k)])], orphans);
+}
+
 void Filler::run(std::vector<Orphan>& orphans)
 {
     prepare();
@@ -519,20 +547,15 @@ void Filler::run(std::vector<Orphan>& orphans)
     paintReservations();
     markHolidays();
 
-    static Container container;
-    container.clear();
+    container_.clear();
     const bool hasEntity = (req_.view == VIEW_ROOM && req_.roomId >= 0) || (req_.view == VIEW_TUTOR && req_.tutorId >= 0) ||
                            (req_.view == VIEW_GROUPS && !req_.groups.data.empty()) ||
                            (req_.view == VIEW_COURSE && req_.courseId >= 1) ||
                            (req_.view == VIEW_STUDENT && req_.studentId >= 1);
     if (hasEntity)
         for (size_t i = 0; i < lessons.size(); ++i)
-            if (candidate(lessons[i]) && matches(lessons[i])) container.add(lessons[i], int(i));
-
-    for (int d = 0; d < 7; ++d)
-        for (int s = 0; s < MAX_TIME_SLOTS; ++s)
-            for (int k = 0; k < container.count[size_t(d)][size_t(s)]; ++k)
-                display(lessons[size_t(container.index[size_t(d)][size_t(s)][size_t(k)])], orphans);
+            if (matches(lessons[i])) addScheduleConditionally(lessons[i], int(i));
+    DisplayContainer(orphans);
 
     // The compact grid takes the backgrounds the detailed grid got.
     for (int c = 0; c < 7; ++c)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "editors/editorframe.h"
 #include "engine/candidates.h"
@@ -358,17 +359,41 @@ int isReservationOnCell(int day, int slot)
     return 0;
 }
 
-// A data cell under a point (not on the scroll bars): its day and slot.
-bool cellOfPoint(int panel, const std::string& grid, int x, int y, int* day, int* slot)
+}  // namespace
+
+bool checkClickedCoordinates(int panel, const std::string& grid, int x, int y, int* day, int* slot)
 {
-    const ui::Rect r = ui::tableDataRect(panel, grid);
-    if (x > r.left + r.width - 20 || y > r.top + r.height - 20) return false;
+    // The margin counts from the control's own edges; the scroll bars lie
+    // inside it, and cellFromPoint never reports a point on them as a cell.
+    const ui::Rect r = ui::ctrlRect(panel, grid);
+    if (x > r.left + r.width - GRID_EDGE_MARGIN || y > r.top + r.height - GRID_EDGE_MARGIN) return false;
     int row = 0, column = 0;
     if (ui::cellFromPoint(panel, grid, x, y, row, column) != ui::AREA_CELL || row < 1 || column < 1) return false;
-    *day = ColumnDay(column - 1);
-    *slot = row - 1;
-    return *day >= 0;
+    const int d = ColumnDay(column - 1);
+    if (d < 0) return false;
+    if (day) *day = d;
+    if (slot) *slot = row - 1;
+    return true;
 }
+
+void wrongCell() { ui::beep(); }
+
+int numOfConcurrentSchedules(int day, int slot, std::vector<Schedule*>* found, const char* weekFlags)
+{
+    const int week = GetSelectedWeek();
+    const std::string_view flags = weekFlags ? weekFlags : "N";
+    std::vector<Schedule*> all;
+    for (Schedule& s : P().scheduleArray)
+        if ((s.marks & GRID_MARK_SHOWN) && scheduleCovers(s, day, slot) &&
+            flags.find(weekFlag(&s, week)) != std::string_view::npos)
+            all.push_back(&s);
+    // The display container's order: by start slot, then store order.
+    std::stable_sort(all.begin(), all.end(), [](const Schedule* a, const Schedule* b) { return a->start < b->start; });
+    if (found) *found = all;
+    return static_cast<int>(all.size());
+}
+
+namespace {
 
 bool checkData()
 {
@@ -389,46 +414,69 @@ bool checkData()
     return true;
 }
 
-// The shown lessons of the week running in the cell, by start slot then store order.
-std::vector<Schedule*> lessonsInCell(int day, int slot)
+// AUXPMENU rebuilt with one item per lesson ("course - execution type");
+// the ids of the items, in the lessons' order.
+std::vector<int> prepareAuxMenu(const std::vector<Schedule*>& lessons)
 {
-    const int week = GetSelectedWeek();
-    std::vector<Schedule*> found;
-    for (Schedule& s : P().scheduleArray)
-        if ((s.marks & GRID_MARK_SHOWN) && scheduleCovers(s, day, slot) && weekFlag(&s, week) == 'N')
-            found.push_back(&s);
-    std::stable_sort(found.begin(), found.end(), [](const Schedule* a, const Schedule* b) { return a->start < b->start; });
-    return found;
-}
-
-// The lesson under a cell; several are told apart by the AUXPMENU menu (none chosen: the first).
-Schedule* getTempScheduleEntity(int panel, int y, int x, int day, int slot)
-{
-    std::vector<Schedule*> found = lessonsInCell(day, slot);
-    if (found.empty()) return nullptr;
-    if (found.size() == 1 || auxPopupMenu <= 0) return found[0];
-    ui::emptyMenu(auxPopupMenu, "AUX_POPUP");
     std::vector<int> ids;
-    for (size_t i = 0; i < found.size(); ++i) {
-        const Course* c = getCourseById(found[i]->course_id);
-        const TurnPart* tp = getTurnPartByCourseAndId(found[i]->course_id, found[i]->turn_part_id);
+    ui::emptyMenu(auxPopupMenu, "AUX_POPUP");
+    for (size_t i = 0; i < lessons.size(); ++i) {
+        const Course* c = getCourseById(lessons[i]->course_id);
+        const TurnPart* tp = getTurnPartByCourseAndId(lessons[i]->course_id, lessons[i]->turn_part_id);
         const std::string type = tp && tp->turn && tp->turn->coursePart ? mapTurnType(tp->turn->coursePart->type) : "";
         ids.push_back(ui::insertMenuItem(auxPopupMenu, "AUX_POPUP", "", (c ? c->name : std::string()) + " - " + type, {},
                                          nullptr, "AUX_" + std::to_string(i)));
     }
+    return ids;
+}
+
+// Week flags of the lessons a cell offers: picking a lesson up to move it
+// takes lessons of a normal week only; the popup and the double click also
+// find a week set to forced or disabled, so that it can be set back.
+constexpr const char* kMovableWeeks = "N";
+constexpr const char* kEditableWeeks = "NFD";
+
+// The lesson under a cell; several are told apart by the AUXPMENU menu (none chosen: the first).
+Schedule* getTempScheduleEntity(int panel, int y, int x, int day, int slot, const char* weekFlags = kMovableWeeks)
+{
+    std::vector<Schedule*> found;
+    numOfConcurrentSchedules(day, slot, &found, weekFlags);
+    if (found.empty()) return nullptr;
+    if (found.size() == 1 || auxPopupMenu <= 0) return found[0];
+    const std::vector<int> ids = prepareAuxMenu(found);
     const int chosen = ui::runPopupMenu(auxPopupMenu, "AUX_POPUP", panel, y, x);
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == chosen) return found[i];
     return found[0];
 }
 
-void paintLesson(int panel, const Schedule& s, unsigned colour)
+}  // namespace
+
+void changeScheduleBackgroundColor(int panel, const std::string& grid, const Schedule& lesson, unsigned colour)
 {
-    const int column = DayColumn(s.day);
+    const int column = DayColumn(lesson.day);
     if (column < 0) return;
-    for (int r = s.start; r < s.start + s.duration; ++r)
-        for (const char* grid : {"TABLE", "TABLE_2"}) ui::setCellBackColor(panel, grid, r + 1, column + 1, colour);
+    for (int r = lesson.start; r < lesson.start + lesson.duration; ++r)
+        ui::setCellBackColor(panel, grid, r + 1, column + 1, colour);
 }
+
+void markSwapableSchedules(int panel, const std::string& grid, const std::string& grid2, int turnPartId)
+{
+    const ColorScheme& colours = settings().colors;
+    for (const Schedule& s : P().scheduleArray) {
+        unsigned colour = 0;
+        if (s.marks & SCHEDULE_MARK_CANDIDATE)
+            colour = s.turn_part_id == turnPartId ? colours.SwapDestColor : colours.SwappableColor;
+        else if (turnPartId && s.turn_part_id == turnPartId && (s.marks & GRID_MARK_SHOWN))
+            colour = colours.SwapSourceColor;
+        else
+            continue;
+        changeScheduleBackgroundColor(panel, grid, s, colour);
+        changeScheduleBackgroundColor(panel, grid2, s, colour);
+    }
+}
+
+namespace {
 
 int shownRoomId()
 {
@@ -471,13 +519,7 @@ void markPossibleLocations(int panel)
     } else {
         findPossibleSchedules(moveMode().day, moveMode().slot);
     }
-    const ColorScheme& colours = settings().colors;
-    for (const Schedule& s : P().scheduleArray) {
-        if (s.marks & SCHEDULE_MARK_CANDIDATE)
-            paintLesson(panel, s, s.turn_part_id == movingTurnPart ? colours.SwapDestColor : colours.SwappableColor);
-        else if (movingTurnPart && s.turn_part_id == movingTurnPart && (s.marks & GRID_MARK_SHOWN))
-            paintLesson(panel, s, colours.SwapSourceColor);
-    }
+    markSwapableSchedules(panel, "TABLE", "TABLE_2", movingTurnPart);
 }
 
 void beginMove(int panel, int lessonId, int day, int slot, bool thisWeekOnly, bool firstClick)
@@ -533,19 +575,19 @@ int onGrid(int panel, int control, int event, void*, int y, int x)
         gClick.grid = grid;
         gClick.x = x;
         gClick.y = y;
-        gClick.valid = cellOfPoint(panel, grid, x, y, &gClick.day, &gClick.slot);
+        gClick.valid = checkClickedCoordinates(panel, grid, x, y, &gClick.day, &gClick.slot);
         ui::setTimerEnabled(panel, "TIMER", true);
         return 0;
     case ui::EV_LEFT_DOUBLE_CLICK: {
         ui::setTimerEnabled(panel, "TIMER", false);
         gClick.valid = false;
         if (moveMode().on) {
-            ui::beep();
+            wrongCell();
             return 1;
         }
-        if (!cellOfPoint(panel, grid, x, y, &day, &slot) || !checkData()) return 1;
+        if (!checkClickedCoordinates(panel, grid, x, y, &day, &slot) || !checkData()) return 1;
         RefreshProcessAllocationInfo();
-        if (Schedule* s = getTempScheduleEntity(panel, y, x, day, slot)) {
+        if (Schedule* s = getTempScheduleEntity(panel, y, x, day, slot, kEditableWeeks)) {
             editSchedule(s);
         } else if (addNewSchedule(0, 0, ui::intValue(panel, "ROOM", 0), day, slot, 2) == 0) {
             runScheduleScreen();
@@ -555,21 +597,23 @@ int onGrid(int panel, int control, int event, void*, int y, int x)
     }
     case ui::EV_RIGHT_CLICK: {
         if (moveMode().on) {
-            ui::beep();
+            wrongCell();
             return 1;
         }
-        if (!cellOfPoint(panel, grid, x, y, &day, &slot) || !checkData() || mainPopupMenu <= 0) return 1;
+        if (!checkClickedCoordinates(panel, grid, x, y, &day, &slot) || !checkData() || mainPopupMenu <= 0) return 1;
         gClick.day = day;
         gClick.slot = slot;
-        Schedule* s = getTempScheduleEntity(panel, y, x, day, slot);
+        Schedule* s = getTempScheduleEntity(panel, y, x, day, slot, kEditableWeeks);
         gSelectedLesson = s ? s->id : 0;
         gSelectedReservation = s ? 0 : isReservationOnCell(day, slot);
         const int week = GetSelectedWeek();
         const bool editable = s && IsScheduleEditable(s);
         for (const char* item : {"DELETE", "DELETE_THIS", "EDIT", "EDIT_THIS", "LOCKED", "MARKED", "FORCE", "DISABLE"})
             ui::setMenuItemDimmed(mainPopupMenu, item, !editable);
-        // A reservation under an empty cell can be deleted from here.
-        if (gSelectedReservation) ui::setMenuItemDimmed(mainPopupMenu, "DELETE", false);
+        // A reservation under an empty cell can be deleted from here, whole
+        // or for the shown week (it is edited on its own screen).
+        if (gSelectedReservation)
+            for (const char* item : {"DELETE", "DELETE_THIS"}) ui::setMenuItemDimmed(mainPopupMenu, item, false);
         for (const char* item : {"SWAP", "SWAP_THIS"}) ui::setMenuItemDimmed(mainPopupMenu, item, s && !editable);
         const std::pair<const char*, int> checks[] = {
             {"LOCKED", FLIP_LOCKED}, {"MARKED", FLIP_MARKED}, {"FORCE", FLIP_FORCE}, {"DISABLE", FLIP_DISABLE}};
@@ -613,7 +657,7 @@ int onClickTimer(int panel, int, int event, void*, int, int)
         } else if (mode.firstClick) {
             finishMove(panel);
         } else {
-            ui::beep();
+            wrongCell();
         }
         return 0;
     }
@@ -623,7 +667,7 @@ int onClickTimer(int panel, int, int event, void*, int, int)
             if (MoveScheduleTo(other->id, mode.day, mode.slot, other->room_id, mode.thisWeekOnly, week) == 0)
                 finishMove(panel);
         } else {
-            ui::beep();
+            wrongCell();
         }
     } else {
         finishMove(panel);  // its lesson is gone
@@ -705,7 +749,8 @@ void registerGridCallbacks()
         else if (gSelectedReservation) DeleteReservationCommand(gSelectedReservation);
     });
     ui::registerMenuCallback("DeleteScheduleThisWeekCallback", [](int, int, void*, int) {
-        DeleteScheduleThisWeekCommand(gSelectedLesson, GetSelectedWeek());
+        if (gSelectedLesson) DeleteScheduleThisWeekCommand(gSelectedLesson, GetSelectedWeek());
+        else if (gSelectedReservation) DeleteReservationWeekCommand(gSelectedReservation, GetSelectedWeek());
     });
     ui::registerMenuCallback("SwapSchedulesCallback", [](int bar, int item, void*, int panel) {
         Schedule* s = selectedLesson();
@@ -805,6 +850,38 @@ int DeleteReservationCommand(int reservationId)
     if (!editorPopups().confirm(DELETE_TITLE, RES_DELETE_ITEM_TEXT)) return 0;
     RemoveElementById(&P().reservationMap, reservationId);
     P().deletedReservationIds.push_back(reservationId);  // the database side removes it at the next export
+    changed();
+    return 1;
+}
+
+int DeleteReservationWeekCommand(int reservationId, int week)
+{
+    Reservation* r = GetReservationById(&P().reservationMap, reservationId);
+    if (!r || week < r->fromWeek || week > r->toWeek) return 0;
+    if (!IsReservationEditable(r)) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        return 0;
+    }
+    if (!editorPopups().confirm(DELETE_TITLE, RES_DELETE_ITEM_TEXT)) return 0;
+    if (r->fromWeek == r->toWeek) {
+        RemoveElementById(&P().reservationMap, reservationId);
+        P().deletedReservationIds.push_back(reservationId);
+    } else if (week == r->fromWeek) {
+        r->fromWeek = week + 1;
+        r->syncState = 1;
+    } else if (week == r->toWeek) {
+        r->toWeek = week - 1;
+        r->syncState = 1;
+    } else {
+        // The weeks after the shown one become a reservation of their own.
+        std::unique_ptr<Reservation> later = CloneReservation(r);
+        later->fromWeek = week + 1;
+        later->status = 0;
+        later->syncState = 1;
+        r->toWeek = week - 1;
+        r->syncState = 1;
+        InsertElement(&P().reservationMap, std::move(later));  // its id taken: it gets a new one
+    }
     changed();
     return 1;
 }

@@ -6,6 +6,7 @@
 // with a candidate). Move mode keeps the lesson's id and checks it on every
 // use; it ends when the lesson is gone.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Schedule;
@@ -77,6 +78,26 @@ int MoveScheduleTo(int lessonId, int day, int slot, int roomId, bool thisWeekOnl
 // thisWeekOnly both are split for the week first, once the store is known
 // to hold the copies. 0, or -1 when refused.
 int SwapSchedules(int lessonId, int otherId, bool thisWeekOnly, int week);
+// ---- the grids' clicks
+
+// Points within this many pixels of a grid's right or bottom edge are no cell.
+constexpr int GRID_EDGE_MARGIN = 20;
+// True when the panel point (x, y) lies on a data cell of `grid` at least
+// GRID_EDGE_MARGIN pixels inside the control's right and bottom edges; gives
+// the cell's weekday and slot.
+bool checkClickedCoordinates(int panel, const std::string& grid, int x, int y, int* day, int* slot);
+// The answer to a click on a cell that takes none: a beep.
+void wrongCell();
+// The shown lessons covering (day, slot) in the shown week whose week flag is
+// one of `weekFlags`, by start slot then store order (collected into `found`
+// when given). Their number.
+int numOfConcurrentSchedules(int day, int slot, std::vector<Schedule*>* found = nullptr, const char* weekFlags = "N");
+// Paints a lesson's cells in one grid.
+void changeScheduleBackgroundColor(int panel, const std::string& grid, const Schedule& lesson, unsigned colour);
+// Paints the swap candidates of move mode in both grids: the candidates of
+// the moving lesson's turn part in SwapDestColor, others in SwappableColor,
+// and the shown lessons of that turn part in SwapSourceColor.
+void markSwapableSchedules(int panel, const std::string& grid, const std::string& grid2, int turnPartId);
 // The lesson of the last right click in the grid (0 none).
 int SelectedGridLesson();
 // The reservation under the last right-clicked empty cell (0 none).
@@ -84,6 +105,10 @@ int SelectedGridReservation();
 // The popup's Delete on a reservation: editability, confirmation, removal
 // (its id kept for the database), changed state and redraw. 1 when deleted.
 int DeleteReservationCommand(int reservationId);
+// The popup's Delete this week on a reservation: the shown week is taken out
+// (a one-week reservation is removed; one running on past the week is split,
+// the later weeks becoming a new reservation). 1 when changed.
+int DeleteReservationWeekCommand(int reservationId, int week);
 // Fills a list with rooms (indices into the room store): "<name> (<seats>)", value = id.
 void FillRoomsSelLists2(int panel, const char* list, const std::vector<int>& roomIndices);
 // The popup's room command: the lesson goes to the next room of the room list. 0, or -1.

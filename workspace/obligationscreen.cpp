@@ -231,4 +231,8 @@ void RegisterObligationCallbacks()
     ui::registerCallback("PrintGroupObligationsCallback", PrintGroupObligationsCallback);
     ui::registerCallback("ObligationsCallback", ObligationsCallback);
     ui::registerCallback("TutorObligationCallback", TutorObligationCallback);
+    // Optimization > Obligations: the screen of the shown entity, as the button opens it.
+    ui::registerMenuCallback("ObligationsListCallback", [](int, int, void*, int) {
+        if (mainPanel > 0) ObligationsCallback(mainPanel, 0, ui::EV_COMMIT, nullptr, 0, 0);
+    });
 }

@@ -201,7 +201,13 @@ int ExitProgram()
 
 int WorkspacePanelCallback(int, int, int event, void*, int, int)
 {
-    if (event == ui::EV_GOT_FOCUS) RefreshWorkspace();
+    if (event != ui::EV_GOT_FOCUS) return 0;
+    // Coming back to the window changes nothing in the timetable: a lesson
+    // picked up to move stays picked up with its marks (a redraw would end
+    // move mode outside the room view).
+    const WorkspaceHooks& h = workspaceHooks();
+    if (h.moveModeOn && h.moveModeOn()) return 0;
+    RefreshWorkspace();
     return 0;
 }
 

@@ -121,6 +121,11 @@ void applyStyle(QTableWidgetItem* it, const CellStyle& s, const QFont& base)
     it->setData(kNoBottomLineRole, s.bottomLine ? QVariant() : QVariant(true));
     it->setData(kShadeRole, s.shade ? QVariant(true) : QVariant());
     it->setData(kTypeRole, s.type == CELL_TEXT ? QVariant() : QVariant(s.type));
+    // A cell that stops being a picture loses its picture.
+    if (s.type != CELL_PICTURE) {
+        it->setData(kBitmapRole, QVariant());
+        it->setData(Qt::DecorationRole, QVariant());
+    }
 }
 
 CellStyle styleOf(const QTableWidgetItem* it)

@@ -317,6 +317,15 @@ bool TestDriver::closeBox(int ph)
     return true;
 }
 
+bool TestDriver::activateWindow(int ph)
+{
+    QWidget* w = panelWidget(ph);
+    if (!w) return false;
+    QEvent e(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &e);
+    return true;
+}
+
 bool TestDriver::resizeByUser(int ph, int width, int height)
 {
     QWidget* w = panelWidget(ph);

@@ -62,6 +62,9 @@ public:
     bool editCell(int panel, const Ref& table, int row, int column, const std::string& text);
     bool chooseMenuItem(int menuBar, const Ref& item);
     bool closeBox(int panel);
+    // The window system activates the panel's window (the pointer enters it,
+    // a popup above it closes).
+    bool activateWindow(int panel);
     bool resizeByUser(int panel, int width, int height);
     int tick(int panel, const Ref& timer);  // tickTimer
 

@@ -490,6 +490,32 @@ TEST_F(Grid, ZoomSwitchesBetweenTheGridsAndBothAreFilled)
     });
 }
 
+// From the start on, the zoom button's label names the grid its press shows:
+// every press, the first one too, changes the grid and the label.
+TEST_F(Grid, ZoomButtonNamesTheGridItGivesFromTheFirstPress)
+{
+    run([&] {
+        auto shownButton = [] { return ui::isVisible(mainPanel, "ZOOM_ON") ? "ZOOM_ON" : "ZOOM_OFF"; };
+        ASSERT_NE(ui::isVisible(mainPanel, "ZOOM_ON"), ui::isVisible(mainPanel, "ZOOM_OFF"));
+        ASSERT_NE(ui::isVisible(mainPanel, "TABLE"), ui::isVisible(mainPanel, "TABLE_2"));
+        const std::string detailLabel = ui::text(mainPanel, "ZOOM_ON"), overviewLabel = ui::text(mainPanel, "ZOOM_OFF");
+        EXPECT_NE(detailLabel, overviewLabel);
+        for (int press = 0; press < 3; ++press) {
+            SCOPED_TRACE("press " + std::to_string(press + 1));
+            const bool detailed = ui::isVisible(mainPanel, "TABLE");
+            // The shown button is the one that gives the other grid.
+            EXPECT_STREQ(detailed ? "ZOOM_OFF" : "ZOOM_ON", shownButton());
+            ASSERT_TRUE(driver->click(mainPanel, shownButton()));
+            EXPECT_EQ(!detailed, ui::isVisible(mainPanel, "TABLE"));
+            EXPECT_EQ(detailed, ui::isVisible(mainPanel, "TABLE_2"));
+        }
+        // The English labels: "Zoom" is shown over the compact grid and leads
+        // to the detailed one; the one over the detailed grid is not "Detail".
+        EXPECT_EQ("Zoom", detailLabel);
+        EXPECT_NE("Detail", overviewLabel);
+    });
+}
+
 TEST_F(Grid, LayoutFollowsTheWindowSize)
 {
     run([&] {

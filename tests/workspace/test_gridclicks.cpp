@@ -387,22 +387,49 @@ TEST_F(GridClicks, SeveralLessonsInACellAreToldApartByTheMenu)
 TEST_F(GridClicks, ClicksNearTheGridsEdgeAndLockCommands)
 {
     run([&] {
-        // The last 20 pixels at the right and bottom of a grid are its scroll bars' place:
-        // a lesson in the cell there is not picked up through them.
-        const ui::Rect data = ui::tableDataRect(mainPanel, "TABLE");
-        const ui::Rect table = ui::ctrlRect(mainPanel, "TABLE");
-        const int px = data.left + data.width - 5, py = data.top + data.height - 5;
-        int row = 0, column = 0;
-        ASSERT_EQ(ui::AREA_CELL, ui::cellFromPoint(mainPanel, "TABLE", px, py, row, column));
-        const int corner = addLesson(f.c1, f.c1tp, f.r1, ColumnDay(column - 1), row - 1, 1, 1, 10);
+        // The margin counts from each grid's own right and bottom edges: a
+        // lesson in the last slot row and the last day column is reached by
+        // a click in its cell, and a point in the margin is no cell.
+        settings().settingsFlags |= SHOW_SATURDAYS | SHOW_SUNDAYS;  // 7 columns
+        PrepareWorkspaceTables(mainPanel);
+        AdjustPanel(mainPanel);
+        const int lastSlot = P().timeList.count - 1, lastDay = ColumnDay(getNumDaysToShow() - 1);
+        const int corner = addLesson(f.c1, f.c1tp, f.r1, lastDay, lastSlot, 1, 1, 10);
+        for (bool detailed : {true, false}) {
+            const char* grid = detailed ? "TABLE" : "TABLE_2";
+            SCOPED_TRACE(grid);
+            SetZoom(mainPanel, detailed);
+            RefreshWorkspace();
+            ui::Rect cellArea = ui::cellRect(mainPanel, grid, lastSlot + 1, DayColumn(lastDay) + 1);
+            const ui::Rect table = ui::ctrlRect(mainPanel, grid);
+            if (detailed) {
+                // The detailed grid scrolls: its last row is brought into view.
+                ui::setActiveCell(mainPanel, grid, lastSlot + 1, DayColumn(lastDay) + 1);
+                cellArea = ui::cellRect(mainPanel, grid, lastSlot + 1, DayColumn(lastDay) + 1);
+            }
+            // The middle of the cell, or its part outside the margin.
+            const int cx = std::min(cellArea.left + cellArea.width / 2, table.left + table.width - GRID_EDGE_MARGIN);
+            const int cy = std::min(cellArea.top + cellArea.height / 2, table.top + table.height - GRID_EDGE_MARGIN);
+            ASSERT_GT(cx, cellArea.left);
+            ASSERT_GT(cy, cellArea.top);
+            int day = -1, slot = -1;
+            EXPECT_TRUE(checkClickedCoordinates(mainPanel, grid, cx, cy, &day, &slot));
+            EXPECT_EQ(lastDay, day);
+            EXPECT_EQ(lastSlot, slot);
+            ASSERT_TRUE(driver->clickAt(mainPanel, grid, cx - table.left, cy - table.top));
+            driver->tick(mainPanel, "TIMER");
+            EXPECT_TRUE(moveMode().on);
+            EXPECT_EQ(corner, moveMode().lessonId);
+            driver->key(mainPanel, 0, ui::KEY_ESC);
+            // Inside the margin: refused although the point may lie on a cell.
+            EXPECT_FALSE(checkClickedCoordinates(mainPanel, grid, cx, table.top + table.height - GRID_EDGE_MARGIN + 1,
+                                                 &day, &slot));
+            EXPECT_FALSE(checkClickedCoordinates(mainPanel, grid, table.left + table.width - GRID_EDGE_MARGIN + 1, cy,
+                                                 &day, &slot));
+        }
+        settings().settingsFlags &= ~(SHOW_SATURDAYS | SHOW_SUNDAYS);
+        SetZoom(mainPanel, true);
         RefreshWorkspace();
-        ASSERT_TRUE(driver->clickAt(mainPanel, "TABLE", px - table.left, py - table.top));
-        driver->tick(mainPanel, "TIMER");
-        EXPECT_FALSE(moveMode().on);
-        click(ColumnDay(column - 1), row - 1);  // the middle of the same cell
-        EXPECT_TRUE(moveMode().on);
-        EXPECT_EQ(corner, moveMode().lessonId);
-        driver->key(mainPanel, 0, ui::KEY_ESC);
 
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "LOCK_ALL"));
         EXPECT_TRUE(GetScheduleById(a)->flags & LESSON_FLAG_LOCKED);
@@ -411,6 +438,111 @@ TEST_F(GridClicks, ClicksNearTheGridsEdgeAndLockCommands)
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "UNLOCK_SHOWN"));
         EXPECT_FALSE(GetScheduleById(a)->flags & LESSON_FLAG_LOCKED);
         EXPECT_TRUE(popups.sawText(MAIN_CURRENT_SCHEDULES_UNLOCKED));
+    });
+}
+
+// Overview mode 0: the compact grid shows a locked lesson's key picture in
+// its first cell; every redraw builds the pictures anew.
+TEST_F(GridClicks, LockPicturesFollowTheLessonAndLeaveNoGhosts)
+{
+    run([&] {
+        const int saved = settings().viewMode;
+        settings().viewMode = 0;
+        SetZoom(mainPanel, false);
+        auto picture = [&](int day, int slot) { return ui::cellBitmap(mainPanel, "TABLE_2", slot + 1, DayColumn(day) + 1); };
+        Schedule* lesson = GetScheduleById(a);
+        lesson->flags |= LESSON_FLAG_LOCKED;
+        RefreshWorkspace();
+        ASSERT_EQ(lockedBitmap, picture(0, 2));
+        ASSERT_NE(0, lockedBitmap);
+        // Unlocked: a text cell again, without the picture.
+        lesson->flags &= ~LESSON_FLAG_LOCKED;
+        RefreshWorkspace();
+        EXPECT_EQ(0, picture(0, 2));
+        EXPECT_EQ(ui::CELL_TEXT, ui::cellType(mainPanel, "TABLE_2", 3, DayColumn(0) + 1));
+        // Moved while locked and marked: the picture moves along.
+        lesson->flags |= LESSON_FLAG_LOCKED | LESSON_FLAG_MARKED;
+        RefreshWorkspace();
+        ASSERT_EQ(lockedMarkedBitmap, picture(0, 2));
+        ASSERT_EQ(0, MoveScheduleTo(a, 3, 8, f.r1, false, 4));
+        RefreshWorkspace();
+        EXPECT_EQ(0, picture(0, 2));
+        EXPECT_EQ(lockedMarkedBitmap, picture(3, 8));
+        // Another room's empty week shows no picture at all.
+        ui::setInt(mainPanel, "ROOM", f.r2);
+        RefreshWorkspace();
+        for (int day = 0; day < 5; ++day)
+            for (int slot = 0; slot < P().timeList.count; ++slot) ASSERT_EQ(0, picture(day, slot)) << day << "/" << slot;
+        settings().viewMode = saved;
+    });
+}
+
+// Forced or disabled in the shown week: the popup and the double click still
+// find the lesson, and FORCE and DISABLE set the week back.
+TEST_F(GridClicks, AForcedOrDisabledWeekIsSetBackFromThePopup)
+{
+    run([&] {
+        settings().displayFlags &= ~HIDE_DISABLED;  // a disabled week is drawn
+        for (const char* item : {"FORCE", "DISABLE"}) {
+            SCOPED_TRACE(item);
+            const char flag = std::string(item) == "FORCE" ? 'F' : 'D';
+            driver->answerMenu(item);
+            ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+            ASSERT_EQ(flag, GetScheduleById(a)->week_flags[4]);
+            driver->answerMenu("");
+            ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+            EXPECT_EQ(a, SelectedGridLesson());
+            EXPECT_FALSE(ui::isMenuItemDimmed(mainPopupMenu, item));
+            EXPECT_TRUE(ui::isMenuItemChecked(mainPopupMenu, item));
+            driver->answerMenu(item);
+            ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+            EXPECT_EQ('N', GetScheduleById(a)->week_flags[4]);
+        }
+        // A double click on a forced week edits that lesson (no new one over it).
+        GetScheduleById(a)->week_flags[4] = 'F';
+        RefreshWorkspace();
+        bool opened = false;
+        shelltest::whenPanel("SCHEDULE", [&](int panel) {
+            opened = true;
+            EXPECT_EQ(EDITOR_EDIT, scheduleEditMode());
+            EXPECT_EQ(a, scheduleWorkingLesson().id);
+            driver->click(panel, "QUIT");
+        });
+        ASSERT_TRUE(driver->doubleClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_TRUE(opened);
+        // Picking a lesson up to move it takes a normal week only.
+        click(0, 2);
+        EXPECT_FALSE(moveMode().on);
+    });
+}
+
+// The Groups view: a lesson picked up there keeps its move mode when the
+// window system activates the window, and changes places with a candidate.
+TEST_F(GridClicks, GroupViewOffersSwapPartnersAfterTheWindowIsActivated)
+{
+    run([&] {
+        const int c = addLesson(f.c1, f.c1tp, f.r2, 2, 6, 2, 1, 10);  // group A too, in R2
+        ForceGroup(f.prog, 1, f.br, f.gA);
+        ChangeView(VIEW_GROUPS);
+        ASSERT_EQ(f.gA, ui::intValue(mainPanel, "GROUP", -1));
+        RefreshWorkspace();
+        click(0, 2);
+        ASSERT_TRUE(moveMode().on);
+        EXPECT_TRUE(GetScheduleById(c)->marks & SCHEDULE_MARK_CANDIDATE);
+        ASSERT_TRUE(driver->activateWindow(mainPanel));
+        EXPECT_TRUE(moveMode().on);
+        EXPECT_EQ(settings().colors.SwapDestColor, back(2, 6));
+        click(2, 6);
+        EXPECT_FALSE(moveMode().on);
+        EXPECT_EQ(2, GetScheduleById(a)->day);
+        EXPECT_EQ(6, GetScheduleById(a)->start);
+        EXPECT_EQ(f.r1, GetScheduleById(a)->room_id);  // each keeps its room
+        EXPECT_EQ(0, GetScheduleById(c)->day);
+        EXPECT_EQ(2, GetScheduleById(c)->start);
+        // Without move mode the activation redraws as before.
+        GetScheduleById(c)->start = 9;
+        ASSERT_TRUE(driver->activateWindow(mainPanel));
+        EXPECT_EQ(settings().colors.OccuColor, back(0, 9));
     });
 }
 
@@ -499,19 +631,50 @@ TEST_F(GridClicks, AReservationUnderAnEmptyCellCanBeDeleted)
         AddToIntList(&r->rooms, f.r1);
         InsertElement(&P().reservationMap, std::move(r));
         RefreshWorkspace();
+        // Delete this week only: the reservation gives up week 4, the later
+        // weeks become a reservation of their own.
+        popups.answers = {true};
+        driver->answerMenu("DELETE_THIS");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_EQ(77, SelectedGridReservation());
+        for (const char* item : {"DELETE", "DELETE_THIS"}) EXPECT_FALSE(ui::isMenuItemDimmed(mainPopupMenu, item)) << item;
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "EDIT"));  // edited on its own screen
+        const Reservation* before = GetReservationById(&P().reservationMap, 77);
+        ASSERT_NE(nullptr, before);
+        EXPECT_EQ(3, before->toWeek);
+        ASSERT_EQ(2, P().reservationMap.count());
+        const Reservation* later = nullptr;
+        for (const Reservation* x : P().reservationMap)
+            if (x->id != 77) later = x;
+        ASSERT_NE(nullptr, later);
+        EXPECT_EQ(5, later->fromWeek);
+        EXPECT_EQ(52, later->toWeek);
+        EXPECT_TRUE(IntListContains(&later->rooms, f.r1));
+        EXPECT_EQ(10, later->start);
+        EXPECT_TRUE(IsProjectChanged());
+        const int laterId = later->id;
+        // Week 4 is free now: the popup finds no reservation there.
+        driver->answerMenu("");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_EQ(0, SelectedGridReservation());
+
+        SetSelectedWeek(9);
+        RefreshWorkspace();
+        NeedToBeSaved(0);
         popups.answers = {true};
         driver->answerMenu("DELETE");
         ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
         EXPECT_EQ(0, SelectedGridLesson());
-        EXPECT_EQ(77, SelectedGridReservation());
-        EXPECT_EQ(nullptr, GetReservationById(&P().reservationMap, 77));
-        EXPECT_EQ(1u, std::count(P().deletedReservationIds.begin(), P().deletedReservationIds.end(), 77));
+        EXPECT_EQ(laterId, SelectedGridReservation());
+        EXPECT_EQ(nullptr, GetReservationById(&P().reservationMap, laterId));
+        EXPECT_EQ(1u, std::count(P().deletedReservationIds.begin(), P().deletedReservationIds.end(), laterId));
         EXPECT_TRUE(IsProjectChanged());
         // Elsewhere on Friday: no reservation, Delete stays dimmed.
         driver->answerMenu("");
         ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 20, DayColumn(4) + 1));
         EXPECT_EQ(0, SelectedGridReservation());
         EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "DELETE"));
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "DELETE_THIS"));
     });
 }
 

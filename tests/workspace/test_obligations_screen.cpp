@@ -534,3 +534,34 @@ TEST_F(ObligationsInTheProgram, ButtonOpensTheScreenOfTheShownTutorGroupOrCourse
 }
 
 }  // namespace
+
+namespace {
+
+// Optimization > Obligations follows the button: enabled where the button is,
+// and it opens the same screen of the shown entity.
+TEST_F(ObligationsInTheProgram, MenuItemOpensWhatTheButtonOpens)
+{
+    run([&] {
+        ChangeView(VIEW_ROOM);
+        EXPECT_TRUE(ui::isDimmed(mainPanel, "OBLIGATIONS"));
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "OBLIGATIONS_LIST"));
+        for (auto [view, screen] : {std::pair{VIEW_TUTOR, "OBL_TUTOR"}, std::pair{VIEW_COURSE, "OBL_COURSE"}}) {
+            ChangeView(view);
+            SCOPED_TRACE(screen);
+            EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "OBLIGATIONS_LIST"));
+            std::string seen;
+            shelltest::whenPanel(screen, [&](int p) {
+                seen = ui::text(p, "NAME");
+                EXPECT_TRUE(driver->click(p, "QUIT"));
+            });
+            EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "OBLIGATIONS_LIST"));
+            shelltest::cancelWaits();
+            const std::string expected = view == VIEW_TUTOR ? TutorObligations(ui::intValue(mainPanel, "TUTOR", -1)).name
+                                                            : CourseObligations(ui::intValue(mainPanel, "COURSE", -1)).name;
+            EXPECT_FALSE(seen.empty());
+            EXPECT_EQ(expected, seen);
+        }
+    });
+}
+
+}  // namespace
