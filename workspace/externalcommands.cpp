@@ -4,6 +4,7 @@
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "workspace/shell.h"
 #include "project/projectio.h"
 
 namespace ui = vt::ui;
@@ -34,8 +35,40 @@ int MobileUploadCommand()
     return -1;
 }
 
+int DbImportCommand(ForeignImportItem item)
+{
+    ForeignImportResult r;
+    {
+        CommandScope scope;
+        r = DbImport(item);
+    }
+    if (r.changed) {
+        NeedToBeSaved(1);
+        if (workspaceHooks().afterLoad) workspaceHooks().afterLoad();
+        RefreshWorkspace();
+    }
+    if (r.status != 0) {
+        xlcMessagePopup(ERROR_TITLE, MAIN_IMPORT_FAILED + "\n" + r.message);
+        return -1;
+    }
+    xlcMessagePopup(MESSAGE_TITLE, r.warnings == 0 ? MAIN_IMPORT_FINISHED
+                                                   : MAIN_IMPORT_FINISHED +
+                                                         "\nSome rows were passed over; the event log names them.");
+    return 0;
+}
+
 void RegisterExternalCallbacks()
 {
+    ui::registerMenuCallback("DbImportCallback", [](int bar, int item, void*, int) {
+        static const std::pair<const char*, ForeignImportItem> items[] = {
+            {"DBIMPORT_ROOMS", FOREIGN_ROOMS},       {"DBIMPORT_TUTORS", FOREIGN_TUTORS},
+            {"DBIMPORT_PROGRAMS", FOREIGN_PROGRAMS}, {"DBIMPORT_BRANCHES", FOREIGN_BRANCHES},
+            {"DBIMPORT_COURSES", FOREIGN_COURSES},   {"DBIMPORT_STUDENTS", FOREIGN_STUDENTS},
+        };
+        const std::string name = ui::menuItemName(bar, item);
+        for (const auto& [itemName, kind] : items)
+            if (name == itemName) DbImportCommand(kind);
+    });
     ui::registerMenuCallback("MobileUploadCallback", [](int, int, void*, int) { MobileUploadCommand(); });
     // A save uploads quietly; the outcome is in the event log.
     projectIoHooks().sendMobileData = [] {

@@ -11,7 +11,8 @@ struct MenuCommand {
     const char* label;
 };
 
-// mainMenuBar, in menu order. Submenus: MENU_CSV and MENU_IMPORT in MENU_FILE.
+// mainMenuBar, in menu order. Submenus: MENU_CSV and MENU_IMPORT in MENU_FILE, DBIMPORT in
+// MENU_DATA.
 inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_FILE", "NEW_FILE", "NewFileCallback", "New project..."},
     {"MENU_FILE", "LOAD", "LoadFileCallback", "Open..."},
@@ -94,6 +95,12 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_DATA", "DB_SETTINGS", "DBSettingsCallback", "Database settings..."},
     {"MENU_DATA", "PUBLISH", "PublishCallback", "Publish to the database"},
     {"MENU_DATA", "LOAD_DB", "LoadFromDBCallback", "Load from the database"},
+    {"DBIMPORT", "DBIMPORT_ROOMS", "DbImportCallback", "Rooms"},
+    {"DBIMPORT", "DBIMPORT_TUTORS", "DbImportCallback", "Tutors"},
+    {"DBIMPORT", "DBIMPORT_PROGRAMS", "DbImportCallback", "Programs"},
+    {"DBIMPORT", "DBIMPORT_BRANCHES", "DbImportCallback", "Branches"},
+    {"DBIMPORT", "DBIMPORT_COURSES", "DbImportCallback", "Courses"},
+    {"DBIMPORT", "DBIMPORT_STUDENTS", "DbImportCallback", "Students"},
     {"MENU_DATA", "EXPORT_MDL", "ExportToMoodleCallback", "Export to Moodle"},
     {"MENU_DATA", "EXPORT_MDL_CHG", "ExportChgToMoodleCallback", "Moodle messages..."},
     {"MENU_DATA", "EXPORT_POWERCAMPUS", "ExportPowerCampusCallback", "Export to PowerCampus"},

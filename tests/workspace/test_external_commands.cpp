@@ -11,7 +11,9 @@
 
 #include "model/messages.h"
 #include "model/model.h"
+#include "model/services.h"
 #include "model/settings.h"
+#include "platform/db.h"
 #include "platform/sys.h"
 #include "platform/ui/ui.h"
 #include "project/projectio.h"
@@ -134,5 +136,46 @@ TEST_F(ExternalCommands, SavingTheProjectUploadsQuietlyWhenAllowed)
         EXPECT_EQ(2, curlCalls());
         EXPECT_TRUE(driver->popupsShown().empty());
         EXPECT_TRUE(vt::sys::fileExists(file));
+    });
+}
+
+TEST_F(ExternalCommands, ImportFromADatabaseAddsRoomsAndReports)
+{
+    run([&] {
+        const std::string db = data.file("foreign.db");
+        vt::db::Connection raw;
+        ASSERT_EQ(0, raw.open("Driver=SQLite3;Database=" + db));
+        ASSERT_EQ(0, raw.execute("create table rooms (id integer, name text, seats integer)"));
+        ASSERT_EQ(0, raw.execute("insert into rooms values (1, 'Hall A', 80), (2, 'Lab 3', 16)"));
+        raw.close();
+        vt::test::writeFile(data.file("dbsettings.ini"), "[connection]\nimport_db_conn_str=Driver=SQLite3;Database=" +
+                                                             db + "\n[sql]\nimport_rooms=select * from rooms\n");
+        NeedToBeSaved(0);
+        for (const char* item : {"DBIMPORT_ROOMS", "DBIMPORT_TUTORS", "DBIMPORT_PROGRAMS", "DBIMPORT_BRANCHES",
+                                 "DBIMPORT_COURSES", "DBIMPORT_STUDENTS"})
+            EXPECT_TRUE(ui::menuItemExists(mainMenuBar, item)) << item;
+        EXPECT_FALSE(IsPendingMenuCallback("DbImportCallback"));
+
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "DBIMPORT_ROOMS"));
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(MESSAGE_TITLE, driver->popupsShown()[0].title);
+        EXPECT_EQ(MAIN_IMPORT_FINISHED, driver->popupsShown()[0].message);
+        EXPECT_NE(nullptr, findRoomByName("Hall A"));
+        EXPECT_NE(nullptr, findRoomByName("Lab 3"));
+        EXPECT_TRUE(IsProjectChanged());
+        bool listed = false;
+        for (int i = 0; i < ui::itemCount(mainPanel, "ROOM"); ++i)
+            listed = listed || ui::itemLabel(mainPanel, "ROOM", i).find("Lab 3") != std::string::npos;
+        EXPECT_TRUE(listed) << "the room list shows the new rooms";
+
+        // Tutors have no SELECT in the file.
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "DBIMPORT_TUTORS"));
+        ASSERT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[1].title);
+        EXPECT_EQ(0u, driver->popupsShown()[1].message.find(MAIN_IMPORT_FAILED));
+        EXPECT_NE(std::string::npos, driver->popupsShown()[1].message.find("import_tutors"));
+        EXPECT_EQ(0, driver->unexpected());
     });
 }
