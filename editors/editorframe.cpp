@@ -44,6 +44,13 @@ std::vector<EditorSession*>& sessionStack()
     return s;
 }
 
+// Sessions by the panels they are attached to, the latest last.
+std::vector<EditorSession*>& attached()
+{
+    static std::vector<EditorSession*> s;
+    return s;
+}
+
 }  // namespace
 
 PopupResponder& editorPopups() { return gResponder ? *gResponder : defaultResponder(); }
@@ -67,6 +74,26 @@ EditorSession::~EditorSession()
 {
     auto& s = sessionStack();
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    auto& a = attached();
+    a.erase(std::remove(a.begin(), a.end(), this), a.end());
+}
+
+void EditorSession::attach(int panel, int mode)
+{
+    panel_ = panel;
+    mode_ = mode;
+    auto& a = attached();
+    a.erase(std::remove(a.begin(), a.end(), this), a.end());
+    a.push_back(this);
+}
+
+EditorSession* EditorSession::ofPanel(int panel)
+{
+    if (EditorSession* running = ModalRunner::ofPanel(panel)) return running;
+    auto& a = attached();
+    for (auto it = a.rbegin(); it != a.rend(); ++it)
+        if ((*it)->panel() == panel) return *it;
+    return nullptr;
 }
 
 void EditorSession::showFailure(const EditorFailure& failure)
@@ -82,12 +109,19 @@ bool EditorSession::confirmAction()
         showFailure(*failure);
         return false;
     }
+    for (const EditorQuestion& q : questions()) {
+        if (editorPopups().confirm(q.title, q.question)) continue;
+        if (!q.focus.empty() && panel_ > 0 && ui::hasCtrl(panel_, q.focus)) ui::setFocus(panel_, q.focus);
+        return false;
+    }
     if (!apply()) return false;
     NeedToBeSaved(1);
     RefreshWorkspace();
     if (closeAfterApply()) ModalRunner::close(*this, 1);
     return true;
 }
+
+void EditorSession::cancelAction() { ModalRunner::close(*this, 0); }
 
 int EditorSession::handleKey(int key)
 {

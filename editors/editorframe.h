@@ -35,6 +35,14 @@ struct EditorFailure {
     std::string focus;  // control name, "" none
 };
 
+// A question asked before storing (an overlap, a reservation): "no" keeps
+// the screen open with nothing stored, the focus on `focus`.
+struct EditorQuestion {
+    std::string title;
+    std::string question;
+    std::string focus;  // control name, "" none
+};
+
 enum EditorMode { EDITOR_ADD = 1, EDITOR_EDIT = 2, EDITOR_EDIT_WEEK = 3 };
 
 class EditorSession {
@@ -47,6 +55,8 @@ public:
     virtual void readBack() {}
     // The checks in their order; the first failure.
     virtual std::optional<EditorFailure> validate() { return std::nullopt; }
+    // After the checks: the questions to ask, in their order.
+    virtual std::vector<EditorQuestion> questions() { return {}; }
     // Writes the working copy back; false when it was refused after all
     // (the screen stays open; the refusal has been shown).
     virtual bool apply() = 0;
@@ -58,17 +68,25 @@ public:
     virtual bool closeAfterApply() const { return true; }
 
     // The confirm path: readBack, validate (failure: popup, focus, stay
-    // open), apply, NeedToBeSaved(1), RefreshWorkspace. True when stored.
+    // open), the questions (a "no": stay open), apply, NeedToBeSaved(1),
+    // RefreshWorkspace, and the loop ends with 1. True when stored.
     bool confirmAction();
+    // The cancel path: the loop ends with 0 (Quit; Esc and the close box end
+    // it as cancelled). Nothing is stored; discard runs when the loop ends.
+    virtual void cancelAction();
     // Esc and F1 of the panel; non-zero when the key was used.
     int handleKey(int key);
 
+    // The session last attached to a panel (its callbacks find their state
+    // here), or null.
+    static EditorSession* ofPanel(int panel);
+
 protected:
-    void attach(int panel, int mode)
-    {
-        panel_ = panel;
-        mode_ = mode;
-    }
+    EditorSession() = default;
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+    // Binds the session to its panel and mode.
+    void attach(int panel, int mode);
     // Shows a failure and focuses its control.
     void showFailure(const EditorFailure& failure);
 

@@ -1,9 +1,9 @@
 #pragma once
 // The lesson editor (panel SCHEDULE of urnik.ui): one lesson created, changed
-// for its whole week range, or changed for the shown week only. Storing runs
-// the overlap checks and the hours check of the turn part, splits a lesson
-// edited for one week, and moves a lesson to a turn of its own when another
-// tutor is chosen. The screen is modal and has one state.
+// for its whole week range, or changed for one week only. A screen on the
+// kit (editors/screenkit.h): each opening is a session of its own; its
+// confirm reads the form, validates, asks about the clashes and stores
+// through the model's lesson command (model/lessonstore.h).
 #include <functional>
 #include <string>
 
@@ -31,11 +31,9 @@ int runScheduleScreen();
 int editSchedule(Schedule* lesson);
 int editScheduleThisWeek(Schedule* lesson);
 
-// Validates and stores the working lesson: 1 stored, 0 refused.
+// The confirm path of the prepared or open screen (reads the form,
+// validates, asks, stores, marks the project changed): 1 stored, 0 refused.
 int performScheduleConfirmAction();
-// 1 go on, 0 refused.
-int checkOverlapping(int day, int start, int duration, int fromWeek, int toWeek);
-int checkTurnPartAllocation(TurnPart* turnPart, int turnPartId, int fromWeek, int toWeek);
 
 
 // The panel handle (0 before the screen was first used).

@@ -449,8 +449,10 @@ int courseInsertCourseTableRow(int panel, const ui::Ref& table, int row, const s
     return row;
 }
 
-int courseInsertTableItem(int panel, const ui::Ref& table, const std::string& text, const Course& course)
+int courseInsertTableItemHelper(int panel, const ui::Ref& table, const Course& course)
 {
+    // Binary search over the orders of the listed courses (column 2 holds the
+    // id): before the first row of greater order.
     int lo = 1, hi = ui::rowCount(panel, table) + 1;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -459,8 +461,14 @@ int courseInsertTableItem(int panel, const ui::Ref& table, const std::string& te
         if (order <= course.order) lo = mid + 1;
         else hi = mid;
     }
+    return lo;
+}
+
+int courseInsertTableItem(int panel, const ui::Ref& table, const std::string& text, const Course& course)
+{
     unsigned colour = isCourseAllocated(&course) ? settings().colors.AllocColor : ui::COLOR_TRANSPARENT;
-    return courseInsertCourseTableRow(panel, table, lo, text, course, colour, true);
+    return courseInsertCourseTableRow(panel, table, courseInsertTableItemHelper(panel, table, course), text, course,
+                                      colour, true);
 }
 
 // ---------------------------------------------------------------- registered week grids and hour rings

@@ -102,8 +102,11 @@ void ApplyTabColors(int panel, const vt::ui::Ref& tab);
 // list's text colour unless `plain`. The row it got.
 int courseInsertCourseTableRow(int panel, const vt::ui::Ref& table, int row, const std::string& text,
                                const Course& course, unsigned colour, bool plain);
-// The same kept in ascending course order (as courseInsertListItemHelper);
-// a fully placed course gets the allocated colour.
+// The row a course goes to in a course table kept in ascending course order
+// (column 2 holds the ids): before the first row of greater order, so equal
+// orders keep insertion order.
+int courseInsertTableItemHelper(int panel, const vt::ui::Ref& table, const Course& course);
+// A course inserted at that row; a fully placed course gets the allocated colour.
 int courseInsertTableItem(int panel, const vt::ui::Ref& table, const std::string& text, const Course& course);
 
 // ---- grids and rings kept in step with the time list ----

@@ -40,20 +40,6 @@ bool storeHasRoom(int needed) { return static_cast<int>(P().scheduleArray.size()
 
 bool weekInLesson(const Schedule* s, int week) { return s && week >= s->fromWeek && week <= s->toWeek; }
 
-// Appends a copy of `src` (new id); null when the store is full.
-Schedule* appendCopy(const Schedule& src)
-{
-    Schedule copy;
-    copyScheduleData(&copy, &src);
-    Schedule* n = getNewSchedule(P().scheduleArray);
-    if (!n) return nullptr;
-    const int id = n->id;
-    copyScheduleData(n, &copy);
-    n->id = id;
-    n->old_id = -1;
-    return n;
-}
-
 char weekFlag(const Schedule* s, int week)
 {
     return week >= 0 && static_cast<size_t>(week) < s->week_flags.size() ? s->week_flags[static_cast<size_t>(week)] : 'N';
@@ -87,12 +73,6 @@ void RegisterHandEditingCallbacks()
 
 // ---------------------------------------------------------------- one week
 
-int lessonsNeededForWeek(const Schedule* lesson, int week)
-{
-    if (!lesson || lesson->fromWeek == lesson->toWeek) return 0;
-    return week > lesson->fromWeek && week < lesson->toWeek ? 2 : 1;
-}
-
 Schedule* getScheduleForWeek(Schedule* lesson, int week)
 {
     if (!weekInLesson(lesson, week)) return nullptr;
@@ -101,24 +81,7 @@ Schedule* getScheduleForWeek(Schedule* lesson, int week)
         editorPopups().message(ERROR_TITLE, kStoreFullText);
         return nullptr;
     }
-    Schedule original;
-    copySchedule(&original, lesson);
-    if (week == lesson->fromWeek) {
-        lesson->fromWeek = week + 1;
-    } else if (week == lesson->toWeek) {
-        lesson->toWeek = week - 1;
-    } else {
-        Schedule later;
-        copySchedule(&later, lesson);
-        later.fromWeek = week + 1;
-        lesson->toWeek = week - 1;
-        appendCopy(later);
-    }
-    Schedule single;
-    copySchedule(&single, &original);
-    single.fromWeek = single.toWeek = week;
-    Schedule* n = appendCopy(single);
-    return n;
+    return SplitLessonForWeek(lesson, week);
 }
 
 int DeleteScheduleWeek(Schedule* lesson, int week)
@@ -128,20 +91,9 @@ int DeleteScheduleWeek(Schedule* lesson, int week)
         deleteSchedule(P().scheduleArray, lesson->id, "When deleting schedule from week - and is only one week long");
         return 0;
     }
-    if (week == lesson->fromWeek) {
-        lesson->fromWeek = week + 1;
-    } else if (week == lesson->toWeek) {
-        lesson->toWeek = week - 1;
-    } else {
-        if (!storeHasRoom(1)) {
-            editorPopups().message(ERROR_TITLE, kStoreFullText);
-            return -1;
-        }
-        Schedule later;
-        copySchedule(&later, lesson);
-        later.fromWeek = week + 1;
-        lesson->toWeek = week - 1;
-        appendCopy(later);
+    if (!LessonGiveUpWeek(lesson, week)) {
+        editorPopups().message(ERROR_TITLE, kStoreFullText);
+        return -1;
     }
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/lessonstore.h"
+
 struct Schedule;
 
 // Registers the callbacks of the hand-editing screens (the lesson editor's
@@ -18,14 +20,9 @@ void RegisterHandEditingCallbacks();
 
 // ---- one week of a lesson
 
-// Lessons the store must take to split `lesson` for `week`: 0 for a
-// one-week lesson, 2 for a week inside its range, else 1.
-int lessonsNeededForWeek(const Schedule* lesson, int week);
-// The lesson of `week` alone: a one-week lesson is returned as it is; else the
-// lesson gives up the week (a copy takes the later weeks when the week lies
-// inside) and a new one-week copy is returned. Null, with nothing changed and
-// a message shown, when the store has no room for the copies or the week is
-// not the lesson's.
+// SplitLessonForWeek (model/lessonstore.h), with a message when the store
+// has no room for the copies: the lesson of `week` alone. Null, with
+// nothing changed, when refused or the week is not the lesson's.
 Schedule* getScheduleForWeek(Schedule* lesson, int week);
 // Removes `week` from a lesson: a one-week lesson is deleted. 0, or -1 when
 // refused (no room for the copy of the later weeks, a week outside the lesson).

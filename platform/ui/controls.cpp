@@ -670,6 +670,27 @@ bool isItemGrey(int ph, const Ref& ref, int index)
     return items.data(index, kGreyRole).toBool();
 }
 
+int setItemTextColor(int ph, const Ref& ref, int index, unsigned color)
+{
+    CTRL_OR_FAIL(c, ph, ref);
+    ITEMS_OR_FAIL(items, c);
+    ITEM_INDEX_OR_FAIL(items, c, index);
+    Silent s;
+    items.setData(index, Qt::ForegroundRole, color == COLOR_DEFAULT ? QVariant() : QVariant(qcolor(color)));
+    return 0;
+}
+
+unsigned itemTextColor(int ph, const Ref& ref, int index)
+{
+    Control* c = control(ph, ref);
+    if (!c || !c->widget) return COLOR_DEFAULT;
+    Items items(c->widget);
+    if (!items.ok() || index < 0 || index >= items.count()) return COLOR_DEFAULT;
+    const QVariant v = items.data(index, Qt::ForegroundRole);
+    if (!v.isValid()) return COLOR_DEFAULT;
+    return colorOf(v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>());
+}
+
 int setItemChecked(int ph, const Ref& ref, int index, bool checked)
 {
     CTRL_OR_FAIL(c, ph, ref);

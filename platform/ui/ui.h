@@ -253,6 +253,9 @@ int setIndex(int panel, const Ref& ctrl, int index);
 int getIndex(int panel, const Ref& ctrl);  // -1 when none (or an Error)
 int setItemGrey(int panel, const Ref& ctrl, int index, bool grey);  // look only
 bool isItemGrey(int panel, const Ref& ctrl, int index);
+// An item's text colour (COLOR_DEFAULT: the control's own); a look only.
+int setItemTextColor(int panel, const Ref& ctrl, int index, unsigned color);
+unsigned itemTextColor(int panel, const Ref& ctrl, int index);  // COLOR_DEFAULT when none is set
 int setItemChecked(int panel, const Ref& ctrl, int index, bool checked);
 bool isItemChecked(int panel, const Ref& ctrl, int index);
 int checkedCount(int panel, const Ref& ctrl);

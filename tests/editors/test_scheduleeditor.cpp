@@ -474,3 +474,133 @@ TEST_F(ScheduleEditorTest, ANewLessonOfATotalHoursCourseIsNotLocked)
         EXPECT_EQ(0u, lastLesson()->flags & 0x1) << "mode " << type;
     }
 }
+
+// The duration and start rings always hold the lesson's own values, so a
+// change of something else never stores a value the user did not choose; a
+// start the day cannot hold is refused with the reason.
+TEST_F(ScheduleEditorTest, LongLessonsAndLateStartsKeepTheirValues)
+{
+    const int daySlots = P().timeList.count;
+    struct Case {
+        const char* name;
+        int start, duration;
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"longer than the duration list", 0, std::min(22, daySlots), true},
+        {"a start beyond the time list", daySlots + 1, 2, false},
+    };
+    ASSERT_GT(daySlots, 20);  // the duration list offers 20 slots at most
+    ASSERT_EQ(0, addNewSchedule(0, 0, 0, 0, 0, 2));
+    const int panel = schedulePanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P().scheduleArray.clear();
+        popups.shown.clear();
+        NeedToBeSaved(0);
+        const int id = addLesson(f.c1, f.c1tp, f.r1, 1, c.start, c.duration, 2, 2);
+        ui::TestDriver drive;
+        drive.onLoop(panel, [&] {
+            EXPECT_EQ(c.duration, ui::intValue(panel, "DURATION"));
+            EXPECT_EQ(c.start, ui::intValue(panel, "BEGIN"));
+            // The user changes only the room.
+            EXPECT_TRUE(drive.chooseItem(panel, "ROOM", ui::indexOfValue(panel, "ROOM", f.r2)));
+            drive.click(panel, "CONFIRM");
+            if (ui::panelLoopRunning(panel)) drive.click(panel, "QUIT");
+        });
+        EXPECT_EQ(c.stored ? 1 : 0, editSchedule(GetScheduleById(id)));
+        const Schedule* s = GetScheduleById(id);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(c.duration, s->duration);
+        EXPECT_EQ(c.start, s->start);
+        EXPECT_EQ(c.stored ? f.r2 : f.r1, s->room_id);
+        if (!c.stored) {
+            ASSERT_EQ(1u, popups.shown.size());
+            EXPECT_EQ(ERROR_TITLE + "|" + ESC_OUT_OF_BOUNDS, popups.shown[0]);
+        }
+    }
+}
+
+// The duration ring has the common lesson-length labels of the teaching hour.
+TEST_F(ScheduleEditorTest, DurationRingUsesTheLessonLengthLabels)
+{
+    struct Case {
+        int hourMinutes;
+        bool minutes;
+        int units;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {60, false, 3, "1,5h"},
+        {60, true, 3, "1h 30min"},
+        {60, true, 1, "30min"},
+        {45, false, 4, "1 h 30 min"},
+    };
+    const int hourMinutes = settings().doubleDuration;
+    const unsigned flags = settings().advancedFlags;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings().doubleDuration = c.hourMinutes;
+        if (c.minutes) settings().advancedFlags |= ADV_SHOW_DURATION_MINUTES;
+        else settings().advancedFlags &= ~ADV_SHOW_DURATION_MINUTES;
+        ASSERT_EQ(0, addNewSchedule(f.c1, f.c1tp, f.r1, 0, 0, 2));
+        const int p = schedulePanel();
+        const int index = ui::indexOfValue(p, "DURATION", c.units);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(c.label, ui::itemLabel(p, "DURATION", index));
+    }
+    settings().doubleDuration = hourMinutes;
+    settings().advancedFlags = flags;
+}
+
+// "This week only": the week the user chooses stays chosen while day, start
+// and duration change (the program's own changes to the lists fire nothing).
+TEST_F(ScheduleEditorTest, ThisWeekOnlyKeepsTheChosenWeek)
+{
+    const int id = addLesson(f.c1, f.c1tp, f.r1, 0, 2, 2, 3, 10);
+    week = 5;
+    ASSERT_EQ(0, addNewSchedule(0, 0, 0, 0, 0, 2));
+    const int panel = schedulePanel();
+    ui::TestDriver drive;
+    drive.onLoop(panel, [&] {
+        EXPECT_EQ(5, ui::intValue(panel, "FROM_WEEK"));
+        EXPECT_TRUE(drive.chooseItem(panel, "FROM_WEEK", ui::indexOfValue(panel, "FROM_WEEK", 7)));
+        EXPECT_TRUE(drive.chooseItem(panel, "DAY", ui::indexOfValue(panel, "DAY", 3)));
+        EXPECT_TRUE(drive.chooseItem(panel, "BEGIN", ui::indexOfValue(panel, "BEGIN", 4)));
+        EXPECT_EQ(7, ui::intValue(panel, "FROM_WEEK"));
+        drive.click(panel, "CONFIRM");
+    });
+    ASSERT_EQ(1, editScheduleThisWeek(GetScheduleById(id)));
+    const Schedule* moved = nullptr;
+    for (const Schedule& s : P().scheduleArray)
+        if (s.day == 3) moved = &s;
+    ASSERT_NE(nullptr, moved);
+    EXPECT_EQ(7, moved->fromWeek);
+    EXPECT_EQ(7, moved->toWeek);
+    EXPECT_EQ(4, moved->start);
+    // The lesson gave up the shown week only.
+    EXPECT_EQ(3, GetScheduleById(id)->fromWeek);
+    EXPECT_EQ(4, GetScheduleById(id)->toWeek);
+    EXPECT_EQ(3u, lessons());
+}
+
+// The edited lesson is no clash of its own: its room is free and its tutor
+// not busy at its own time, while another lesson then marks its room and tutor.
+TEST_F(ScheduleEditorTest, EditedLessonIsLeftOutOfItsOwnBusyMarks)
+{
+    const int id = addLesson(f.c1, f.c1tp, f.r1, 0, 2, 2, 1, 10);
+    addLesson(f.c2, f.c2tp, f.r2, 0, 2, 2, 1, 10);
+    ASSERT_EQ(0, addNewSchedule(0, 0, 0, 0, 0, 2));
+    const int panel = schedulePanel();
+    auto profLabel = [&](int tutor) { return ui::itemLabel(panel, "PROF", ui::indexOfValue(panel, "PROF", tutor)); };
+    auto roomColour = [&](int room) { return ui::itemTextColor(panel, "ROOM", ui::indexOfValue(panel, "ROOM", room)); };
+    ui::TestDriver drive;
+    drive.onLoop(panel, [&] {
+        EXPECT_EQ(0x008000u, roomColour(f.r1));
+        EXPECT_EQ(0x000000u, roomColour(f.r2));
+        EXPECT_EQ(std::string::npos, profLabel(f.t1).find("/X/"));
+        EXPECT_EQ(0u, profLabel(f.t2).rfind("/X/ ", 0));
+        drive.key(panel, 0, ui::KEY_ESC);
+    });
+    EXPECT_EQ(0, editSchedule(GetScheduleById(id)));
+}

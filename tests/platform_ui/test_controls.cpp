@@ -129,6 +129,29 @@ TEST_F(PanelTest, RingAndListItemsAreLabelAndValue)
     EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setTreeColumnColor(panel, "TREE", 5, 0));
 }
 
+// An item's colour set by the program is a look only: no event reaches the
+// control's callback, and the label and the choice stay.
+TEST_F(PanelTest, ItemTextColoursAreSetSilently)
+{
+    for (const char* ctrl : {"LIST", "RING"}) {
+        SCOPED_TRACE(ctrl);
+        clearItems(panel, ctrl);
+        for (int i = 0; i < 3; ++i) insertItem(panel, ctrl, -1, "item " + std::to_string(i), 10 + i);
+        setIndex(panel, ctrl, 1);
+        clear();
+        EXPECT_EQ(0, setItemTextColor(panel, ctrl, 0, 0x008000));
+        EXPECT_EQ(0, setItemTextColor(panel, ctrl, 1, 0x000000));
+        EXPECT_EQ(0, setItemTextColor(panel, ctrl, 2, COLOR_DEFAULT));
+        EXPECT_TRUE(trace().empty()) << ::testing::PrintToString(trace());
+        EXPECT_EQ(0x008000u, itemTextColor(panel, ctrl, 0));
+        EXPECT_EQ(0x000000u, itemTextColor(panel, ctrl, 1));
+        EXPECT_EQ(COLOR_DEFAULT, itemTextColor(panel, ctrl, 2));
+        EXPECT_EQ(11, intValue(panel, ctrl));
+        EXPECT_EQ("item 0", itemLabel(panel, ctrl, 0));
+        EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setItemTextColor(panel, ctrl, 3, 0));
+    }
+}
+
 TEST_F(PanelTest, TableRowsColumnsAndCells)
 {
     EXPECT_EQ(3, columnCount(panel, "TABLE"));

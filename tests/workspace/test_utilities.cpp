@@ -314,6 +314,28 @@ TEST_F(Utilities, ChooserListsAndCourseOrder)
     EXPECT_EQ(getCourseSelectDisplayStr(*c).rfind("X1, 2", 0), 0u);
 }
 
+// The row a course goes to in a table kept in course order: before the first
+// row of greater order; the table itself does not change.
+TEST_F(Utilities, CourseTablePlaceFollowsTheOrder)
+{
+    vt::test::ModelBuilder b;
+    int prog = b.program("P");
+    int br = b.branch(prog, "B1", 1);
+    for (int order : {1, 3, 5, 5}) {
+        int id = b.course("C" + std::to_string(order), {br});
+        getCourseById(id)->order = order;
+        courseInsertTableItem(panel, "T1", "c", *getCourseById(id));
+    }
+    const int probe = b.course("Probe", {br});
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 3}, {5, 5}, {9, 5}};
+    for (const auto& [order, row] : cases) {
+        getCourseById(probe)->order = order;
+        EXPECT_EQ(row, courseInsertTableItemHelper(panel, "T1", *getCourseById(probe))) << "order " << order;
+    }
+    EXPECT_EQ(4, ui::rowCount(panel, "T1"));
+    EXPECT_EQ(1, courseInsertTableItemHelper(panel, "T2", *getCourseById(probe)));  // an empty table
+}
+
 // ---------------------------------------------------------------- popups
 
 class Popups : public ::testing::Test {
