@@ -60,57 +60,49 @@ ui::CtrlCallback ignoreEvents()
 
 // ---------------------------------------------------------------- field binder
 
+FieldBinder::Field& FieldBinder::add(Kind kind, std::string ctrl)
+{
+    Field& f = fields_.emplace_back();
+    f.kind = kind;
+    f.ctrl = std::move(ctrl);
+    return f;
+}
+
 FieldBinder& FieldBinder::choice(std::string ctrl, int* field, std::function<std::string(int)> label)
 {
-    Field f;
-    f.kind = Kind::Choice;
-    f.ctrl = std::move(ctrl);
+    Field& f = add(Kind::Choice, std::move(ctrl));
     f.value = field;
     f.label = std::move(label);
-    fields_.push_back(std::move(f));
     return *this;
 }
 
 FieldBinder& FieldBinder::pick(std::string ctrl, int* field, int none)
 {
-    Field f;
-    f.kind = Kind::Pick;
-    f.ctrl = std::move(ctrl);
+    Field& f = add(Kind::Pick, std::move(ctrl));
     f.value = field;
     f.none = none;
-    fields_.push_back(std::move(f));
     return *this;
 }
 
 FieldBinder& FieldBinder::number(std::string ctrl, int* field)
 {
-    Field f;
-    f.kind = Kind::Number;
-    f.ctrl = std::move(ctrl);
-    f.value = field;
-    fields_.push_back(std::move(f));
+    add(Kind::Number, std::move(ctrl)).value = field;
     return *this;
 }
 
 FieldBinder& FieldBinder::text(std::string ctrl, std::string* field, size_t maxLength)
 {
-    Field f;
-    f.kind = Kind::Text;
-    f.ctrl = std::move(ctrl);
+    Field& f = add(Kind::Text, std::move(ctrl));
     f.textValue = field;
     f.maxLength = maxLength;
-    fields_.push_back(std::move(f));
     return *this;
 }
 
 FieldBinder& FieldBinder::flag(std::string ctrl, unsigned* word, unsigned bits)
 {
-    Field f;
-    f.kind = Kind::Flag;
-    f.ctrl = std::move(ctrl);
+    Field& f = add(Kind::Flag, std::move(ctrl));
     f.word = word;
     f.bits = bits;
-    fields_.push_back(std::move(f));
     return *this;
 }
 

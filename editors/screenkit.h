@@ -120,6 +120,7 @@ private:
         size_t maxLength = 0;
         std::function<std::string(int)> label;
     };
+    Field& add(Kind kind, std::string ctrl);
     void showField(int panel, const Field& f) const;
     void readField(int panel, const Field& f) const;
     std::vector<Field> fields_;
