@@ -1,6 +1,7 @@
 #include "platform/sys.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -193,56 +194,183 @@ bool keepOwnerOnly(const std::string& path)
     return ::chmod(path.c_str(), st.st_mode & 0700) == 0;
 }
 
+namespace {
+
+WriteFault g_writeFault = WriteFault::None;
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sixRandomChars(std::string_view s)
+{
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The writers' temporary names: ".<name>.tmp-XXXXXX", and "<name>.tmpXXXXXX"
+// of earlier versions.
+bool isTemporaryOf(std::string_view file, std::string_view base)
+{
+    if (file.size() == base.size() + 12 && file[0] == '.' && file.substr(1, base.size()) == base &&
+        file.substr(1 + base.size(), 5) == ".tmp-")
+        return sixRandomChars(file.substr(base.size() + 6));
+    if (file.size() == base.size() + 10 && file.substr(0, base.size()) == base &&
+        file.substr(base.size(), 4) == ".tmp")
+        return sixRandomChars(file.substr(base.size() + 4));
+    return false;
+}
+
+// A temporary of any target: ".<name>.tmp-XXXXXX" or "<name>.tmpXXXXXX".
+bool isAnyTemporary(std::string_view file)
+{
+    if (file.size() > 12 && file[0] == '.' && file.substr(file.size() - 11, 5) == ".tmp-")
+        return isTemporaryOf(file, file.substr(1, file.size() - 12));
+    if (file.size() > 10 && file.substr(file.size() - 10, 4) == ".tmp")
+        return isTemporaryOf(file, file.substr(0, file.size() - 10));
+    return false;
+}
+
+int removeMatching(const std::string& folder, const std::function<bool(std::string_view)>& match)
+{
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!match(name)) continue;
+        struct stat st{};
+        const std::string full = it->path().string();
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace
+
+bool resolveLinks(const std::string& path, std::string& target, std::string* error)
+{
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = p;
+            return true;
+        }
+        std::string link(4096, '\0');
+        ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size()) return fail(error, "cannot read the link '" + p + "'");
+        link.resize(static_cast<size_t>(n));
+        p = link[0] == '/' || p.find('/') == std::string::npos ? link : p.substr(0, p.rfind('/') + 1) + link;
+    }
+    errno = ELOOP;
+    return fail(error, "cannot follow the links of '" + path + "'");
+}
+
+int removeStaleTemporaries(const std::string& path)
+{
+    const std::string base = baseOf(path);
+    if (base.empty()) return 0;
+    return removeMatching(folderOf(path), [&](std::string_view file) { return isTemporaryOf(file, base); });
+}
+
+int removeStaleTemporariesIn(const std::string& folder)
+{
+    return removeMatching(folder, isAnyTemporary);
+}
+
+void setWriteFault(WriteFault stage) { g_writeFault = stage; }
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly, std::string* error)
+{
+    AtomicWriteOptions options;
+    options.ownerOnly = ownerOnly;
+    return writeFileAtomic(path, bytes, options, error);
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options,
+                     std::string* error)
 {
     if (path.empty() || path.back() == '/') {
         errno = EINVAL;
         return fail(error, "invalid file name '" + path + "'");
     }
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    std::string tmp = path + ".tmpXXXXXX";
+    // Through a symbolic link the file it names is replaced; the link stays.
+    std::string target;
+    if (!resolveLinks(path, target, error)) return false;
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(target);
+    const size_t slash = target.rfind('/');
+    std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                      baseOf(target) + ".tmp-XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, "cannot create a temporary file in '" + folder + "'");
 
     // A replaced file keeps its permissions unless it must become owner-only.
-    mode_t mode = 0644;
+    mode_t mode;
     struct stat old{};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
-    if (ownerOnly) mode = 0600;
+    if (options.ownerOnly) {
+        mode = 0600;
+    } else if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = static_cast<mode_t>(options.mode) & ~mask;
+    }
 
-    auto abandon = [&](const std::string& what) {
-        int saved = errno;
-        ::close(fd);
+    auto abandon = [&](const std::string& what, int e) {
+        if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
-        errno = saved;
+        errno = e;
         return fail(error, what);
     };
-    if (::fchmod(fd, mode) != 0) return abandon("cannot set the permissions of '" + tmp + "'");
+    if (::fchmod(fd, mode) != 0) return abandon("cannot set the permissions of '" + tmp + "'", errno);
     const char* p = bytes.data();
     size_t left = bytes.size();
+    if (g_writeFault == WriteFault::Write) {
+        // A full disk: part of the data goes out, then the write fails.
+        ssize_t w = ::write(fd, p, left / 2);
+        (void)w;
+        return abandon("cannot write '" + target + "'", ENOSPC);
+    }
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return abandon("cannot write '" + tmp + "'");
+            return abandon("cannot write '" + target + "'", errno);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("cannot flush '" + tmp + "'");
-    if (::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail(error, "cannot close '" + tmp + "'");
+    if (g_writeFault == WriteFault::Sync) return abandon("cannot flush '" + target + "'", EIO);
+    if (::fsync(fd) != 0) return abandon("cannot flush '" + target + "'", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("cannot close '" + tmp + "'", errno);
+    if (options.check) {
+        std::string why;
+        if (!options.check(tmp, why)) {
+            ::unlink(tmp.c_str());
+            if (error) *error = "'" + target + "' was not saved: " + why;
+            return false;
+        }
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail(error, "cannot rename '" + tmp + "' to '" + path + "'");
-    }
+    const std::string renameFailed = "cannot rename the temporary file over '" + target + "'";
+    if (g_writeFault == WriteFault::Rename) return abandon(renameFailed, EACCES);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon(renameFailed, errno);
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -49,12 +49,40 @@ bool removeFileIfExists(const std::string& path);
 // The whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 
-// Writes `bytes` to a temporary file in the same folder, flushes it to disk
-// and renames it over `path`. On any failure the old file is left untouched,
-// no temporary file stays behind, false is returned and `error` (when given)
-// receives the reason. `ownerOnly` creates the file 0600 (else 0644).
+// Writes `bytes` to a temporary file beside the target, flushes it to disk
+// and renames it over the target. The target is the file `path` names
+// through symbolic links (the links stay). Temporaries that interrupted
+// writes of the target left behind are removed first. On any failure the
+// old file is left untouched, no temporary file stays behind, false is
+// returned and `error` (when given) receives the reason. A replaced file
+// keeps its mode; a new one gets `mode` less the umask; `ownerOnly` makes
+// either 0600. `check`, when set, runs on the complete temporary file before
+// the rename; false (with its reason) abandons the write.
+struct AtomicWriteOptions {
+    unsigned mode = 0644;
+    bool ownerOnly = false;
+    std::function<bool(const std::string& tempPath, std::string& error)> check;
+};
+bool writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options,
+                     std::string* error = nullptr);
 bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly = false,
                      std::string* error = nullptr);
+
+// The file `path` names through symbolic links (the path itself when it is
+// no link; relative links count from the link's folder). False, with the
+// reason, for a link that cannot be read or a loop.
+bool resolveLinks(const std::string& path, std::string& target, std::string* error = nullptr);
+// Removes the temporary files that interrupted atomic writes of `path` left
+// beside it (".<name>.tmp-XXXXXX", and "<name>.tmpXXXXXX" of earlier
+// versions); other files stay. The number removed.
+int removeStaleTemporaries(const std::string& path);
+// The same for every target in `folder` (the data folder at start-up).
+int removeStaleTemporariesIn(const std::string& folder);
+
+// Test hook: makes the next atomic writes fail at a stage, as a full disk or
+// a failing rename would. None switches it off.
+enum class WriteFault { None, Write, Sync, Rename };
+void setWriteFault(WriteFault stage);
 
 // Takes group and other permissions away from an existing regular file that
 // may hold secrets. False when the file exists, is open to others and cannot

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/sys.h"
 #include "platform/text.h"
 
 namespace vt::xml {
@@ -126,8 +127,6 @@ struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
-
-FaultStage g_fault = FaultStage::None;
 
 std::string errnoText(int e) { return std::strerror(e); }
 
@@ -517,8 +516,6 @@ bool Document::save(const std::string& path, const SaveOptions& options)
 
 // ---- Files -----------------------------------------------------------------
 
-void setWriteFault(FaultStage stage) { g_fault = stage; }
-
 bool writeFileAtomic(const std::string& path, std::string_view data, const WriteOptions& options,
                      std::string& error)
 {
@@ -526,76 +523,11 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
         error = "no file name";
         return false;
     }
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmpl = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + base +
-                       ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        error = "cannot create a temporary file in '" + dir + "': " + errnoText(errno);
-        return false;
-    }
-    const std::string temp = tmpl;
-    auto fail = [&](const std::string& what, int e) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        error = what + " '" + path + "': " + errnoText(e);
-        return false;
-    };
-
-    mode_t mode;
-    struct stat st;
-    if (options.ownerOnly) {
-        mode = 0600;
-    } else if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = static_cast<mode_t>(options.mode) & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of", errno);
-
-    const char* p = data.data();
-    size_t left = data.size();
-    if (g_fault == FaultStage::Write) {
-        // A full disk: part of the data goes out, then the write fails.
-        ssize_t w = ::write(fd, p, left / 2);
-        (void)w;
-        return fail("cannot write", ENOSPC);
-    }
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write", errno);
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
-    if (g_fault == FaultStage::Sync) return fail("cannot flush", EIO);
-    if (::fsync(fd) != 0) return fail("cannot flush", errno);
-    int c = ::close(fd);
-    fd = -1;
-    if (c != 0) return fail("cannot close", errno);
-
-    if (options.check) {
-        std::string why;
-        if (!options.check(temp, why)) {
-            ::unlink(temp.c_str());
-            error = "'" + path + "' was not saved: " + why;
-            return false;
-        }
-    }
-    if (g_fault == FaultStage::Rename) return fail("cannot replace", EACCES);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    vt::sys::AtomicWriteOptions o;
+    o.mode = options.mode;
+    o.ownerOnly = options.ownerOnly;
+    o.check = options.check;
+    return vt::sys::writeFileAtomic(path, data, o, &error);
 }
 
 // ---- Numbers ---------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys.h"
+
 namespace pugi {
 class xml_document;
 }
@@ -136,9 +138,10 @@ private:
 // `encoding` receives the name that was used.
 bool decodeToUtf8(std::string& bytes, std::string& encoding, std::string& error);
 
-// Atomic replacement of a file by `data` (temporary file in the same folder,
-// fsync, rename). `check` (may be empty) runs on the complete temporary file;
-// false abandons. A failure leaves the old file untouched and gives the reason.
+// Atomic replacement of a file by `data`: vt::sys::writeFileAtomic (through
+// symbolic links to their target, temporary file beside it, fsync, rename).
+// `check` (may be empty) runs on the complete temporary file; false abandons.
+// A failure leaves the old file untouched and gives the reason.
 struct WriteOptions {
     unsigned mode = 0644;
     bool ownerOnly = false;
@@ -149,8 +152,8 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
 
 // Test hook: makes the next atomic writes fail at a stage, as a full disk or a
 // failing rename would. Stage::None switches it off.
-enum class FaultStage { None, Write, Sync, Rename };
-void setWriteFault(FaultStage stage);
+using FaultStage = vt::sys::WriteFault;
+using vt::sys::setWriteFault;
 
 // Base-10 number reading of attribute texts: leading blanks and a sign
 // allowed, stops at the first non-digit, text without digits gives 0,

@@ -243,6 +243,10 @@ int VeskMain(int argc, char** argv)
         say("the data folder '" + folder + "' cannot be created");
         qmzLog(LOG_CRITICAL, "The data folder '%s' cannot be created", folder.c_str());
     }
+    // Interrupted saves (a killed recovery save holds a whole project) leave
+    // their temporary files behind.
+    if (int stale = folderMissing ? 0 : vt::sys::removeStaleTemporariesIn(folder))
+        qmzLog(LOG_INFO, "Removed %d temporary files of interrupted saves from the data folder", stale);
     vt::sys::copyFirstRunFiles(firstRunFiles());
     ui::ensureApplication();
     // Qt takes the environment's locale; numbers are read and written in "C".

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 #include "platform/sys.h"
@@ -61,7 +63,9 @@ TEST(SysFiles, AtomicWriteCreatesAndReplacesWithoutLeftovers)
     std::string err;
     ASSERT_TRUE(writeFileAtomic(f, "first", false, &err)) << err;
     EXPECT_EQ("first", *readFile(f));
-    EXPECT_EQ(0644u, modeOf(f));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(0644u & ~mask, modeOf(f)) << "a new file: 0644 less the umask";
 
     std::string big(300000, 'z');
     ASSERT_TRUE(writeFileAtomic(f, big));
@@ -104,6 +108,94 @@ TEST(SysFiles, AtomicWriteFailuresLeaveNothingBehind)
     EXPECT_NE(std::string::npos, err.find("rename"));
     EXPECT_EQ("keep", *readFile(dir.file("sub/keep.txt")));
     EXPECT_EQ(std::vector<std::string>{"sub"}, folderEntries(dir.path()));
+}
+
+// A write through a symbolic link replaces the file the link names and
+// keeps the link; the temporary file is made beside that file.
+TEST(SysFiles, AtomicWriteThroughLinksReplacesTheirTarget)
+{
+    TempDir dir;
+    ASSERT_TRUE(makeFolders(dir.file("real")));
+    ASSERT_TRUE(makeFolders(dir.file("links")));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link -> what it names, in order made
+        std::string target;                                       // the file finally written
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative", {{"links/a.xml", "../real/a.xml"}}, "real/a.xml", true},
+        {"absolute", {{"links/b.xml", dir.file("real/b.xml")}}, "real/b.xml", true},
+        {"chain", {{"links/c2.xml", "../real/c.xml"}, {"links/c.xml", "c2.xml"}}, "real/c.xml", true},
+        {"dangling", {{"links/d.xml", "../real/d.xml"}}, "real/d.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir.file(c.target);
+        if (c.targetExists) {
+            vt::test::writeFile(target, "old");
+            ::chmod(target.c_str(), 0640);
+        }
+        for (const auto& [link, names] : c.links) ASSERT_EQ(0, ::symlink(names.c_str(), dir.file(link).c_str()));
+        const std::string path = dir.file(c.links.back().first);
+        std::string resolved;
+        ASSERT_TRUE(resolveLinks(path, resolved));
+        EXPECT_EQ(std::filesystem::weakly_canonical(target), std::filesystem::weakly_canonical(resolved));
+        std::string err;
+        ASSERT_TRUE(writeFileAtomic(path, "new", false, &err)) << err;
+        EXPECT_EQ("new", *readFile(target));
+        for (const auto& link : c.links) {
+            struct stat st{};
+            ASSERT_EQ(0, ::lstat(dir.file(link.first).c_str(), &st));
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first << " is still a link";
+        }
+        if (c.targetExists) {
+            EXPECT_EQ(0640u, modeOf(target)) << "the target keeps its mode";
+        }
+    }
+    // Nothing but the written files and the links.
+    EXPECT_EQ((std::vector<std::string>{"a.xml", "b.xml", "c.xml", "d.xml"}), folderEntries(dir.file("real")));
+    EXPECT_EQ((std::vector<std::string>{"a.xml", "b.xml", "c.xml", "c2.xml", "d.xml"}),
+              folderEntries(dir.file("links")));
+
+    // A loop of links is refused and creates nothing.
+    ASSERT_EQ(0, ::symlink("loop2", dir.file("links/loop1").c_str()));
+    ASSERT_EQ(0, ::symlink("loop1", dir.file("links/loop2").c_str()));
+    std::string err;
+    EXPECT_FALSE(writeFileAtomic(dir.file("links/loop1"), "x", false, &err));
+    EXPECT_NE(std::string::npos, err.find("cannot follow the links")) << err;
+    EXPECT_EQ(7u, folderEntries(dir.file("links")).size());
+}
+
+// Temporaries left by interrupted writes go: those of a target before it is
+// written, those of every target of a folder on request; other files stay.
+TEST(SysFiles, StaleTemporariesOfTheWritersAreRemoved)
+{
+    TempDir dir;
+    const std::vector<std::string> ofTarget = {".project.xml.tmp-a1B2c3", "project.xml.tmpZz09Aa"};
+    const std::vector<std::string> ofOthers = {".config.ini.tmp-QWErty", "qmz.settings.tmp123456"};
+    const std::vector<std::string> unrelated = {
+        ".hidden", ".project.xml.tmp-abc", ".project.xml.tmp-abcdefg", ".project.xml.tmp-ab.def",
+        "project.xml.tmp-abcde", "project.xml.bak", ".tmp-abcdef", "notes.txt",
+    };
+    for (const auto* group : {&ofTarget, &ofOthers, &unrelated})
+        for (const std::string& f : *group) vt::test::writeFile(dir.file(f), "x");
+    ASSERT_TRUE(makeFolders(dir.file(".x.tmp-folder")));  // a folder of that form stays
+
+    ASSERT_TRUE(writeFileAtomic(dir.file("project.xml"), "saved"));
+    std::vector<std::string> left = folderEntries(dir.path());
+    for (const std::string& f : ofTarget)
+        EXPECT_EQ(left.end(), std::find(left.begin(), left.end(), f)) << f;
+    for (const auto* group : {&ofOthers, &unrelated})
+        for (const std::string& f : *group) EXPECT_NE(left.end(), std::find(left.begin(), left.end(), f)) << f;
+
+    EXPECT_EQ(2, removeStaleTemporariesIn(dir.path()));
+    std::vector<std::string> expected = unrelated;
+    expected.push_back("project.xml");
+    expected.push_back(".x.tmp-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, folderEntries(dir.path()));
+    EXPECT_EQ(0, removeStaleTemporariesIn(dir.file("no-such-folder")));
 }
 
 TEST(SysShipped, LookupOrderAndFirstRunCopy)

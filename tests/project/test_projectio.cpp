@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "model/services.h"
 #include "modelcompare.h"
@@ -11,6 +15,7 @@
 #include "project/projectgen.h"
 #include "project/projectio.h"
 #include "project/recovery.h"
+#include "project/settingsfiles.h"
 #include "support/testsupport.h"
 
 using vt::test::LogCapture;
@@ -100,6 +105,39 @@ TEST_F(IoFixture, FailedSaveKeepsTheOldFileTheNameAndTheChangedState)
     EXPECT_EQ(0, SaveXmlFile());
     EXPECT_FALSE(IsProjectChanged());
     EXPECT_NE(std::string::npos, readFile(path).find("<schedules>"));
+}
+
+// A project file, config.ini or qmz.settings that is a symbolic link is
+// saved into the file the link names; the link stays a link.
+TEST_F(IoFixture, SavesThroughASymbolicLinkWriteTheFileItNames)
+{
+    ASSERT_TRUE(vt::sys::makeFolders(dir.file("real")));
+    struct Case {
+        const char* name;
+        std::string link;
+        std::function<int()> save;
+        const char* written;  // a text the saved file holds
+    };
+    const Case cases[] = {
+        {"project file", dir.file("p.xml"), [this] { return SaveFile(dir.file("p.xml")); }, "<schedules>"},
+        {"config.ini", data.file("config.ini"), [] { return WriteConfig("config.ini"); }, "language="},
+        {"qmz.settings", data.file("qmz.settings"), [] { return SaveMiscDefaults(); }, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string real = dir.file(std::string("real/") + c.name);
+        writeFile(real, "old");
+        ASSERT_EQ(0, ::symlink(real.c_str(), c.link.c_str()));
+        ASSERT_EQ(0, c.save());
+        struct stat st{};
+        ASSERT_EQ(0, ::lstat(c.link.c_str(), &st));
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+        EXPECT_NE(std::string::npos, readFile(real).find(c.written)) << readFile(real);
+    }
+    EXPECT_EQ(3u, static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.file("real")),
+                                                    std::filesystem::directory_iterator())))
+        << "no temporary file is left beside the targets";
+    EXPECT_TRUE(popups.empty());
 }
 
 TEST_F(IoFixture, SaveIntoAMissingFolderFailsClearly)

@@ -65,6 +65,21 @@ TEST_F(Startup, FirstRunCopiesFilesAsksTheLanguageAndWritesConfig)
     EXPECT_EQ(mainPanel, 0);  // discarded at the end
 }
 
+TEST_F(Startup, TemporariesOfInterruptedSavesInTheDataFolderAreRemoved)
+{
+    vt::test::writeFile(data.file("config.ini"), "[config]\nlanguage=1\n");
+    const std::vector<std::string> stale = {".RECOVER1.xml.tmp-Ab12Cd", ".config.ini.tmp-x1Y2z3",
+                                            "qmz.settings.tmpQ1w2E3"};
+    const std::vector<std::string> kept = {".hidden", ".RECOVER1.xml.tmp-short", "notes.tmp"};
+    for (const auto* group : {&stale, &kept})
+        for (const std::string& f : *group) vt::test::writeFile(data.file(f), "x");
+    vt::test::LogCapture log;
+    EXPECT_EQ(start({}, [] {}), 0);
+    for (const std::string& f : stale) EXPECT_FALSE(vt::sys::fileExists(data.file(f))) << f;
+    for (const std::string& f : kept) EXPECT_TRUE(vt::sys::fileExists(data.file(f))) << f;
+    EXPECT_TRUE(log.contains("Removed 3 temporary files of interrupted saves", LOG_INFO));
+}
+
 TEST_F(Startup, ConfiguredLanguageSkipsTheChooserAndLocalises)
 {
     writeConfig(2);
