@@ -128,6 +128,9 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
+int g_elementFaults = 0;
+int g_elementFaultsAfter = 0;
+
 std::string errnoText(int e) { return std::strerror(e); }
 
 std::string lineColumn(const std::string& buf, size_t offset)
@@ -271,6 +274,14 @@ Element Element::addChild(std::string_view tag) { return insertChild(-1, tag); }
 Element Element::insertChild(int index, std::string_view tag)
 {
     if (!node_) return {};
+    if (g_elementFaults > 0) {
+        if (g_elementFaultsAfter > 0) {
+            --g_elementFaultsAfter;
+        } else {
+            --g_elementFaults;
+            return {};
+        }
+    }
     pugi::xml_node n = nodeOf(node_);
     std::string name(tag);
     pugi::xml_node c;
@@ -399,7 +410,9 @@ bool Document::loadBytes(std::string bytes, const std::string& sourceName)
     }
     encoding_ = enc;
     pugi::xml_parse_result r =
-        doc_->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+        // A text of blanks only (a note) is kept where it is an element's only content.
+        doc_->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                          pugi::encoding_utf8);
     if (!r) {
         error_ = where + r.description() + " at " + lineColumn(bytes, static_cast<size_t>(r.offset));
         doc_->reset();
@@ -486,6 +499,21 @@ std::string Document::toBytes(const SaveOptions& options) const
     const char* indent = options.indent ? options.indent : "";
     flags |= *indent ? pugi::format_indent : pugi::format_raw;
     if (doc_) doc_->save(w, indent, flags, pugi::encoding_utf8);
+    // A carriage return in element text goes out as it is and would come
+    // back as a line feed (end-of-line handling of every XML reader); as a
+    // character reference it reads back as itself. Attribute values have
+    // theirs escaped already, so a raw one can only be element text.
+    if (w.out.find('\r') != std::string::npos) {
+        std::string escaped;
+        escaped.reserve(w.out.size() + 64);
+        for (char c : w.out) {
+            if (c == '\r')
+                escaped += "&#13;";
+            else
+                escaped += c;
+        }
+        w.out = std::move(escaped);
+    }
     if (options.encoding.empty() || upper(options.encoding) == "UTF-8") return std::move(w.out);
     return vt::text::convert(w.out, "UTF-8", options.encoding.c_str()).text;
 }
@@ -528,6 +556,12 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
     o.ownerOnly = options.ownerOnly;
     o.check = options.check;
     return vt::sys::writeFileAtomic(path, data, o, &error);
+}
+
+void setElementFault(int count, int after)
+{
+    g_elementFaults = count;
+    g_elementFaultsAfter = after;
 }
 
 // ---- Numbers ---------------------------------------------------------------

@@ -154,6 +154,9 @@ bool writeFileAtomic(const std::string& path, std::string_view data, const Write
 // failing rename would. Stage::None switches it off.
 using FaultStage = vt::sys::WriteFault;
 using vt::sys::setWriteFault;
+// Test hook: after `after` more element creations, the next `count` fail,
+// as they would when memory runs out (count 0 switches it off).
+void setElementFault(int count, int after = 0);
 
 // Base-10 number reading of attribute texts: leading blanks and a sign
 // allowed, stops at the first non-digit, text without digits gives 0,

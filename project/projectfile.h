@@ -11,6 +11,7 @@
 
 #include "model/project.h"
 #include "model/settings.h"
+#include "platform/xml.h"
 #include "project/schoolyear.h"
 
 constexpr const char* PRODUCT_NAME = "Vesk Timetable";
@@ -68,6 +69,14 @@ struct SaveReport {
     int skippedLessons = 0;   // lessons left out (each logged)
 };
 
+// Creates the child element `tag` of `parent` at `index` (-1 appends).
+// When the XML layer cannot create it, logs "Error writing XML: ..." at
+// WARNING, waits 0.5 s and tries once more, logging whether the second try
+// worked. 0 with `element` set, or XML_NEW_ELEMENT_FAILED; a failure
+// abandons the save that asked (no file is written).
+constexpr int XML_NEW_ELEMENT_FAILED = -1;
+int QMZ_CVIXMLNewElement(vt::xml::Element parent, int index, const char* tag, vt::xml::Element* element);
+
 // Writes `project` with `header` to `path` (temporary file in the same folder,
 // synced, parsed back, renamed over the old file). `beforeReplace` (may be
 // empty) runs on the complete temporary file while the old one is still in
@@ -77,7 +86,8 @@ struct SaveReport {
 // old file is then untouched.
 int SaveXml(const std::string& path, const Project& project, const ProjectFileHeader& header,
             SaveReport* report = nullptr, const std::function<bool(const std::string&)>& beforeReplace = {});
-// The document SaveXml writes, as bytes.
+// The document SaveXml writes, as bytes (empty, with the reason in the
+// report, when an element could not be created).
 std::string ProjectToXmlBytes(const Project& project, const ProjectFileHeader& header, SaveReport* report = nullptr);
 
 // ---- loading ----

@@ -11,10 +11,14 @@
 #include "model/group.h"
 #include "model/log.h"
 #include "model/messages.h"
+#include "model/program.h"
 #include "model/properties.h"
 #include "model/reservations.h"
+#include "model/room.h"
+#include "model/schedule.h"
 #include "model/services.h"
 #include "model/trim.h"
+#include "model/tutor.h"
 #include "platform/sys.h"
 #include "platform/xml.h"
 #include "model/textforms.h"
@@ -562,6 +566,7 @@ struct Loader {
                 continue;
             }
             Room r;
+            clearRoom(&r);
             readIntAttribute(x, "id", r.id, true);
             readStrAttribute(x, "name", r.name, true, ROOM_NAME_LEN);
             readStrAttribute(x, "unique_id", r.unique_id, false, UNIQUE_ID_LEN);
@@ -600,6 +605,10 @@ struct Loader {
                 continue;
             }
             Tutor t;
+            clearTutor(&t);
+            // The cleared hours text follows the tutors' hour limit, which
+            // the file's own settings (read before) may have set.
+            t.misc_flags = std::to_string(h.misc.maxTutHrs);
             readIntAttribute(x, "id", t.id, true);
             readStrAttribute(x, "unique_id", t.unique_id, false, UNIQUE_ID_LEN);
             readStrAttribute(x, "name", t.name, true);
@@ -642,6 +651,7 @@ struct Loader {
                 continue;
             }
             Program g;
+            initProgram(&g);
             g.color = -1;
             g.city_id = 0;
             readIntAttribute(x, "id", g.id, true);
@@ -672,6 +682,7 @@ struct Loader {
                 continue;
             }
             Branch b;
+            clearBranch(&b);
             readIntAttribute(x, "id", b.id, true);
             readStrAttribute(x, "unique_id", b.unique_id, false, UNIQUE_ID_LEN);
             readStrAttribute(x, "name", b.name, true);
@@ -967,6 +978,7 @@ struct Loader {
                 continue;
             }
             Student s;
+            initStudent(&s);
             readIntAttribute(x, "id", s.id, true);
             readStrAttribute(x, "name", s.name, true, STUDENT_NAME_LEN);
             readStrAttribute(x, "surname", s.surname, true, STUDENT_NAME_LEN);
@@ -1040,6 +1052,7 @@ struct Loader {
                 continue;
             }
             Schedule s;
+            ClearSchedule(&s);
             s.id = position;
             readIntAttribute(x, "course_id", s.course_id, true);
             readIntAttribute(x, "turn_part_id", s.turn_part_id, true);

@@ -19,6 +19,16 @@ using vt::xml::Element;
 namespace {
 
 bool g_saving = false;
+// Set when an element could not be created: the save being built is abandoned.
+bool g_elementFailed = false;
+
+Element newElement(Element parent, const char* tag)
+{
+    if (g_elementFailed) return {};
+    Element e;
+    if (QMZ_CVIXMLNewElement(parent, -1, tag, &e) != 0) g_elementFailed = true;
+    return e;
+}
 
 std::string range(int a, int b)
 {
@@ -86,7 +96,7 @@ struct EventPump {
 
 void addCreator(Element root)
 {
-    Element c = root.addChild("creator");
+    Element c = newElement(root, "creator");
     c.setAttribute("product_name", PRODUCT_NAME);
     c.setAttribute("version", PRODUCT_VERSION);
     c.setAttribute("subversion", "0");
@@ -98,7 +108,7 @@ void addCreator(Element root)
 
 void addSettings(Element root, const SchoolYearSettings& s)
 {
-    Element e = root.addChild("settings");
+    Element e = newElement(root, "settings");
     e.setAttribute("year", s.schoolYear);
     e.setAttribute("winter_semester", semester(s.winterSemester));
     e.setAttribute("summer_semester", semester(s.summerSemester));
@@ -113,7 +123,7 @@ void addSettings(Element root, const SchoolYearSettings& s)
 
 void addMiscElement(Element root, const ProjectLevelSettings& m)
 {
-    Element e = root.addChild("misc");
+    Element e = newElement(root, "misc");
     e.setAttribute("flags", static_cast<unsigned>(m.settingsFlags));
     e.setAttribute("more_flags", static_cast<unsigned>(m.moreFlags));
     e.setAttribute("view_mode", m.viewMode);
@@ -134,9 +144,9 @@ void addMiscElement(Element root, const ProjectLevelSettings& m)
 
 void addTimeLabels(Element root, const Project& p)
 {
-    Element e = root.addChild("timeslots");
+    Element e = newElement(root, "timeslots");
     for (int i = 0; i < p.timeList.count && i < MAX_TIME_SLOTS; ++i) {
-        Element s = e.addChild("slot");
+        Element s = newElement(e, "slot");
         s.setAttribute("id", i);
         s.setAttribute("from", p.timeList.startLabels[static_cast<size_t>(i)]);
         s.setAttribute("to", p.timeList.endLabels[static_cast<size_t>(i)]);
@@ -147,20 +157,20 @@ void addTimeLabels(Element root, const Project& p)
 
 void addHolidays(Element root, const Project& p)
 {
-    Element e = root.addChild("holidays");
+    Element e = newElement(root, "holidays");
     int n = std::min(p.holidayDays.count(), p.holidayMonths.count());
     for (int i = 0; i < n; ++i) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%d.%d.", p.holidayDays[i], p.holidayMonths[i]);
-        e.addChild("holiday").setText(buf);
+        newElement(e, "holiday").setText(buf);
     }
 }
 
 void addProperties(Element root, const char* section, const char* tag, const PropertyList& list, bool withCode)
 {
-    Element e = root.addChild(section);
+    Element e = newElement(root, section);
     for (const Property& pr : list.items) {
-        Element x = e.addChild(tag);
+        Element x = newElement(e, tag);
         x.setAttribute("id", pr.id);
         setUniqueId(x, pr.unique_id);
         x.setAttribute("name", pr.name);
@@ -174,7 +184,7 @@ void addProperties(Element root, const char* section, const char* tag, const Pro
 void writeIntMap(Element e, const IntMap& m)
 {
     for (int i = 0; i < m.count(); ++i) {
-        Element pr = e.addChild("pair");
+        Element pr = newElement(e, "pair");
         pr.setAttribute("id", m.idAt(i));
         pr.setAttribute("value", m.items[static_cast<size_t>(i)]);
     }
@@ -182,16 +192,16 @@ void writeIntMap(Element e, const IntMap& m)
 
 void addLocations(Element root, const Project& p)
 {
-    Element cities = root.addChild("cities");
+    Element cities = newElement(root, "cities");
     for (const City* c : p.cityMap) {
-        Element x = cities.addChild("city");
+        Element x = newElement(cities, "city");
         x.setAttribute("id", c->id);
         x.setAttribute("name", c->name);
         writeIntMap(x, c->distances);
     }
-    Element buildings = root.addChild("buildings");
+    Element buildings = newElement(root, "buildings");
     for (const Building* b : p.buildingMap) {
-        Element x = buildings.addChild("building");
+        Element x = newElement(buildings, "building");
         x.setAttribute("id", b->id);
         x.setAttribute("city_id", b->city_id);
         x.setAttribute("name", b->name);
@@ -201,11 +211,11 @@ void addLocations(Element root, const Project& p)
 
 void addRooms(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("rooms");
+    Element e = newElement(root, "rooms");
     pump.section(XMH_SAVING_ROOMS, static_cast<int>(p.roomArray.size()));
     for (const Room& r : p.roomArray) {
         pump.tick();
-        Element x = e.addChild("room");
+        Element x = newElement(e, "room");
         x.setAttribute("id", r.id);
         x.setAttribute("name", r.name);
         setUniqueId(x, r.unique_id);
@@ -229,11 +239,11 @@ void addRooms(Element root, const Project& p, EventPump& pump)
 
 void addTutors(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("tutors");
+    Element e = newElement(root, "tutors");
     pump.section(XMH_SAVING_TUTORS, static_cast<int>(p.tutorArray.size()));
     for (const Tutor& t : p.tutorArray) {
         pump.tick();
-        Element x = e.addChild("tutor");
+        Element x = newElement(e, "tutor");
         x.setAttribute("id", t.id);
         setUniqueId(x, t.unique_id);
         x.setAttribute("name", TrimmedCopy(t.name));
@@ -243,7 +253,7 @@ void addTutors(Element root, const Project& p, EventPump& pump)
         setIfText(x, "code", t.code);
         setIfText(x, "email", t.email);
         setIfText(x, "password", t.password);
-        if (!t.note.empty()) x.addChild("note").setText(t.note);
+        if (!t.note.empty()) newElement(x, "note").setText(t.note);
         setIfText(x, "pushnote", t.pushnote);
         setIfInt(x, "default_room", t.default_room);
         setIfInt(x, "city_id", t.city_id);
@@ -254,12 +264,16 @@ void addTutors(Element root, const Project& p, EventPump& pump)
 
 void addPrograms(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("programs");
-    pump.section(XMH_SAVING_PROGRAMS, static_cast<int>(p.programArray.size()) - 1);
-    for (size_t i = 1; i < p.programArray.size(); ++i) {
+    Element e = newElement(root, "programs");
+    // The default programme (id 0) is not saved: loading rebuilds it. It
+    // is told by its id, not by its place in the store.
+    int count = 0;
+    for (const Program& g : p.programArray) count += g.id != 0;
+    pump.section(XMH_SAVING_PROGRAMS, count);
+    for (const Program& g : p.programArray) {
+        if (g.id == 0) continue;
         pump.tick();
-        const Program& g = p.programArray[i];
-        Element x = e.addChild("program");
+        Element x = newElement(e, "program");
         x.setAttribute("id", g.id);
         setUniqueId(x, g.unique_id);
         x.setAttribute("name", g.name);
@@ -273,11 +287,11 @@ void addPrograms(Element root, const Project& p, EventPump& pump)
 
 void addBranches(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("branches");
+    Element e = newElement(root, "branches");
     pump.section(XMH_SAVING_BRANCHES, static_cast<int>(p.branchArray.size()));
     for (const Branch& b : p.branchArray) {
         pump.tick();
-        Element x = e.addChild("branch");
+        Element x = newElement(e, "branch");
         x.setAttribute("id", b.id);
         setUniqueId(x, b.unique_id);
         x.setAttribute("name", b.name);
@@ -292,11 +306,11 @@ void addBranches(Element root, const Project& p, EventPump& pump)
 
 void addGroups(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("groups");
+    Element e = newElement(root, "groups");
     pump.section(XMH_SAVING_GROUPS, p.groupMap.count());
     for (const Group* g : p.groupMap) {
         pump.tick();
-        Element x = e.addChild("group");
+        Element x = newElement(e, "group");
         x.setAttribute("id", g->id);
         setUniqueId(x, g->unique_id);
         x.setAttribute("name", g->name);
@@ -317,11 +331,11 @@ void addGroups(Element root, const Project& p, EventPump& pump)
 
 void addReservations(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("reservations");
+    Element e = newElement(root, "reservations");
     pump.section(XMH_SAVING_RESERVATIONS, p.reservationMap.count());
     for (const Reservation* r : p.reservationMap) {
         pump.tick();
-        Element x = e.addChild("res");
+        Element x = newElement(e, "res");
         x.setAttribute("id", r->id);
         x.setAttribute("type", r->type);
         setIfInt(x, "owner", r->owner);
@@ -340,7 +354,7 @@ void addReservations(Element root, const Project& p, EventPump& pump)
 
 void turnPart2Xml(Element parent, const TurnPart& tp)
 {
-    Element x = parent.addChild("turn_part");
+    Element x = newElement(parent, "turn_part");
     x.setAttribute("id", tp.id);
     setUniqueId(x, tp.unique_id);
     setIfText(x, "display_name", tp.display_name);
@@ -364,7 +378,7 @@ TurnDurations durationsOf(const Turn& t)
 
 void turn2Xml(Element parent, const Turn& t, int slotCount)
 {
-    Element x = parent.addChild("turn");
+    Element x = newElement(parent, "turn");
     x.setAttribute("id", t.id);
     setUniqueId(x, t.unique_id);
     x.setAttribute("index", t.index);
@@ -380,7 +394,7 @@ void turn2Xml(Element parent, const Turn& t, int slotCount)
 
 void coursePart2xml(Element parent, const CoursePart& cp, int slotCount)
 {
-    Element x = parent.addChild("course_part");
+    Element x = newElement(parent, "course_part");
     setUniqueId(x, cp.unique_id);
     x.setAttribute("id", cp.id);
     x.setAttribute("type", cp.type);
@@ -393,7 +407,7 @@ void coursePart2xml(Element parent, const CoursePart& cp, int slotCount)
 
 void course2xml(Element parent, const Course& c, int slotCount)
 {
-    Element x = parent.addChild("course");
+    Element x = newElement(parent, "course");
     x.setAttribute("id", c.id);
     setUniqueId(x, c.unique_id);
     x.setAttribute("name", c.name);
@@ -413,7 +427,7 @@ void course2xml(Element parent, const Course& c, int slotCount)
 
 void addCourses(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("courses");
+    Element e = newElement(root, "courses");
     pump.section(XMH_SAVING_COURSES, p.courseMap.count());
     for (const Course* c : p.courseMap) {
         pump.tick();
@@ -423,11 +437,11 @@ void addCourses(Element root, const Project& p, EventPump& pump)
 
 void addStudents(Element root, const Project& p, EventPump& pump)
 {
-    Element e = root.addChild("students");
+    Element e = newElement(root, "students");
     pump.section(XMH_SAVING_STUDENTS, static_cast<int>(p.studentArray.size()));
     for (const Student& s : p.studentArray) {
         pump.tick();
-        Element x = e.addChild("student");
+        Element x = newElement(e, "student");
         x.setAttribute("id", s.id);
         x.setAttribute("name", s.name);
         x.setAttribute("surname", s.surname);
@@ -450,7 +464,7 @@ void addSchedules(Element root, const Project& p, EventPump& pump, int* skipped)
             for (const Turn* t : cp->turns)
                 for (const TurnPart* tp : t->turnParts) turnParts.insert(tp->id);
     const int slots = p.timeList.count;
-    Element e = root.addChild("schedules");
+    Element e = newElement(root, "schedules");
     pump.section(XMH_SAVING_SCHEDULES, static_cast<int>(p.scheduleArray.size()));
     for (const Schedule& s : p.scheduleArray) {
         pump.tick();
@@ -471,7 +485,7 @@ void addSchedules(Element root, const Project& p, EventPump& pump, int* skipped)
             ++*skipped;
             continue;
         }
-        Element x = e.addChild("schedule");
+        Element x = newElement(e, "schedule");
         x.setAttribute("id", s.id);
         x.setAttribute("course_id", s.course_id);
         x.setAttribute("turn_part_id", s.turn_part_id);
@@ -494,6 +508,23 @@ struct SavingFlag {
 };
 
 }  // namespace
+
+int QMZ_CVIXMLNewElement(Element parent, int index, const char* tag, Element* element)
+{
+    *element = parent.insertChild(index, tag);
+    if (*element) return 0;
+    qmzLog(LOG_WARNING, "Error writing XML: %s (Repeating again function in 0.5 sec...)",
+           ("cannot create the element '" + std::string(tag) + "'").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    *element = parent.insertChild(index, tag);
+    if (*element) {
+        qmzLog(LOG_WARNING, "Repeated function is now OK.");
+        return 0;
+    }
+    qmzLog(LOG_WARNING,
+           "Repeated XML write function was not OK - program will crash - trying to close doc and exit gracefuly");
+    return XML_NEW_ELEMENT_FAILED;
+}
 
 ProjectLevelSettings ProjectLevelSettings::from(const Settings& s)
 {
@@ -565,6 +596,7 @@ std::string toBytes(const Project& project, const ProjectFileHeader& header, Sav
     EventPump pump;
     pump.show = showProgress;
     int skipped = 0;
+    g_elementFailed = false;
     vt::xml::Document doc = vt::xml::Document::create("root");
     Element root = doc.root();
     addCreator(root);
@@ -588,6 +620,12 @@ std::string toBytes(const Project& project, const ProjectFileHeader& header, Sav
         qmzLog(LOG_WARNING, "%d control characters that XML cannot hold were written as spaces",
                doc.counters().controlsOnWrite);
     if (report) report->skippedLessons = skipped;
+    if (g_elementFailed) {
+        g_elementFailed = false;
+        doc.discard();
+        if (report) report->error = "the XML document could not be built (an element could not be created)";
+        return {};
+    }
     return doc.toBytes();
 }
 
@@ -631,6 +669,11 @@ int SaveXml(const std::string& path, const Project& project, const ProjectFileHe
     SavingFlag flag;
     BusyScope busy;
     std::string bytes = toBytes(project, header, report, !recovery);
+    if (bytes.empty()) {
+        qmzLog(LOG_WARNING, "Saving of the project file '%s' abandoned: the XML document could not be built",
+               path.c_str());
+        return -1;
+    }
     vt::xml::WriteOptions wo;
     wo.ownerOnly = recovery;
     wo.check = [&](const std::string& temp, std::string& err) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "modelcompare.h"
 #include "platform/sys.h"
+#include "platform/xml.h"
 #include "project/projectfile.h"
 #include "project/projectgen.h"
 #include "support/testsupport.h"
@@ -162,4 +166,51 @@ TEST(ProjectFileTest, ShippedSamplesLoadAndResaveStably)
         EXPECT_EQ("", DiffProjects(*fresh, p)) << name;  // the file is what the generator makes
         roundTrip(p, h, name);
     }
+}
+
+// An element the XML layer cannot create is tried once more after a pause;
+// when the second try fails too, the save is abandoned and the file on disk
+// stays as it was, wherever in the document the failure came.
+TEST(ProjectFileTest, AnElementThatCannotBeCreatedIsRetriedOnceThenTheSaveIsAbandoned)
+{
+    ScopedDataFolder data;
+    TempDir dir;
+    FixedClock clock;
+    ProjectFileHeader h;
+    std::unique_ptr<Project> p = GenerateSampleProject(1, &h);
+    ASSERT_EQ(0, SaveXml(dir.file("clean.xml"), *p, h));
+    const std::string clean = readFile(dir.file("clean.xml"));
+    struct Case {
+        int failures, after;
+        bool saved;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{1, 400, true}, Case{2, 0, false}, Case{2, 400, false}}) {
+        SCOPED_TRACE(std::to_string(c.failures) + " after " + std::to_string(c.after));
+        const std::string path = dir.file("p.xml");
+        writeFile(path, "<root/>");
+        LogCapture log;
+        SaveReport report;
+        vt::xml::setElementFault(c.failures, c.after);
+        const int r = SaveXml(path, *p, h, &report);
+        vt::xml::setElementFault(0);
+        int tries = 0;
+        for (const auto& e : log.entries())
+            if (e.message.rfind("Error writing XML: cannot create the element", 0) == 0) ++tries;
+        EXPECT_EQ(1, tries) << "one retry, then no further element is tried";
+        EXPECT_TRUE(log.contains("(Repeating again function in 0.5 sec...)", LOG_WARNING));
+        if (c.saved) {
+            EXPECT_EQ(0, r) << report.error;
+            EXPECT_TRUE(log.contains("Repeated function is now OK.", LOG_WARNING));
+            EXPECT_EQ(clean, readFile(path)) << "the document is whole";
+        } else {
+            EXPECT_EQ(-1, r);
+            EXPECT_TRUE(log.contains("Repeated XML write function was not OK", LOG_WARNING));
+            EXPECT_FALSE(report.error.empty());
+            EXPECT_EQ("<root/>", readFile(path));
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"clean.xml", "p.xml"}), left);
 }

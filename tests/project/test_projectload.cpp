@@ -109,6 +109,37 @@ TEST(ProjectLoadTest, SettingsHolidaysAndRequiredAttributes)
     EXPECT_EQ(-1, l->p.roomArray[0].id);  // the cleared value
 }
 
+// A missing attribute leaves the value of a cleared record of its kind.
+TEST(ProjectLoadTest, RecordsAreReadIntoClearedRecords)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        int seats;
+        std::string hours;
+    };
+    const std::string machineHours = std::to_string(ProjectFileHeader::current().misc.maxTutHrs);
+    const Case cases[] = {
+        {"no seats, no hours", "<rooms><room id=\"1\" name=\"R\"/></rooms><tutors><tutor id=\"1\" name=\"A\" "
+         "surname=\"B\"/></tutors>", 30, machineHours},
+        {"the file's hour limit", "<misc max_tut_hrs=\"17\"/><rooms><room id=\"1\" name=\"R\"/></rooms>"
+         "<tutors><tutor id=\"1\" name=\"A\" surname=\"B\"/></tutors>", 30, "17"},
+        {"values given", "<rooms><room id=\"1\" name=\"R\" num_of_seats=\"0\"/></rooms><tutors><tutor id=\"1\" "
+         "name=\"A\" surname=\"B\" misc_flags=\"4+2\"/></tutors>", 0, "4+2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto l = load(c.body);
+        ASSERT_EQ(0, l->result) << l->r.error;
+        ASSERT_EQ(1u, l->p.roomArray.size());
+        ASSERT_EQ(1u, l->p.tutorArray.size());
+        EXPECT_EQ(c.seats, l->p.roomArray[0].num_of_seats);
+        EXPECT_EQ(c.hours, l->p.tutorArray[0].misc_flags);
+        EXPECT_EQ(c.seats == 30, log.contains("[element: 'room', attribute: 'num_of_seats']", LOG_WARNING));
+    }
+}
+
 TEST(ProjectLoadTest, BuildNumberRules)
 {
     const std::string body = "<groups><group id=\"3\" name=\"G\" size=\"1\"/></groups>"
@@ -449,6 +480,109 @@ TEST(ProjectLoadTest, TextsKeepLineBreaksAndLoseForbiddenControls)
     EXPECT_EQ("line 1\nline 2", back.groupMap.at(0)->note);
     EXPECT_EQ("bell here", back.groupMap.at(0)->pushnote);
     EXPECT_EQ("first\nsecond\ttab", back.tutorArray[0].note);
+}
+
+// Notes read back byte for byte, whether written as element text (tutor
+// and reservation notes) or as an attribute (group notes).
+TEST(ProjectLoadTest, NotesReadBackByteForByte)
+{
+    const std::vector<std::string> notes = {
+        "line 1\r\nline 2", "\r\n", "\r", "a\r\rb\n\r", "   ", " ", "\t", "\n", "\n\n", " lead and trail ",
+        "  \r\n  ", "plain",
+    };
+    Project p;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        Tutor t;
+        t.id = id;
+        t.name = "A";
+        t.surname = "B";
+        t.note = notes[i];
+        p.tutorArray.push_back(t);
+        auto g = std::make_unique<Group>();
+        g->id = id;
+        g->name = "G";
+        g->note = notes[i];
+        InsertElement(&p.groupMap, std::move(g));
+        // Reservations of different rooms, so none contains another.
+        auto r = std::make_unique<Reservation>();
+        r->id = id;
+        r->fromWeek = 1;
+        r->toWeek = 2;
+        r->duration = 2;
+        r->note = notes[i];
+        AddToIntList(&r->rooms, id);
+        InsertElement(&p.reservationMap, std::move(r));
+    }
+    // One block inside another of the same room: kept apart only by notes
+    // that differ in a carriage return.
+    for (int k = 0; k < 2; ++k) {
+        auto r = std::make_unique<Reservation>();
+        r->id = 100 + k;
+        r->fromWeek = 1;
+        r->toWeek = k ? 2 : 10;
+        r->duration = k ? 2 : 6;
+        r->note = k ? "x\r\ny" : "x\ny";
+        AddToIntList(&r->rooms, 99);
+        InsertElement(&p.reservationMap, std::move(r));
+    }
+    const std::string bytes = ProjectToXmlBytes(p, ProjectFileHeader::current());
+    Project back;
+    ProjectFileHeader h;
+    LogCapture log;
+    ASSERT_EQ(0, LoadXmlBytes(bytes, "t.xml", back, h));
+    ASSERT_EQ(notes.size(), back.tutorArray.size());
+    ASSERT_EQ(static_cast<int>(notes.size()) + 2, back.reservationMap.count()) << "both blocks of room 99 stay";
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        EXPECT_EQ(notes[i], back.tutorArray[i].note) << "tutor " << id;
+        ASSERT_NE(nullptr, GetElementById(&back.groupMap, id));
+        EXPECT_EQ(notes[i], GetElementById(&back.groupMap, id)->note) << "group " << id;
+        ASSERT_NE(nullptr, GetElementById(&back.reservationMap, id));
+        EXPECT_EQ(notes[i], GetElementById(&back.reservationMap, id)->note) << "reservation " << id;
+    }
+    EXPECT_EQ("x\r\ny", GetElementById(&back.reservationMap, 101)->note);
+    EXPECT_FALSE(log.contains("is contained in"));
+    EXPECT_EQ(bytes, ProjectToXmlBytes(back, h)) << "a second save writes the same file";
+}
+
+// The default programme is left out of the file by what it is (id 0), not
+// by its place in the store.
+TEST(ProjectLoadTest, OnlyTheDefaultProgrammeIsLeftOutOfTheFile)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> ids;  // store order
+        std::vector<int> saved;
+    };
+    const Case cases[] = {
+        {"default first", {0, 5, 6}, {5, 6}},
+        {"default elsewhere", {5, 0, 6}, {5, 6}},
+        {"no default", {5, 6}, {5, 6}},
+        {"only the default", {0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        for (int id : c.ids) {
+            Program g;
+            g.id = id;
+            g.name = "P" + std::to_string(id);
+            g.years = 3;
+            p.programArray.push_back(g);
+        }
+        const std::string bytes = ProjectToXmlBytes(p, ProjectFileHeader::current());
+        Project back;
+        ProjectFileHeader h;
+        ASSERT_EQ(0, LoadXmlBytes(bytes, "t.xml", back, h));
+        std::vector<int> ids;
+        for (const Program& g : back.programArray) ids.push_back(g.id);
+        std::vector<int> expected = {0};
+        expected.insert(expected.end(), c.saved.begin(), c.saved.end());
+        EXPECT_EQ(expected, ids) << "the default programme, then the saved ones";
+        for (size_t i = 1; i < back.programArray.size(); ++i)
+            EXPECT_EQ("P" + std::to_string(back.programArray[i].id), back.programArray[i].name);
+    }
 }
 
 TEST(ProjectLoadTest, NamesCutAtTheirLimitEndWithoutBlanksAndReadBackTheSame)
