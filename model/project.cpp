@@ -7,6 +7,7 @@
 #include "model/group.h"
 #include "model/program.h"
 #include "model/properties.h"
+#include "model/reservations.h"
 #include "model/room.h"
 #include "model/tutor.h"
 
@@ -52,6 +53,43 @@ Project::Project()
 
 // Owned containers free everything; no per-course walk of the students.
 Project::~Project() = default;
+
+namespace {
+template <class T, class F>
+void cloneMap(Map<T>& dst, const Map<T>& src, F clone)
+{
+    NewMap(&dst, std::max(1, src.count()), src.growBy, src.sorted);
+    for (int i = 0; i < src.count(); ++i) AddElement(&dst, src.idAt(i), clone(src.at(i)));
+    dst.maxId = src.maxId;
+}
+}  // namespace
+
+std::unique_ptr<Project> CloneProject(const Project& src)
+{
+    auto p = std::make_unique<Project>();
+    p->programArray = src.programArray;
+    p->branchArray = src.branchArray;
+    p->roomArray = src.roomArray;
+    p->tutorArray = src.tutorArray;
+    p->studentArray = src.studentArray;
+    p->scheduleArray = src.scheduleArray;
+    cloneMap(p->courseMap, src.courseMap, [](const Course* c) { return cloneCourse(c); });
+    cloneMap(p->groupMap, src.groupMap, [](const Group* g) { return std::make_unique<Group>(*g); });
+    cloneMap(p->cityMap, src.cityMap, [](const City* c) { return CloneCity(c); });
+    cloneMap(p->buildingMap, src.buildingMap, [](const Building* b) { return CloneBuilding(b); });
+    cloneMap(p->reservationMap, src.reservationMap, [](const Reservation* r) { return CloneReservation(r); });
+    p->timeList = src.timeList;
+    p->timeSlotClock = src.timeSlotClock;
+    p->holidayDays = src.holidayDays;
+    p->holidayMonths = src.holidayMonths;
+    p->roomPropertyList = src.roomPropertyList;
+    p->executionTypeList = src.executionTypeList;
+    p->deletedReservationIds = src.deletedReservationIds;
+    p->coursePartIdsIssued = src.coursePartIdsIssued;
+    p->turnIdsIssued = src.turnIdsIssued;
+    p->turnPartIdsIssued = src.turnPartIdsIssued;
+    return p;
+}
 
 Project& P()
 {

@@ -102,6 +102,11 @@ int largestMergeId(const Range& records)
     return m;
 }
 
+// A deep copy of a project: every store, list and counter, the course tree
+// re-parented to the copy; the lookup caches start empty. A working copy for
+// operations that must leave the original untouched when they fail.
+std::unique_ptr<Project> CloneProject(const Project& src);
+
 // The current project (created on first use).
 Project& P();
 // Makes `next` current and hands back the previous project (null `next`:

@@ -117,6 +117,13 @@ int LoadXml(const std::string& path, Project& project, ProjectFileHeader& header
 int LoadXmlBytes(std::string bytes, const std::string& name, Project& project, ProjectFileHeader& header,
                  const LoadSections& sections = {}, LoadReport* report = nullptr);
 
+// The position checks every lesson read from a file passes (a load, a merge
+// import): the faults of a lesson in a project whose day has `slots` time
+// slots, 0 when it can stand. A lesson may end in the day's last slot.
+constexpr int LESSON_OUTSIDE_DAY = 0x1;  // day not 0..6, or the slots leave the day
+constexpr int LESSON_BAD_WEEKS = 0x2;    // weeks not 1..52 in order
+int LessonPlacementFaults(const Schedule& lesson, int slots);
+
 // The blocks import's look at another project file: walks its lessons
 // (`day`, `units_in_day`, `duration`, `room_id`) and looks each room up in
 // `rooms`; changes nothing. The number of lessons whose room exists, or -1

@@ -1079,12 +1079,13 @@ struct Loader {
                 mark = DropMissingTurnPart;
             }
             if (s.duration < 0) s.duration = s.duration == INT32_MIN ? 0 : -s.duration;
-            if (s.day < 0 || s.day >= MAX_DAYS || s.start < 0 || s.start > slots - s.duration) {
+            const int faults = LessonPlacementFaults(s, slots);
+            if (faults & LESSON_OUTSIDE_DAY) {
                 qmzLog(LOG_WARNING, "Loading schedule id=%d was skipped because it exceeds last time slot available",
                        s.id);
                 mark = DropSlot;
             }
-            if (s.fromWeek > 52 || s.fromWeek <= 0 || s.toWeek > 52 || s.toWeek <= 0 || s.toWeek < s.fromWeek) {
+            if (faults & LESSON_BAD_WEEKS) {
                 qmzLog(LOG_WARNING, "Loading schedule id=%d was skipped because end and begin week are not valid",
                        s.id);
                 mark = DropSlot;
@@ -1167,6 +1168,16 @@ int loadDocument(vt::xml::Document& doc, const std::string& name, Project& proje
 }
 
 }  // namespace
+
+int LessonPlacementFaults(const Schedule& s, int slots)
+{
+    int faults = 0;
+    if (s.day < 0 || s.day >= MAX_DAYS || s.start < 0 || s.duration < 0 || s.start > slots - s.duration)
+        faults |= LESSON_OUTSIDE_DAY;
+    if (s.fromWeek > 52 || s.fromWeek <= 0 || s.toWeek > 52 || s.toWeek <= 0 || s.toWeek < s.fromWeek)
+        faults |= LESSON_BAD_WEEKS;
+    return faults;
+}
 
 std::string RepairResTags(const std::string& bytes)
 {
