@@ -304,6 +304,28 @@ int RowTableEditor::duplicateName() const
     return -1;
 }
 
+void RowTableEditor::sortByName()
+{
+    if (nameColumn_ < 0 || nameColumn_ >= columns_) return;
+    const size_t c = static_cast<size_t>(nameColumn_);
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [c](const Row& a, const Row& b) { return CustStrICmp(a.cells[c], b.cells[c]) < 0; });
+}
+
+int RowTableEditor::moveUp(int position)
+{
+    if (position <= 0 || position >= static_cast<int>(rows_.size())) return position;
+    std::swap(rows_[static_cast<size_t>(position)], rows_[static_cast<size_t>(position) - 1]);
+    return position - 1;
+}
+
+int RowTableEditor::moveDown(int position)
+{
+    if (position < 0 || position + 1 >= static_cast<int>(rows_.size())) return position;
+    std::swap(rows_[static_cast<size_t>(position)], rows_[static_cast<size_t>(position) + 1]);
+    return position + 1;
+}
+
 const RowTableEditor::Row* RowTableEditor::rowById(int id) const
 {
     for (const Row& r : rows_)

@@ -182,6 +182,12 @@ public:
         int id = 0;
         std::vector<std::string> cells;  // CP1250, one per column
         bool readOnly = false;           // rows of blocked years
+        // Fields of the record the table does not show; they travel with the
+        // row through sorts, moves and deletes.
+        std::string uniqueId = {};
+        std::string code = {};
+        std::string flags = {};
+        int oldId = -1;
     };
     // `nameColumn`: the column whose texts must be unique.
     explicit RowTableEditor(int columns, int nameColumn = 0) : columns_(columns), nameColumn_(nameColumn) {}
@@ -199,6 +205,13 @@ public:
     bool deleteRow(int position);
     // The first row whose name repeats an earlier row's exactly; -1 none.
     int duplicateName() const;
+    // Rows in ascending order of their names by the program's collation
+    // (rows of equal names keep their order).
+    void sortByName();
+    // Swaps a row with the one above / below; its new position, or the old
+    // one when it is the first / last (or no row).
+    int moveUp(int position);
+    int moveDown(int position);
 
     const std::vector<Row>& rows() const { return rows_; }
     std::vector<Row>& rows() { return rows_; }

@@ -194,7 +194,7 @@ int CascadeDeleteExecutionType(int typeId)
     if (getPropertyIndexById(&p.executionTypeList, typeId) < 0) return -1;
     for (Course* c : p.courseMap)
         if (CoursePart* cp = GetElementById(&c->courseParts, typeId)) {
-            deleteLessonsOfCoursePart(cp, "When deleting execution type");
+            deleteLessonsOfCoursePart(cp, "When deleting exec types");
             deleteCoursePart(cp);
         }
     deletePropertyById(&p.executionTypeList, typeId);

@@ -25,3 +25,11 @@ SchoolYearSettings DefaultSchoolYearSettings();
 // Installs the values and recomputes the school-year calendar from the winter
 // semester's start and the school year.
 void ApplySchoolYearSettings(const SchoolYearSettings& values);
+
+struct WeekChangeResult;
+// The school year begins `weeks` weeks later: the lessons, turns and blocks
+// move as ShiftScheduleWeeks moves them, the five terms' weeks move with them
+// (staying at week 1 or later), and the winter semester (with the school-year
+// start) begins 7 x weeks days later. Refused (status -1, nothing changed)
+// for a count outside 1..51 or a store without room for the lessons.
+WeekChangeResult ExtendSchoolYear(int weeks);

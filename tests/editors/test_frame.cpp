@@ -4,6 +4,7 @@
 
 #include "editorfixture.h"
 #include "editors/editorframe.h"
+#include "model/collation.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/testdriver.h"
@@ -183,6 +184,43 @@ TEST(RowTableEditor, AddsAfterTheActiveRowDeletesActiveOrLastAndFindsDuplicates)
     EXPECT_EQ("Tutorial", t.rowById(9)->cells[0]);
     EXPECT_EQ(nullptr, t.rowById(11));
     EXPECT_EQ(-1, RowTableEditor(1).rowToDelete(0));
+}
+
+TEST(RowTableEditor, HiddenFieldsTravelWithTheRowThroughSortsMovesAndDeletes)
+{
+    RowTableEditor t(2, 0);
+    auto row = [](int id, const char* name, const char* uid, int oldId) {
+        RowTableEditor::Row r{id, {name, ""}};
+        r.uniqueId = uid;
+        r.code = std::string("c") + name;
+        r.flags = std::string("f") + name;
+        r.oldId = oldId;
+        return r;
+    };
+    InitDefaultSorting();
+    t.load({row(1, "\x8E" "aga", "u1", 11), row(2, "Zebra", "u2", 12), row(3, "Abak", "u3", 13), row(4, "zank", "u4", 14)});
+    t.sortByName();  // the collation: case does not count, \x8E (Z caron) after z
+    std::vector<std::string> names;
+    for (const auto& r : t.rows()) names.push_back(r.cells[0]);
+    EXPECT_EQ((std::vector<std::string>{"Abak", "zank", "Zebra", "\x8E" "aga"}), names);
+    for (const auto& r : t.rows()) {
+        EXPECT_EQ("u" + std::to_string(r.id), r.uniqueId);
+        EXPECT_EQ(10 + r.id, r.oldId);
+        EXPECT_EQ("c" + r.cells[0], r.code);
+        EXPECT_EQ("f" + r.cells[0], r.flags);
+    }
+    EXPECT_EQ(0, t.moveUp(0));   // the first row stays
+    EXPECT_EQ(3, t.moveDown(3)); // the last row stays
+    EXPECT_EQ(2, t.moveDown(1));
+    EXPECT_EQ(4, t.rows()[2].id);  // "zank" moved with its fields
+    EXPECT_EQ("u4", t.rows()[2].uniqueId);
+    EXPECT_EQ(0, t.moveUp(1));
+    EXPECT_EQ(2, t.rows()[0].id);
+    EXPECT_EQ("u2", t.rows()[0].uniqueId);
+    ASSERT_TRUE(t.deleteRow(0));
+    EXPECT_EQ(3, t.rows()[0].id);
+    EXPECT_EQ("u3", t.rows()[0].uniqueId);
+    EXPECT_EQ(13, t.rows()[0].oldId);
 }
 
 TEST_F(FrameTest, RowTableShowsRowsAndReadsEditsBackExceptReadOnlyOnes)
