@@ -76,6 +76,16 @@ void shiftWeekFlags(std::string& flags, int weeks)
 
 bool isEmptyRun(const DurationEntry& e) { return e.fromWeek == 0 && e.toWeek == 0; }
 
+// Deletes blocks (the deletions recorded for the database); their count.
+int deleteBlocks(const std::vector<int>& ids, const char* why)
+{
+    for (int id : ids) {
+        qmzLog(LOG_INFO, "Reservation %d deleted: %s", id, why);
+        CascadeDeleteReservation(id);
+    }
+    return static_cast<int>(ids.size());
+}
+
 }  // namespace
 
 WeekChangeResult DeleteWeeksFromSchedules(const std::vector<int>& weeks)
@@ -180,11 +190,7 @@ WeekChangeResult ShiftScheduleWeeks(int weeks)
         r->fromWeek = std::max(1, r->fromWeek);
         ++res.blocksChanged;
     }
-    for (int id : gone) {
-        qmzLog(LOG_INFO, "Reservation %d deleted: its weeks lie before the new first week", id);
-        CascadeDeleteReservation(id);
-        ++res.blocksDeleted;
-    }
+    res.blocksDeleted += deleteBlocks(gone, "its weeks lie before the new first week");
     return res;
 }
 
@@ -264,10 +270,6 @@ WeekChangeResult ClipToSlots(int slotCount)
         r->duration = slotCount - r->start;
         ++res.blocksChanged;
     }
-    for (int id : gone) {
-        qmzLog(LOG_INFO, "Reservation %d deleted: it begins after the day's last slot", id);
-        CascadeDeleteReservation(id);
-        ++res.blocksDeleted;
-    }
+    res.blocksDeleted += deleteBlocks(gone, "it begins after the day's last slot");
     return res;
 }
