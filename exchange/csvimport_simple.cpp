@@ -41,7 +41,7 @@ bool field(CsvFields& f, std::string* dst, size_t limit, std::string* why)
 // The week and weekday of a date text; false when it is no date of the year.
 bool dateToWeekDay(int day, int month, int* week, int* weekday, std::string* why)
 {
-    if (checkDate(day, month, 0) != 0) return failWith(why, "no such date");
+    if (checkDate(day, month) != 0) return failWith(why, "no such date");
     *week = weekOfSchoolYear2(day, month);
     *weekday = dayOfWeek(day, month);
     if (*week < 1 || *week > 52) return failWith(why, "the date lies outside school weeks 1 to 52");

@@ -105,6 +105,13 @@ void FillDOWCombo(int panel, const ui::Ref& ring)
     for (int day = 0; day < 7; ++day) ui::insertItem(panel, ring, -1, dayNames[static_cast<size_t>(day)], day);
 }
 
+int checkDate(int day, int month, int showMessage)
+{
+    const int r = checkDate(day, month);
+    if (r != 0 && showMessage) xlcMessagePopup(ERROR_TITLE, checkDateMessage(day, month));
+    return r;
+}
+
 int ParseDate(const std::string& text, int* day, int* month, bool showMessage)
 {
     int d = 0, m = 0, y = 0;

@@ -25,6 +25,9 @@ std::string DurationComboLabel(int units);
 // The seven day names, value = day (0 = Monday).
 void FillDOWCombo(int panel, const vt::ui::Ref& ring);
 
+// checkDate of the model; with showMessage a refused date shows its reason
+// (ERROR_TITLE with checkDateMessage).
+int checkDate(int day, int month, int showMessage);
 // Reads a date by the long date format and checks it: 0, -1 unreadable,
 // -2 no such date in the school year (shown when showMessage).
 int ParseDate(const std::string& text, int* day, int* month, bool showMessage);

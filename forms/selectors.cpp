@@ -329,7 +329,7 @@ int ParseDateText(const std::string& text, int* day, int* month)
 {
     int d = 0, m = 0, y = 0;
     if (scanFormattedDateString(settings().longDateFormat, text, &d, &m, &y) != 0) return -1;
-    if (checkDate(d, m, 0) != 0) return -2;
+    if (checkDate(d, m) != 0) return -2;
     if (day) *day = d;
     if (month) *month = m;
     return 0;

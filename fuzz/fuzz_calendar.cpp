@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Every date function on whatever numbers arrive: no crash, results in range.
     int d = take(numbers), m = take(numbers), y = take(numbers), n = take(numbers);
-    if (setSchoolYearData(d, m, y) == 0) VT_FUZZ_CHECK(checkDate(d, m, 0) == 0, in);
+    if (setSchoolYearData(d, m, y) == 0) VT_FUZZ_CHECK(checkDate(d, m) == 0, in);
     d = take(numbers);
     m = take(numbers);
-    int valid = checkDate(d, m, 0);
+    int valid = checkDate(d, m);
     int dow = dayOfWeek(d, m);
     int week = weekOfSchoolYear(d, m);
     int since = daysSinceSchoolYearStartWeek(d, m);
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VT_FUZZ_CHECK(since >= 0, in);
     }
     int od = -5, om = -5;
-    if (addDays(d, m, n, &od, &om) == 0) VT_FUZZ_CHECK(checkDate(od, om, 0) == 0, in);
+    if (addDays(d, m, n, &od, &om) == 0) VT_FUZZ_CHECK(checkDate(od, om) == 0, in);
     od = om = -5;
-    if (subDays(d, m, n, &od, &om) == 0) VT_FUZZ_CHECK(checkDate(od, om, 0) == 0, in);
+    if (subDays(d, m, n, &od, &om) == 0) VT_FUZZ_CHECK(checkDate(od, om) == 0, in);
     // A weekday for any day number of a real month (-1 for a month outside 1..12).
     const bool realMonth = m >= 1 && m <= 12;
     VT_FUZZ_CHECK(realMonth ? getDayOfWeek(d, m, y) >= 0 && getDayOfWeek(d, m, y) <= 6 : getDayOfWeek(d, m, y) == -1, in);
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     getFirstDayFullISO(n);
     getLastDayFullISO(n);
     int id = d, im = m, iy = y;
-    if (checkDate(id, im, 0) == 0) {
+    if (checkDate(id, im) == 0) {
         incDate(&id, &im, &iy);
         incDateCal(&id, &im, &iy);
     }

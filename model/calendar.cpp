@@ -7,7 +7,6 @@
 
 #include "model/log.h"
 #include "model/messages.h"
-#include "model/services.h"
 #include "model/textformat.h"
 #include "platform/sys.h"
 
@@ -330,18 +329,20 @@ bool lessOrEqualThan_TrueMonth(int d1, int m1, int y1, int d2, int m2, int y2)
 
 bool PeriodsOverlap(int from1, int to1, int from2, int to2) { return to1 >= from2 && to2 >= from1; }
 
-int checkDate(int day, int month, int showMessage)
+int checkDate(int day, int month)
 {
-    if (!validMonth(month)) {
-        if (showMessage) xlcMessagePopup(ERROR_TITLE, DTU_WRONG_MONTH);
-        return -1;
-    }
-    if (day < 1 || day > monthDays(month)) {
-        if (showMessage)
-            xlcMessagePopup(ERROR_TITLE, fmtMsg(DTU_WRONG_DAY, monthDays(month)));
-        return -2;
-    }
+    if (!validMonth(month)) return -1;
+    if (day < 1 || day > monthDays(month)) return -2;
     return 0;
+}
+
+std::string checkDateMessage(int day, int month)
+{
+    switch (checkDate(day, month)) {
+    case -1: return DTU_WRONG_MONTH;
+    case -2: return fmtMsg(DTU_WRONG_DAY, monthDays(month));
+    default: return {};
+    }
 }
 
 int scanFormattedDateString(const std::string& format, const std::string& text, int* day, int* month, int* year)

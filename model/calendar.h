@@ -81,9 +81,11 @@ bool lessOrEqualThan_TrueMonth(int d1, int m1, int y1, int d2, int m2, int y2);
 // Inclusive ranges overlap.
 bool PeriodsOverlap(int from1, int to1, int from2, int to2);
 
-// 0 valid; -1 month outside 1..12; -2 day outside the month. With showMessage
-// the error is shown (ERROR_TITLE with DTU_WRONG_MONTH / DTU_WRONG_DAY).
-int checkDate(int day, int month, int showMessage);
+// 0 valid; -1 month outside 1..12; -2 day outside the month.
+int checkDate(int day, int month);
+// Why a date is not valid (DTU_WRONG_MONTH, DTU_WRONG_DAY with the month's
+// length); "" for a valid date. The screens show it (forms/fillers.h).
+std::string checkDateMessage(int day, int month);
 
 // Date-format texts: "%dd" "%d" "%mm" "%m" "%yyyy" "%yy" stand for day, month
 // and year (two-digit forms zero-padded); other characters stand for themselves.

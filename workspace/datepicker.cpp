@@ -84,7 +84,7 @@ void DatePickerDayChange(int panel, const Side& s, bool from)
     std::string text = ui::text(panel, s.date);
     int day = 0, month = 0, year = 0;
     bool ok = scanFormattedDateString(settings().shortDateFormat, text, &day, &month, &year) == 0 &&
-              checkDate(day, month, 0) == 0;
+              checkDate(day, month) == 0;
     int week = ok ? weekOfSchoolYear2(day, month) : -1;
     int dow = ok ? dayOfWeek(day, month) : -1;
     if (week < 1 || week > kLastWeek || dow < 0) {

@@ -97,8 +97,8 @@ TEST_F(CalendarTest, SchoolYearDateTables)
         ASSERT_EQ(0, setSchoolYearData(y.startDay, y.startMonth, y.startYear));
         EXPECT_EQ(y.startDayOfWeek, schoolYearData().startDayOfWeek);
         EXPECT_EQ(y.leapFebruary ? 29 : 28, monthDays(2));
-        EXPECT_EQ(y.leapFebruary ? 0 : -2, checkDate(29, 2, 0));
-        EXPECT_EQ(-2, checkDate(30, 2, 0));
+        EXPECT_EQ(y.leapFebruary ? 0 : -2, checkDate(29, 2));
+        EXPECT_EQ(-2, checkDate(30, 2));
         int md = 0, mm = 0;
         findWeek(1, &md, &mm, nullptr, nullptr);
         EXPECT_EQ(y.mondayDay, md);
@@ -189,7 +189,7 @@ TEST_F(CalendarTest, NonDatesFailInsteadOfHanging)
         EXPECT_EQ(-1, subDays(b.day, b.month, 1, &od, &om));
         EXPECT_EQ(7, od);
         EXPECT_EQ(7, om);
-        EXPECT_NE(0, checkDate(b.day, b.month, 0));
+        EXPECT_NE(0, checkDate(b.day, b.month));
     }
     EXPECT_TRUE(log.contains("Invalid date 31.4."));
     // 29.2. is reached from 28.2. in a common year, as the forward walk does.
@@ -206,6 +206,7 @@ TEST_F(CalendarTest, NonDatesFailInsteadOfHanging)
     EXPECT_EQ(0, setSchoolYearData(29, 2, 2016));
 }
 
+// The results and the reasons a screen shows; the model itself shows nothing.
 TEST_F(CalendarTest, CheckDateResultsAndMessages)
 {
     setSchoolYearData(1, 10, 2016);
@@ -215,26 +216,20 @@ TEST_F(CalendarTest, CheckDateResultsAndMessages)
     struct {
         int day, month, result;
     } rows[] = {{1, 1, 0}, {31, 12, 0}, {28, 2, 0}, {29, 2, -2}, {31, 4, -2}, {0, 4, -2}, {1, 0, -1}, {1, 13, -1}};
-    for (auto r : rows) EXPECT_EQ(r.result, checkDate(r.day, r.month, 0)) << r.day << "." << r.month;
-    EXPECT_TRUE(shown.empty());
-    std::string savedTexts[] = {ERROR_TITLE, DTU_WRONG_MONTH, DTU_WRONG_DAY};
-    ERROR_TITLE = "Error";
+    for (auto r : rows) EXPECT_EQ(r.result, checkDate(r.day, r.month)) << r.day << "." << r.month;
+    std::string savedTexts[] = {DTU_WRONG_MONTH, DTU_WRONG_DAY};
     DTU_WRONG_MONTH = "Wrong month";
     DTU_WRONG_DAY = "The day must be from 1 to %d";
-    EXPECT_EQ(-1, checkDate(1, 13, 1));
-    EXPECT_EQ(-2, checkDate(31, 4, 1));
-    EXPECT_EQ(-2, checkDate(29, 2, 1));
-    ASSERT_EQ(3u, shown.size());
-    EXPECT_EQ("Error|Wrong month", shown[0]);
-    EXPECT_EQ("Error|The day must be from 1 to 30", shown[1]);
-    EXPECT_EQ("Error|The day must be from 1 to 28", shown[2]);
+    EXPECT_EQ("", checkDateMessage(1, 1));
+    EXPECT_EQ("Wrong month", checkDateMessage(1, 13));
+    EXPECT_EQ("The day must be from 1 to 30", checkDateMessage(31, 4));
+    EXPECT_EQ("The day must be from 1 to 28", checkDateMessage(29, 2));
     // A pack text with a text conversion where a number belongs is shown as it stands.
     DTU_WRONG_DAY = "Bad %s";
-    checkDate(0, 1, 1);
-    EXPECT_EQ("Error|Bad %s", shown.back());
-    ERROR_TITLE = savedTexts[0];
-    DTU_WRONG_MONTH = savedTexts[1];
-    DTU_WRONG_DAY = savedTexts[2];
+    EXPECT_EQ("Bad %s", checkDateMessage(0, 1));
+    EXPECT_TRUE(shown.empty());
+    DTU_WRONG_MONTH = savedTexts[0];
+    DTU_WRONG_DAY = savedTexts[1];
     services().messagePopup = saved;
 }
 

@@ -571,6 +571,25 @@ TEST(Fillers, ParseDateReadsTheLongFormatAndChecksIt)
     EXPECT_EQ(ParseDate("33.11.2026", &d, &m, false), -2);
 }
 
+// A screen's date check shows the reason of a refused date when asked.
+TEST(Fillers, CheckDateShowsTheReasonWhenAsked)
+{
+    setSchoolYearData(1, 10, 2016);
+    std::vector<std::string> shown;
+    auto saved = services().messagePopup;
+    services().messagePopup = [&](const std::string& t, const std::string& m) { shown.push_back(t + "|" + m); };
+    EXPECT_EQ(-2, checkDate(31, 4, 0));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(0, checkDate(30, 4, 1));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(-1, checkDate(1, 13, 1));
+    EXPECT_EQ(-2, checkDate(29, 2, 1));
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(ERROR_TITLE + "|" + DTU_WRONG_MONTH, shown[0]);
+    EXPECT_EQ(ERROR_TITLE + "|" + checkDateMessage(29, 2), shown[1]);
+    services().messagePopup = saved;
+}
+
 TEST(Fillers, RoomNames)
 {
     vt::test::ModelBuilder b;
