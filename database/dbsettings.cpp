@@ -162,6 +162,21 @@ vt::db::Connection& exportDbHandle()
     return connection;
 }
 
+DbHooks& dbHooks()
+{
+    static DbHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+void reportError(const std::string& message)
+{
+    if (dbHooks().showError) dbHooks().showError("SQL error", message);
+}
+
+}  // namespace
+
 int connectToDBGen(const char* connectionString, vt::db::Connection& handle, int quiet)
 {
     if (!connectionString)
@@ -175,7 +190,7 @@ int connectToDBGen(const char* connectionString, vt::db::Connection& handle, int
     const std::string error = vt::db::HidePasswords(handle.errorMessage(), cs);
     dbSqlLog("ERROR Connection could not be established [%s]", error.c_str());
     if (!quiet)
-        xlcMessagePopup("SQL error", error);
+        reportError(error);
     return -1;
 }
 
@@ -191,7 +206,7 @@ int disconnectFromDB(vt::db::Connection& handle)
         return 0;
     }
     dbSqlLog("Error while disconnecting [%s]", handle.errorMessage().c_str());
-    xlcMessagePopup("SQL error", handle.errorMessage());
+    reportError(handle.errorMessage());
     return -1;
 }
 
@@ -231,7 +246,8 @@ int handleError(const std::string& sqlText, const std::string& error)
         shown += " ...";
     }
     std::string message = fmtMsg(DBI_ERROR_MSG, shown, error);
-    return xlcConfirmPopup(DBI_ERROR_TITLE, message) == 1 ? 1 : 0;
+    auto& ask = dbHooks().askRetry;
+    return ask && ask(DBI_ERROR_TITLE, message) ? 1 : 0;
 }
 
 int handleError(const std::string& sqlText)

@@ -5,6 +5,7 @@
 // Log lines of the database code go to the SQL log, and only when
 // use_logger is set. Connection strings are logged and shown with their
 // password values masked; statement parameters are never logged.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,11 +87,21 @@ void dbSqlLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The connection shared by the database actions (closed between actions).
 vt::db::Connection& exportDbHandle();
 
+// What the database actions ask of the window layer; empty entries show
+// nothing and answer "no" (the failure is logged either way).
+struct DbHooks {
+    // A failure to report (title "SQL error").
+    std::function<void(const std::string& title, const std::string& message)> showError;
+    // A failed statement: true to try it again.
+    std::function<bool(const std::string& title, const std::string& message)> askRetry;
+};
+DbHooks& dbHooks();
+
 // Opens `handle` with the connection string. A null string gives 0 without
-// connecting. A failure logs, shows "SQL error" unless quiet, and gives -1.
+// connecting. A failure logs, reports "SQL error" unless quiet, and gives -1.
 int connectToDBGen(const char* connectionString, vt::db::Connection& handle, int quiet);
 int connectToDB(const char* connectionString, vt::db::Connection& handle);
-// Closes `handle`: 0, or -1 with the popup "SQL error".
+// Closes `handle`: 0, or -1 with "SQL error" reported.
 int disconnectFromDB(vt::db::Connection& handle);
 
 // Open the shared connection with the export (or misc export) string; -1 at
@@ -99,8 +110,9 @@ int ConnectToExportDB();
 int ConnectToExportDBGen(int quiet);
 int DisconnectFromExportDB();
 
-// The retry popup of a failed statement (DBI_ERROR_TITLE, DBI_ERROR_MSG with
-// the statement and the connection's error text): 1 for retry, 0 otherwise.
+// The retry question of a failed statement (askRetry with DBI_ERROR_TITLE,
+// DBI_ERROR_MSG with the statement and the connection's error text): 1 for
+// retry, 0 otherwise.
 // A statement longer than SQL_ERROR_SHOWN_LIMIT is shown cut, ending " ...".
 constexpr size_t SQL_ERROR_SHOWN_LIMIT = 2000;
 int handleError(const std::string& sqlText, const vt::db::Connection& handle);

@@ -304,7 +304,8 @@ int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName)
     for (;;) {
         std::string typed = shortName;
         const std::string message = fmtMsg(MDE_COURSE_NOT_FOUND, course->name, course->code, shortName);
-        if (PromptPopup(WARNING_TITLE, message, typed, static_cast<int>(MDL_SHORTNAME_LEN)) != 1) return r;
+        auto& ask = mdlPairingHooks().askShortName;
+        if (!ask || !ask(message, typed, static_cast<int>(MDL_SHORTNAME_LEN))) return r;
         typed = CutText(typed, MDL_SHORTNAME_LEN);
         // An empty answer would erase the course's code; it skips the course.
         if (typed.empty()) return r;
@@ -317,6 +318,12 @@ int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName)
 }
 
 int getMdlCourseId(Course* course, int64_t* id) { return getMdlCourseIdHelper(course, id, true); }
+
+MdlPairingHooks& mdlPairingHooks()
+{
+    static MdlPairingHooks hooks;
+    return hooks;
+}
 
 // ---------------------------------------------------------------- export
 
@@ -495,7 +502,7 @@ int MdlExportSchedules(const MdlExportHooks& hooks)
             ++unpaired;
             if (gLookupFailed && lookupError.empty())
                 lookupError = "Error reading the Moodle courses!\n" + gLastError;
-            if (stopEvery > 0 && unpaired % stopEvery == 0 && xlcConfirmPopup(CONFIRMATION_TITLE, MDE_STOP_EXPORT) == 1)
+            if (stopEvery > 0 && unpaired % stopEvery == 0 && hooks.stopExport && hooks.stopExport())
                 break;
             continue;
         }

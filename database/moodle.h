@@ -92,6 +92,15 @@ int queryForMdlUserName(int64_t userId, std::string& name);
 int getMdlCourseIdHelper(Course* course, int64_t* id, bool byName);
 int getMdlCourseId(Course* course, int64_t* id);
 
+// The question the pairing asks (installed by the window layer).
+struct MdlPairingHooks {
+    // The short name of a course that could not be paired: `message` says
+    // which; `shortName` comes preset, at most `maxLength` bytes are kept.
+    // False when the user cancelled. Without it no course is asked about.
+    std::function<bool(const std::string& message, std::string& shortName, int maxLength)> askShortName;
+};
+MdlPairingHooks& mdlPairingHooks();
+
 // Deletes the events of earlier exports: those whose description starts
 // with the name of an execution type. 0 or -1.
 int DeleteQmzDataFromMoodeDB();
@@ -130,6 +139,10 @@ std::string MdlCourseTextProblem(const Course& course, const std::vector<const S
 struct MdlExportHooks {
     // Before each course: its number (from 1) and the count.
     std::function<void(int done, int count)> progress;
+    // Asked after every [Advanced] MoodleRetries-th course that could not be
+    // paired: true stops the export (what was written stays). Without it the
+    // export goes on.
+    std::function<bool()> stopExport;
 };
 // The whole export. Courses whose texts the database cannot take are left
 // out (logged and named in MdlLastError) before the earlier events are

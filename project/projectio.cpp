@@ -142,7 +142,7 @@ int LoadXmlFile()
     qmzLog(LOG_WARNING, "Loading new file...");
     ProjectIoHooks& hooks = projectIoHooks();
     if (IsProjectChanged()) {
-        if (!xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST)) return 0;
+        if (!hooks.confirmDataLoss || !hooks.confirmDataLoss()) return 0;
         if (hooks.untouchReservations) hooks.untouchReservations();
     }
     std::optional<std::string> last = GetLastOpenedFile();

@@ -13,6 +13,9 @@ struct ProjectIoHooks {
     std::function<int()> loadFromDatabase;  // 0 on success
     std::function<int(int showLog)> checkDBForUpdates;
     std::function<void()> untouchReservations;
+    // Asked before a load replaces a project with unsaved changes: true to go
+    // on and lose them. Without it such a load is refused.
+    std::function<bool()> confirmDataLoss;
     std::function<void()> sendMobileData;
     // Rebuilds what depends on the loaded model (day labels, allocation
     // figures, lists, week tables).
@@ -39,7 +42,8 @@ int SaveFile(const std::string& path);
 int SaveXmlFile();
 // Save as: always asks; the project-named flag is left as it is.
 int SaveAsXmlFile();
-// Load: asks to confirm unsaved changes, asks for the file, loads it.
+// Load: unsaved changes are lost only when confirmDataLoss says so; then
+// asks for the file and loads it. 0 when nothing was loaded.
 int LoadXmlFile();
 
 // Opens a project: 0 on success. A failed load keeps the previous project as

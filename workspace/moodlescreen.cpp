@@ -204,6 +204,7 @@ int MdlExportCommand()
             ui::processDrawEvents();
             if (services().processEvents) services().processEvents();
         };
+        hooks.stopExport = [] { return xlcConfirmPopup(CONFIRMATION_TITLE, MDE_STOP_EXPORT) == 1; };
         result = MdlExportSchedules(hooks);
     }
     if (result != 0) {

@@ -2,6 +2,8 @@
 // handler of the small modal panels.
 #include <memory>
 
+#include "database/dbsettings.h"
+#include "database/moodle.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
@@ -85,6 +87,14 @@ void InstallShellServices()
         ui::FileAnswer a = ui::fileSelectPopup(r);
         return a.status == ui::FILE_NONE ? std::string() : a.path;
     };
+    dbHooks().showError = [](const std::string& title, const std::string& message) { xlcMessagePopup(title, message); };
+    dbHooks().askRetry = [](const std::string& title, const std::string& message) {
+        return xlcConfirmPopup(title, message) == 1;
+    };
+    mdlPairingHooks().askShortName = [](const std::string& message, std::string& shortName, int maxLength) {
+        return xlcPromptPopup(WARNING_TITLE, message, shortName, maxLength) == 1;
+    };
+    projectIoHooks().confirmDataLoss = [] { return xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST) != 0; };
     projectIoHooks().untouchReservations = [] {
         if (workspaceHooks().untouchReservations) workspaceHooks().untouchReservations();
     };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "database/dbsettings.h"
 #include "model/services.h"
 #include "support/testsupport.h"
 
@@ -65,8 +66,16 @@ public:
                 return answers[next_++];
             return fallback;
         };
+        // The database layer's questions reach the same popups.
+        savedDb_ = dbHooks();
+        dbHooks().showError = [](const std::string& t, const std::string& m) { xlcMessagePopup(t, m); };
+        dbHooks().askRetry = [](const std::string& t, const std::string& m) { return xlcConfirmPopup(t, m) == 1; };
     }
-    ~PopupRecorder() { services() = saved_; }
+    ~PopupRecorder()
+    {
+        services() = saved_;
+        dbHooks() = savedDb_;
+    }
     PopupRecorder(const PopupRecorder&) = delete;
     PopupRecorder& operator=(const PopupRecorder&) = delete;
 
@@ -85,6 +94,7 @@ public:
 
 private:
     Services saved_;
+    DbHooks savedDb_;
     size_t next_ = 0;
 };
 

@@ -276,13 +276,12 @@ protected:
             if (at != std::string::npos) sql.replace(at, 8, GetParam().autoId);
             exec(sql);
         }
-        services().promptPopup = [this](const std::string& title, const std::string& message, std::string& answer,
-                                        int maxLength) {
-            prompts.push_back({title, message, answer, maxLength});
-            if (answers.empty()) return 0;
+        mdlPairingHooks().askShortName = [this](const std::string& message, std::string& answer, int maxLength) {
+            prompts.push_back({WARNING_TITLE, message, answer, maxLength});
+            if (answers.empty()) return false;
             answer = answers.front();
             answers.erase(answers.begin());
-            return 1;
+            return true;
         };
         services().confirmPopup = [this](const std::string& title, const std::string& question) {
             confirms.push_back(question);
@@ -298,6 +297,7 @@ protected:
         raw_.close();
         if (!restore_) return;
         services() = savedServices_;
+        mdlPairingHooks() = {};
         MDE_COURSE_NOT_FOUND = savedNotFound_;
         settings().advanced.MoodleRetries = savedStopEvery_;
         NeedToBeSaved(0);
@@ -624,7 +624,12 @@ TEST_P(MoodleDb, EveryNthUnpairedCourseAsksWhetherToStop)
         prompts.clear();
         confirms.clear();
         stopAnswer = c.answer;
-        EXPECT_EQ(0, MdlExportSchedules());
+        MdlExportHooks hooks;
+        hooks.stopExport = [this] {
+            confirms.push_back(MDE_STOP_EXPORT);
+            return stopAnswer == 1;
+        };
+        EXPECT_EQ(0, MdlExportSchedules(hooks));
         EXPECT_EQ(c.prompts, prompts.size()) << "answer " << c.answer;
         EXPECT_EQ(c.confirms, confirms.size()) << "answer " << c.answer;
         for (const std::string& q : confirms) EXPECT_EQ(MDE_STOP_EXPORT, q);

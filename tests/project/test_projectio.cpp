@@ -263,6 +263,45 @@ TEST_F(IoFixture, LoadMakesTheFileCurrentWithItsSettings)
     EXPECT_EQ(expected, readFile(dir.file("again.xml")));
 }
 
+// Unsaved changes are lost only when the load's confirmation hook says so;
+// without a hook such a load is refused (nothing is asked of the user here).
+TEST_F(IoFixture, LoadOverUnsavedChangesNeedsTheConfirmation)
+{
+    const std::string path = dir.file("other.xml");
+    ASSERT_EQ(0, SaveXml(path, P(), ProjectFileHeader::current()));
+    P().roomArray.pop_back();
+    const size_t changedRooms = P().roomArray.size();
+    std::vector<std::string> questions;
+    services().confirmPopup = [&](const std::string&, const std::string& q) {
+        questions.push_back(q);
+        return 1;
+    };
+    answer = path;
+    struct Case {
+        const char* name;
+        int hook;  // -1 none, 0 no, 1 yes
+        bool loaded;
+    };
+    for (const Case& c : {Case{"no hook", -1, false}, Case{"no", 0, false}, Case{"yes", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        NeedToBeSaved(1);
+        asked.clear();
+        int confirmations = 0;
+        projectIoHooks().confirmDataLoss = nullptr;
+        if (c.hook >= 0)
+            projectIoHooks().confirmDataLoss = [&, c] {
+                ++confirmations;
+                return c.hook == 1;
+            };
+        LoadXmlFile();
+        EXPECT_EQ(c.hook >= 0 ? 1 : 0, confirmations);
+        EXPECT_EQ(c.loaded ? 1u : 0u, asked.size());  // the file is asked for only after a yes
+        EXPECT_EQ(c.loaded ? changedRooms + 1 : changedRooms, P().roomArray.size());
+        EXPECT_EQ(!c.loaded, IsProjectChanged());
+    }
+    EXPECT_TRUE(questions.empty());  // the project layer asks nothing itself
+}
+
 TEST_F(IoFixture, RecoveryCopiesLoadUnnamedAndAreWrittenOwnerOnly)
 {
     const std::string recovery = RecoveryFileName(data.path(), 1, vt::sys::now());
