@@ -393,7 +393,10 @@
     X(OPERATION_SUCCESS, "") \
     X(WARN_PROF_HRS, "") \
     X(MAIN_WARN_GRP_HRS, "%s%d%d") \
-    X(EXEC_TYPE_RELIEF, "")
+    X(EXEC_TYPE_RELIEF, "") \
+    X(IMP_UNDO_MERGE_CONFIRM, "%d") \
+    X(IMP_MERGE_LEFT_OUT, "%d%d") \
+    X(IMP_BLOCKS_FOUND, "%d")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -32,7 +32,7 @@ struct MergeCommand {
     const char* item;
     const char* callback;
 };
-constexpr MergeCommand kDimmedWhileLoaded[] = {{"IMPORT_XML", "XmlImportCallback"}, {"UNDO_MERGE", "UndoMergeCallback"}};
+constexpr MergeCommand kDimmedWhileLoaded[] = {{"IMPORT_XML", "ImportFromFileCallback"}, {"UNDO_MERGE", "UndoMergeCallback"}};
 constexpr int kColumns = 7;
 constexpr int kHighlightedColumns = 5;
 

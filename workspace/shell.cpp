@@ -12,6 +12,7 @@
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
 #include "workspace/obligationscreen.h"
+#include "workspace/projectcommands.h"
 #include "forms/selectors.h"
 
 namespace ui = vt::ui;
@@ -110,6 +111,7 @@ void RegisterShellCallbacks()
     RegisterMoodleCallbacks();
     RegisterExternalCallbacks();
     RegisterConflictsScreenCallbacks();
+    RegisterProjectCommandCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.
