@@ -33,7 +33,8 @@ protected:
 TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
 {
     const auto& keys = messageKeys();
-    EXPECT_EQ(keys.size(), 377u);
+    // The 377 keys of the bundle, then the keys of the import screens.
+    EXPECT_EQ(keys.size(), 380u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -43,7 +44,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
         EXPECT_EQ(findMessageKey(k.key), &k);
     }
     EXPECT_EQ(std::string(keys.front().key), "UNDEFINED_TEACHER_STR");
-    EXPECT_EQ(std::string(keys.back().key), "EXEC_TYPE_RELIEF");
+    ASSERT_GE(keys.size(), 377u);
+    EXPECT_EQ(std::string(keys[376].key), "EXEC_TYPE_RELIEF");
+    EXPECT_EQ(std::string(keys.back().key), "IMP_BLOCKS_FOUND");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");
