@@ -133,9 +133,11 @@ int g_elementFaultsAfter = 0;
 
 std::string errnoText(int e) { return std::strerror(e); }
 
-std::string lineColumn(const std::string& buf, size_t offset)
+// Line and column (from 1, in characters) of a byte offset.
+void lineColumnOf(const std::string& buf, size_t offset, int& line, int& col)
 {
-    int line = 1, col = 1;
+    line = 1;
+    col = 1;
     for (size_t i = 0; i < offset && i < buf.size(); ++i) {
         if (buf[i] == '\n') {
             ++line;
@@ -144,7 +146,6 @@ std::string lineColumn(const std::string& buf, size_t offset)
             ++col;
         }
     }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
 }  // namespace
@@ -399,6 +400,7 @@ bool Document::load(const std::string& path)
 bool Document::loadBytes(std::string bytes, const std::string& sourceName)
 {
     discard();
+    errorLine_ = errorColumn_ = 0;
     std::string where = sourceName.empty() ? std::string() : "'" + sourceName + "': ";
     std::string reason;
     size_t before = bytes.size();
@@ -414,7 +416,9 @@ bool Document::loadBytes(std::string bytes, const std::string& sourceName)
         doc_->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
                           pugi::encoding_utf8);
     if (!r) {
-        error_ = where + r.description() + " at " + lineColumn(bytes, static_cast<size_t>(r.offset));
+        lineColumnOf(bytes, static_cast<size_t>(r.offset), errorLine_, errorColumn_);
+        error_ = where + r.description() + " at line " + std::to_string(errorLine_) + ", column " +
+                 std::to_string(errorColumn_);
         doc_->reset();
         return false;
     }

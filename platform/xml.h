@@ -121,6 +121,10 @@ public:
     void discard();  // back to an empty document
 
     const std::string& errorText() const { return error_; }
+    // Where the parse of the last load stopped (line and column from 1);
+    // 0, 0 when it did not stop in the text.
+    int errorLine() const { return errorLine_; }
+    int errorColumn() const { return errorColumn_; }
     // The encoding a loaded file declared or was detected in ("UTF-8" by default).
     const std::string& sourceEncoding() const { return encoding_; }
     Counters& counters() { return *counters_; }
@@ -128,6 +132,7 @@ public:
 
 private:
     std::unique_ptr<pugi::xml_document> doc_;
+    int errorLine_ = 0, errorColumn_ = 0;
     std::unique_ptr<Counters> counters_;
     std::string error_;
     std::string encoding_ = "UTF-8";

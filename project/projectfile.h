@@ -101,6 +101,8 @@ struct LoadSections {
 
 struct LoadReport {
     std::string error;          // why the load failed (names the file)
+    int errorLine = 0;          // where the file stopped parsing (from 1), 0 when it parsed
+    int errorColumn = 0;
     bool repaired = false;      // the file was mended through xmltemp.xml
     int replacedChars = 0;      // characters CP1250 cannot hold, read as '?'
     int leftOut = 0;            // records left out because a store was full

@@ -1201,6 +1201,8 @@ int LoadXmlBytes(std::string bytes, const std::string& name, Project& project, P
     vt::xml::Document doc;
     if (!doc.loadBytes(std::move(bytes), name)) {
         rep.error = doc.errorText();
+        rep.errorLine = doc.errorLine();
+        rep.errorColumn = doc.errorColumn();
         return -2;
     }
     return loadDocument(doc, name, project, header, sections, rep);
@@ -1221,6 +1223,7 @@ int LoadXml(const std::string& path, Project& project, ProjectFileHeader& header
     qmzLog(LOG_INFO, "Load xml document function ended with status: %d", ok ? 0 : -1);
     if (!ok) {
         std::string firstError = doc.errorText();
+        const int firstLine = doc.errorLine(), firstColumn = doc.errorColumn();
         qmzLog(LOG_WARNING, "Loading of xml file returned error code %d (%s)", -1, firstError.c_str());
         // One known damage: the '<' of a closing res tag lost before the next res.
         std::optional<std::string> bytes = vt::sys::readFile(path);
@@ -1246,6 +1249,8 @@ int LoadXml(const std::string& path, Project& project, ProjectFileHeader& header
         }
         if (!mended) {
             rep.error = firstError;
+            rep.errorLine = firstLine;
+            rep.errorColumn = firstColumn;
             return -2;
         }
     }

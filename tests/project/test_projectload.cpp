@@ -608,3 +608,35 @@ TEST(ProjectLoadTest, NamesCutAtTheirLimitEndWithoutBlanksAndReadBackTheSame)
     ASSERT_EQ(0, LoadXmlBytes(bytes, "t.xml", back.p, back.h));
     EXPECT_EQ(bytes, ProjectToXmlBytes(back.p, back.h));
 }
+
+// A file that stops parsing says where: the line and column of the report
+// match the error text; a file that parses reports none.
+TEST(ProjectLoadTest, ParseFailuresReportTheirPosition)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line, column;
+    };
+    const std::vector<Case> cases = {
+        {"unclosed tag on line 3", "<root>\n<rooms>\n<room id=\"1\" name=\"R\"", 3, 21},
+        {"mismatched end on line 2", "<root><rooms>\n  </room></root>", 2, 5},
+        {"attribute without quotes", "<root><rooms a=1/></root>", 1, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        ProjectFileHeader h = ProjectFileHeader::current();
+        LoadReport r;
+        EXPECT_EQ(-2, LoadXmlBytes(c.bytes, "t.xml", p, h, LoadSections{}, &r));
+        EXPECT_EQ(c.line, r.errorLine);
+        EXPECT_EQ(c.column, r.errorColumn);
+        EXPECT_NE(std::string::npos,
+                  r.error.find("line " + std::to_string(c.line) + ", column " + std::to_string(c.column)))
+            << r.error;
+    }
+    auto ok = load("<rooms/>");
+    EXPECT_EQ(0, ok->result);
+    EXPECT_EQ(0, ok->r.errorLine);
+    EXPECT_EQ(0, ok->r.errorColumn);
+}
