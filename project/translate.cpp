@@ -69,6 +69,7 @@ TranslateReport ProcessTranslate(std::string from, std::string to)
     RemoveSurroundingWhiteSpace(to);
     if (from.size() <= 2 || to.size() <= 2) {
         rep.result = -1;
+        rep.termTooShort = true;
         rep.error = "a term has two characters or fewer";
         return rep;
     }
@@ -156,6 +157,7 @@ TranslateReport TranslateFromDictionary(const std::string& path)
         if (one.result != 0) {
             total.result = one.result;
             total.writeFailed = one.writeFailed;
+            total.termTooShort = one.termTooShort;
             total.path = one.path;
             total.error = one.error;
             return total;

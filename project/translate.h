@@ -14,6 +14,7 @@ struct TranslateReport {
     std::string path;          // the pack that failed
     std::string error;
     int pairs = 0;             // dictionary pairs processed
+    bool termTooShort = false; // refused without a word: a term of two characters or fewer
 };
 
 // The two name forms of pack files: "lng<n>.ini" and "<panel>_lng<n>.lwl".

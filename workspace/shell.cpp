@@ -12,6 +12,7 @@
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
 #include "workspace/obligationscreen.h"
+#include "workspace/miscscreen.h"
 #include "workspace/projectcommands.h"
 #include "forms/selectors.h"
 
@@ -112,6 +113,7 @@ void RegisterShellCallbacks()
     RegisterExternalCallbacks();
     RegisterConflictsScreenCallbacks();
     RegisterProjectCommandCallbacks();
+    RegisterMiscScreenCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.

@@ -94,11 +94,11 @@ TEST_F(ProjectCommands, EveryCommandIsThere)
 {
     run([&] {
         for (const char* cb : {"ImportFromFileCallback", "UndoMergeCallback", "NewFileCallback", "checkXMLCallback",
-                               "ImportBlocksCallback"}) {
+                               "ImportBlocksCallback", "MiscMenuCallback"}) {
             EXPECT_TRUE(ui::isCallbackRegistered(cb)) << cb;
             EXPECT_FALSE(IsPendingMenuCallback(cb)) << cb;
         }
-        for (const char* item : {"IMPORT_XML", "UNDO_MERGE", "NEW_FILE", "CHECK_XML", "IMPORT_BLOCKS"})
+        for (const char* item : {"IMPORT_XML", "UNDO_MERGE", "NEW_FILE", "CHECK_XML", "IMPORT_BLOCKS", "MISC"})
             EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, item)) << item;
     });
 }
