@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 #include "exchange/csvcourses.h"
 #include "exchange/csvwriter.h"
+#include "engine/lessonindex.h"
 #include "model/availability.h"
 #include "model/calendar.h"
 #include "model/course.h"
@@ -50,52 +54,94 @@ const Turn* turnOf(const Schedule& s)
     const TurnPart* tp = turnPartOf(s);
     return tp ? tp->turn : nullptr;
 }
-std::string courseName(const Schedule& s)
+// The texts of a lesson, worked out once per export (TextScope) rather than
+// once per cell or date.
+struct LessonText {
+    std::string course, room, tutors, groups, type, time;
+};
+
+LessonText makeText(const Schedule& s)
 {
-    const Course* c = getCourseById(s.course_id);
-    return c ? c->name : "";
-}
-std::string roomName(const Schedule& s)
-{
-    const Room* r = getRoomById(s.room_id);
-    return r ? r->name : "";
-}
-std::string tutorsOf(const Schedule& s)
-{
-    const Turn* t = turnOf(s);
-    return t ? getTutorString(t->tutors.data.data(), t->tutors.count(), 1) : "";
-}
-std::string groupsOf(const Schedule& s)
-{
+    LessonText t;
     const TurnPart* tp = turnPartOf(s);
-    if (!tp) return "";
-    return tp->display_name.empty() ? GetGroupString(&tp->groups) : tp->display_name;
+    const Turn* turn = tp ? tp->turn : nullptr;
+    const Course* c = getCourseById(s.course_id);
+    const Room* r = getRoomById(s.room_id);
+    t.course = c ? c->name : "";
+    t.room = r ? r->name : "";
+    t.tutors = turn ? getTutorString(turn->tutors.data.data(), turn->tutors.count(), 1) : "";
+    t.groups = !tp ? "" : tp->display_name.empty() ? GetGroupString(&tp->groups) : tp->display_name;
+    t.type = turn && turn->coursePart ? mapTurnType(turn->coursePart->type) : "";
+    t.time = StartEndTime(s.start, s.start + s.duration - 1);
+    return t;
 }
-std::string typeOf(const Schedule& s)
+
+std::vector<std::optional<LessonText>>* activeTexts = nullptr;
+
+class TextScope {
+public:
+    TextScope() : texts_(P().scheduleArray.size()), previous_(activeTexts) { activeTexts = &texts_; }
+    ~TextScope() { activeTexts = previous_; }
+    TextScope(const TextScope&) = delete;
+    TextScope& operator=(const TextScope&) = delete;
+
+private:
+    std::vector<std::optional<LessonText>> texts_;
+    std::vector<std::optional<LessonText>>* previous_;
+};
+
+const LessonText& textOf(const Schedule& s)
 {
-    const Turn* t = turnOf(s);
-    return t && t->coursePart ? mapTurnType(t->coursePart->type) : "";
+    const auto& a = P().scheduleArray;
+    if (activeTexts && !a.empty() && &s >= a.data() && &s < a.data() + a.size() && activeTexts->size() == a.size()) {
+        auto& slot = (*activeTexts)[static_cast<size_t>(&s - a.data())];
+        if (!slot) slot = makeText(s);
+        return *slot;
+    }
+    static LessonText scratch;
+    scratch = makeText(s);
+    return scratch;
 }
+
+std::string courseName(const Schedule& s) { return textOf(s).course; }
+std::string roomName(const Schedule& s) { return textOf(s).room; }
+std::string tutorsOf(const Schedule& s) { return textOf(s).tutors; }
+std::string groupsOf(const Schedule& s) { return textOf(s).groups; }
+std::string typeOf(const Schedule& s) { return textOf(s).type; }
 
 // A sheet whose rows all get `width` fields.
 struct Sheet {
     CsvFile file;
     size_t width;
     Sheet(CsvFile f, size_t w) : file(std::move(f)), width(w) {}
+    void row(std::initializer_list<std::string_view> fields) { row(fields.begin(), fields.size()); }
     void row(const std::vector<std::string>& fields)
     {
+        std::vector<std::string_view> v(fields.begin(), fields.end());
+        row(v.data(), v.size());
+    }
+    // Quoted fields, inner quotes doubled; missing fields left empty.
+    void row(const std::string_view* fields, size_t count)
+    {
+        std::string& t = file.text;
         for (size_t i = 0; i < width; ++i) {
-            if (i) file.sep();
-            if (i < fields.size()) WriteQuoted(file, fields[i]);
+            if (i) t += file.separator;
+            if (i >= count) continue;
+            t += '"';
+            for (char c : fields[i]) {
+                if (c == '"') t += '"';
+                t += c;
+            }
+            t += '"';
         }
-        file.endLine();
+        t += file.lineEnd;
     }
     int save(const std::string& path) { return file.Save(path); }
 };
 
-// One week grid of the lessons `belongs` accepts, over weeks from..to.
+// One week grid of `candidates` (ascending store order), over weeks from..to.
 void writeGrid(Sheet& sheet, const std::string& title, int fromWeek, int toWeek,
-               const std::function<bool(const Schedule&)>& belongs,
+               const std::vector<const Schedule*>& candidates,
                const std::function<std::string(const Schedule&)>& cell)
 {
     const std::vector<int> days = shownDays();
@@ -104,37 +150,81 @@ void writeGrid(Sheet& sheet, const std::string& title, int fromWeek, int toWeek,
     for (int d : days) header.push_back(csvDayName(d));
     sheet.row(header);
     std::vector<const Schedule*> lessons;
-    for (const Schedule& s : P().scheduleArray) {
-        if (!belongs(s)) continue;
+    for (const Schedule* s : candidates) {
         bool any = false;
-        for (int w = std::max(fromWeek, s.fromWeek); w <= std::min(toWeek, s.toWeek) && !any; ++w)
-            any = takesPlaceInWeek(s, w);
-        if (any) lessons.push_back(&s);
+        for (int w = std::max(fromWeek, s->fromWeek); w <= std::min(toWeek, s->toWeek) && !any; ++w)
+            any = takesPlaceInWeek(*s, w);
+        if (any) lessons.push_back(s);
     }
-    std::sort(lessons.begin(), lessons.end(), [](const Schedule* a, const Schedule* b) {
-        if (a->start != b->start) return a->start < b->start;
-        return a->id < b->id;
-    });
-    for (int slot = 0; slot < P().timeList.count; ++slot) {
-        std::vector<std::string> row = {StartEndTime(slot, slot)};
-        for (int d : days) {
-            std::string text;
-            for (const Schedule* s : lessons) {
-                if (s->day != d || slot < s->start || slot >= s->start + s->duration) continue;
-                std::string entry = cell(*s);
-                bool every = true;
-                for (int w = fromWeek; w <= toWeek; ++w) every = every && takesPlaceInWeek(*s, w);
-                if (!every)
-                    entry += " [" + ScheduleWeekString(std::max(fromWeek, s->fromWeek), std::min(toWeek, s->toWeek), *s) + "]";
-                if (!text.empty()) text += " | ";
-                text += entry;
-            }
-            row.push_back(text);
+    std::stable_sort(lessons.begin(), lessons.end(),
+                     [](const Schedule* a, const Schedule* b) { return a->start < b->start; });
+    std::vector<std::string> texts(lessons.size());
+    for (size_t i = 0; i < lessons.size(); ++i) {
+        const Schedule* s = lessons[i];
+        texts[i] = cell(*s);
+        bool every = true;
+        for (int w = fromWeek; w <= toWeek && every; ++w) every = takesPlaceInWeek(*s, w);
+        if (!every)
+            texts[i] += " [" + ScheduleWeekString(std::max(fromWeek, s->fromWeek), std::min(toWeek, s->toWeek), *s) + "]";
+    }
+    const int slots = P().timeList.count;
+    std::vector<std::string> cells(static_cast<size_t>(std::max(slots, 0)) * days.size());
+    for (size_t i = 0; i < lessons.size(); ++i) {
+        const Schedule* s = lessons[i];
+        const auto col = std::find(days.begin(), days.end(), s->day);
+        if (col == days.end()) continue;
+        for (int slot = std::max(s->start, 0); slot < std::min(s->start + s->duration, slots); ++slot) {
+            std::string& text = cells[static_cast<size_t>(slot) * days.size() + static_cast<size_t>(col - days.begin())];
+            if (!text.empty()) text += " | ";
+            text += texts[i];
         }
-        sheet.row(row);
+    }
+    std::vector<std::string_view> row(1 + days.size());
+    for (int slot = 0; slot < slots; ++slot) {
+        const std::string time = StartEndTime(slot, slot);
+        row[0] = time;
+        for (size_t c = 0; c < days.size(); ++c) row[1 + c] = cells[static_cast<size_t>(slot) * days.size() + c];
+        sheet.row(row.data(), row.size());
     }
     sheet.row({});
 }
+
+// The lessons of the store resolved once and bucketed by what the grids ask.
+struct LessonBuckets {
+    LessonIndex index{P().scheduleArray};
+    std::unordered_map<int, std::vector<const Schedule*>> byTutor, byRoom, byGroup;
+    std::map<std::pair<int, int>, std::vector<const Schedule*>> byProgramYear;
+
+    explicit LessonBuckets(bool groups = false, bool programs = false)
+    {
+        for (int i = 0; i < index.count(); ++i) {
+            const IndexedLesson& l = index.at(i);
+            const Schedule* s = l.lesson;
+            byRoom[s->room_id].push_back(s);
+            if (l.tutors)
+                for (int t : *l.tutors) byTutor[t].push_back(s);
+            if (groups && l.turnPart)
+                for (int g : index.forbiddenOfTurnPart(l.turnPart)) byGroup[g].push_back(s);
+            if (programs && l.course) {
+                std::vector<std::pair<int, int>> seen;
+                for (int b : l.course->branches) {
+                    const Branch* br = getBranchById(b);
+                    if (!br) continue;
+                    std::pair<int, int> key{br->program_id, br->year};
+                    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+                    seen.push_back(key);
+                    byProgramYear[key].push_back(s);
+                }
+            }
+        }
+    }
+    static const std::vector<const Schedule*>& of(const std::unordered_map<int, std::vector<const Schedule*>>& m, int id)
+    {
+        static const std::vector<const Schedule*> none;
+        auto it = m.find(id);
+        return it == m.end() ? none : it->second;
+    }
+};
 
 Sheet gridSheet() { return Sheet(CsvFile::withSettingsSeparator(CSV_LF), 1 + shownDays().size()); }
 
@@ -174,29 +264,25 @@ std::vector<const Schedule*> lessonsOn(int week, int day)
     return v;
 }
 
-std::vector<std::string> dateLine(int week, int day, const Schedule& s)
+void dateLine(Sheet& sheet, const std::string& date, const std::string& dayName, const Schedule& s)
 {
-    return {dateText(week, day),       csvDayName(day), StartEndTime(s.start, s.start + s.duration - 1),
-            courseName(s),             typeOf(s),       groupsOf(s),
-            tutorsOf(s),               roomName(s)};
-}
-
-bool inProgramYear(const Schedule& s, int programId, int year)
-{
-    const Course* c = getCourseById(s.course_id);
-    return c && isInProgram(c, programId, year);
+    const LessonText& t = textOf(s);
+    sheet.row({date, dayName, t.time, t.course, t.type, t.groups, t.tutors, t.room});
 }
 
 int programGrids(const std::string& path, int programId, int fromWeek, int toWeek)
 {
+    TextScope texts;
     Sheet sheet = gridSheet();
+    LessonBuckets buckets(false, true);
+    static const std::vector<const Schedule*> none;
     for (size_t i = 1; i < P().programArray.size(); ++i) {
         const Program& p = P().programArray[i];
         if (programId >= 0 && p.id != programId) continue;
         for (int year = 1; year <= p.years; ++year) {
-            const int id = p.id;
+            auto it = buckets.byProgramYear.find({p.id, year});
             writeGrid(sheet, p.name + " " + std::to_string(year) + ". " + CSV_YEAR, fromWeek, toWeek,
-                      [id, year](const Schedule& s) { return inProgramYear(s, id, year); },
+                      it == buckets.byProgramYear.end() ? none : it->second,
                       [](const Schedule& s) { return courseName(s) + ", " + roomName(s) + ", " + tutorsOf(s); });
         }
     }
@@ -209,15 +295,12 @@ double hoursOf(const Schedule& s) { return s.duration / 2.0; }
 
 int runExportProfs(const std::string& path, int fromWeek, int toWeek)
 {
+    TextScope texts;
     const bool room = settings().settingsFlags & CSV_PROFS_SHOW_ROOM;
     Sheet sheet = gridSheet();
+    LessonBuckets buckets;
     for (const Tutor& t : P().tutorArray) {
-        const int id = t.id;
-        writeGrid(sheet, tutorFullName(t), clampWeek(fromWeek), clampWeek(toWeek),
-                  [id](const Schedule& s) {
-                      const Turn* turn = turnOf(s);
-                      return turn && IntListContains(&turn->tutors, id);
-                  },
+        writeGrid(sheet, tutorFullName(t), clampWeek(fromWeek), clampWeek(toWeek), LessonBuckets::of(buckets.byTutor, t.id),
                   [room](const Schedule& s) {
                       return courseName(s) + (room ? " (" + roomName(s) + ")" : "") + ", " + groupsOf(s);
                   });
@@ -227,16 +310,15 @@ int runExportProfs(const std::string& path, int fromWeek, int toWeek)
 
 int runExportRooms(const std::string& path, int fromWeek, int toWeek)
 {
+    TextScope texts;
     const uint32_t f = settings().settingsFlags;
     const bool course = f & CSV_ROOMS_SHOW_COURSE, all = f & CSV_ROOMS_SHOW_ALL;
     Sheet sheet = gridSheet();
+    LessonBuckets buckets;
     for (const Room& r : P().roomArray) {
-        const int id = r.id;
-        if (!all && std::none_of(P().scheduleArray.begin(), P().scheduleArray.end(),
-                                 [id](const Schedule& s) { return s.room_id == id; }))
-            continue;
-        writeGrid(sheet, r.name, clampWeek(fromWeek), clampWeek(toWeek),
-                  [id](const Schedule& s) { return s.room_id == id; },
+        const auto& lessons = LessonBuckets::of(buckets.byRoom, r.id);
+        if (!all && lessons.empty()) continue;
+        writeGrid(sheet, r.name, clampWeek(fromWeek), clampWeek(toWeek), lessons,
                   [course](const Schedule& s) { return (course ? courseName(s) : groupsOf(s)) + ", " + tutorsOf(s); });
     }
     return sheet.save(path);
@@ -244,16 +326,13 @@ int runExportRooms(const std::string& path, int fromWeek, int toWeek)
 
 int runExportGroups(const std::string& path, const std::vector<int>& groupIds, int fromWeek, int toWeek)
 {
+    TextScope texts;
     const bool room = settings().settingsFlags & CSV_GROUPS_SHOW_ROOM;
     Sheet sheet = gridSheet();
+    LessonBuckets buckets(true);
     for (const Group* g : P().groupMap) {
         if (!groupIds.empty() && std::find(groupIds.begin(), groupIds.end(), g->id) == groupIds.end()) continue;
-        const int id = g->id;
-        writeGrid(sheet, g->name, clampWeek(fromWeek), clampWeek(toWeek),
-                  [id](const Schedule& s) {
-                      const TurnPart* tp = turnPartOf(s);
-                      return tp && ShouldGroupDisplay(&tp->groups, id);
-                  },
+        writeGrid(sheet, g->name, clampWeek(fromWeek), clampWeek(toWeek), LessonBuckets::of(buckets.byGroup, g->id),
                   [room](const Schedule& s) {
                       return courseName(s) + (room ? " (" + roomName(s) + ")" : "") + ", " + tutorsOf(s);
                   });
@@ -272,28 +351,34 @@ int runExportProgramWeek(const std::string& path, int programId, int week)
 
 int runExportDatePeriod(const std::string& path, int fromWeek, int fromDay, int toWeek, int toDay)
 {
+    TextScope texts;
     Sheet sheet(CsvFile::withSettingsSeparator(CSV_LF), 8);
     sheet.row({CSV_DATE, CSV_DAY, CSV_TIME, CSV_COURSE, CSV_TYPE, CSV_GROUP, CSV_LECTURER, CSV_ROOM});
     forEachDay(fromWeek, fromDay, toWeek, toDay, [&](int w, int d) {
-        for (const Schedule* s : lessonsOn(w, d)) sheet.row(dateLine(w, d, *s));
+        const std::string date = dateText(w, d), dayName = csvDayName(d);
+        for (const Schedule* s : lessonsOn(w, d)) dateLine(sheet, date, dayName, *s);
     });
     return sheet.save(path);
 }
 
 int runExportRoomDatePeriod(const std::string& path, int fromWeek, int fromDay, int toWeek, int toDay)
 {
+    TextScope texts;
     Sheet sheet(CsvFile::withSettingsSeparator(CSV_LF), 8);
     sheet.row({CSV_ROOM, CSV_DATE, CSV_DAY, CSV_TIME, CSV_COURSE, CSV_TYPE, CSV_GROUP, CSV_LECTURER});
+    // Dates by room: the lessons of each day, kept with their date.
+    std::vector<std::string> dates, dayNames;
+    std::unordered_map<int, std::vector<std::pair<size_t, const Schedule*>>> byRoom;
+    forEachDay(fromWeek, fromDay, toWeek, toDay, [&](int w, int d) {
+        dates.push_back(dateText(w, d));
+        dayNames.push_back(csvDayName(d));
+        for (const Schedule* s : lessonsOn(w, d)) byRoom[s->room_id].emplace_back(dates.size() - 1, s);
+    });
     for (const Room& r : P().roomArray)
-        forEachDay(fromWeek, fromDay, toWeek, toDay, [&](int w, int d) {
-            for (const Schedule* s : lessonsOn(w, d)) {
-                if (s->room_id != r.id) continue;
-                std::vector<std::string> line = dateLine(w, d, *s);
-                line.pop_back();
-                line.insert(line.begin(), r.name);
-                sheet.row(line);
-            }
-        });
+        for (const auto& [day, s] : byRoom[r.id]) {
+            const LessonText& t = textOf(*s);
+            sheet.row({r.name, dates[day], dayNames[day], t.time, t.course, t.type, t.groups, t.tutors});
+        }
     return sheet.save(path);
 }
 
@@ -334,18 +419,21 @@ namespace {
 // Hours per tutor (and, with `byType`, per course and type) over a range.
 int tutorHours(const std::string& path, int fromWeek, int fromDay, int toWeek, int toDay, bool byType)
 {
+    // How often each lesson takes place in the range, then hours per tutor.
+    std::unordered_map<const Schedule*, int> times;
+    forEachDay(fromWeek, fromDay, toWeek, toDay, [&](int w, int d) {
+        for (const Schedule* s : lessonsOn(w, d)) ++times[s];
+    });
     std::map<int, double> total;
     std::map<std::pair<int, std::pair<int, int>>, double> detail;  // tutor, (course, type)
-    forEachDay(fromWeek, fromDay, toWeek, toDay, [&](int w, int d) {
-        for (const Schedule* s : lessonsOn(w, d)) {
-            const Turn* t = turnOf(*s);
-            if (!t) continue;
-            for (int id : t->tutors) {
-                total[id] += hoursOf(*s);
-                detail[{id, {s->course_id, t->coursePart ? t->coursePart->type : 0}}] += hoursOf(*s);
-            }
+    for (const auto& [s, n] : times) {
+        const Turn* t = turnOf(*s);
+        if (!t) continue;
+        for (int id : t->tutors) {
+            total[id] += n * hoursOf(*s);
+            detail[{id, {s->course_id, t->coursePart ? t->coursePart->type : 0}}] += n * hoursOf(*s);
         }
-    });
+    }
     auto hours = [](double h) {
         char b[48];
         std::snprintf(b, sizeof b, "%.2fh", h);
@@ -353,15 +441,16 @@ int tutorHours(const std::string& path, int fromWeek, int fromDay, int toWeek, i
     };
     Sheet sheet(CsvFile::withSettingsSeparator(CSV_LF), byType ? 4 : 2);
     for (const Tutor& t : P().tutorArray) {
+        const std::string name = tutorFullName(t);
         if (!byType) {
-            sheet.row({tutorFullName(t), hours(total[t.id])});
+            sheet.row({name, hours(total[t.id])});
             continue;
         }
-        for (const auto& [key, h] : detail)
-            if (key.first == t.id) {
-                const Course* c = getCourseById(key.second.first);
-                sheet.row({tutorFullName(t), c ? c->name : "", mapTurnType(key.second.second), hours(h)});
-            }
+        for (auto it = detail.lower_bound({t.id, {INT_MIN, INT_MIN}}); it != detail.end() && it->first.first == t.id;
+             ++it) {
+            const Course* c = getCourseById(it->first.second.first);
+            sheet.row({name, c ? c->name : "", mapTurnType(it->first.second.second), hours(it->second)});
+        }
     }
     return sheet.save(path);
 }
@@ -486,41 +575,41 @@ int ExportSchedulesToCSVFIS(const std::string& path)
     WriteFileAux(file, "Datum;IDPredavalnica;IDAktivnost;IDPredmet;IDZaposleni1;IDZaposleni2;IDZaposleni3;Opis;"
                        "IDVrstaStud;IDNacinIzvStud;IDLetnikStud;IDKrajIzv;IDSkupina");
     file.endLine();
-    auto field = [&](const std::string& text, bool last = false) {
-        WriteFileAux(file, properStr(text));
-        if (!last) file.sep();
+    // Everything after the date is the same on every date of a lesson.
+    std::unordered_map<const Schedule*, std::string> rest;
+    auto restOf = [&](const Schedule* s) -> const std::string& {
+        auto it = rest.find(s);
+        if (it != rest.end()) return it->second;
+        const Turn* t = turnOf(*s);
+        const Course* c = getCourseById(s->course_id);
+        const Room* room = getRoomById(s->room_id);
+        std::string codes[3];
+        for (int i = 0; t && i < 3 && i < t->tutors.count(); ++i)
+            if (const Tutor* tutor = getTutorById(t->tutors[i])) codes[i] = tutor->code;
+        std::string program, year;
+        if (c)
+            for (int id : c->branches)
+                if (const Branch* b = getBranchById(id)) {
+                    const Program* p = getProgramById(b->program_id);
+                    program = p ? p->code : "";
+                    year = std::to_string(b->year);
+                    break;
+                }
+        const City* city = room ? GetCityById(&P().cityMap, room->city_id) : nullptr;
+        std::string line;
+        for (const std::string& f : {room ? room->name : std::string(), std::to_string(kvrActivityCode(typeOf(*s))),
+                                     c ? c->code : std::string(), codes[0], codes[1], codes[2], s->misc_flags, program,
+                                     std::string(), year, std::to_string(city ? kvrPlaceCode(city->name) : 0),
+                                     groupsOf(*s)})
+            line += ";" + properStr(f);
+        return rest.emplace(s, std::move(line)).first->second;
     };
+    TextScope texts;
     forEachDay(1, 0, 52, 6, [&](int w, int d) {
+        const std::string date = properStr(dateText(w, d));
         for (const Schedule* s : lessonsOn(w, d)) {
-            const Turn* t = turnOf(*s);
-            const Course* c = getCourseById(s->course_id);
-            const Room* room = getRoomById(s->room_id);
-            std::string codes[3];
-            for (int i = 0; t && i < 3 && i < t->tutors.count(); ++i)
-                if (const Tutor* tutor = getTutorById(t->tutors[i])) codes[i] = tutor->code;
-            std::string program, year;
-            if (c)
-                for (int id : c->branches)
-                    if (const Branch* b = getBranchById(id)) {
-                        const Program* p = getProgramById(b->program_id);
-                        program = p ? p->code : "";
-                        year = std::to_string(b->year);
-                        break;
-                    }
-            const City* city = room ? GetCityById(&P().cityMap, room->city_id) : nullptr;
-            field(dateText(w, d));
-            field(room ? room->name : "");
-            field(std::to_string(kvrActivityCode(typeOf(*s))));
-            field(c ? c->code : "");
-            field(codes[0]);
-            field(codes[1]);
-            field(codes[2]);
-            field(s->misc_flags);
-            field(program);
-            field("");
-            field(year);
-            field(std::to_string(city ? kvrPlaceCode(city->name) : 0));
-            field(groupsOf(*s), true);
+            file.text += date;
+            file.text += restOf(s);
             file.endLine();
         }
     });
