@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/profiles.h"
 #include "engine/candidates.h"
 #include "engine/conflicts.h"
 #include "engine/occupancy.h"
@@ -18,17 +19,7 @@
 namespace {
 
 // Makes the profile's project current (generated once per profile).
-void useProfile(const std::string& name)
-{
-    static std::string current;
-    if (current == name) return;
-    GenProfile profile;
-    GenProfileByName(name, &profile);
-    ProjectFileHeader header;
-    ReplaceProject(GenerateProject(profile, 1, &header));
-    SetGroupChildrenFlags(&P().groupMap);
-    current = name;
-}
+void useProfile(const std::string& name) { useGeneratedProfile(name); }
 
 void BM_ConflictsRefresh(benchmark::State& state, const char* profile, bool students)
 {

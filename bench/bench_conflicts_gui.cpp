@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/profiles.h"
 #include "engine/conflicts.h"
 #include "model/group.h"
 #include "model/project.h"
@@ -40,11 +41,7 @@ void useProfile(const std::string& name)
     static std::string current;
     if (current == name) return;
     CloseConflictsScreen();
-    GenProfile profile;
-    GenProfileByName(name, &profile);
-    ProjectFileHeader header;
-    ReplaceProject(GenerateProject(profile, 1, &header));
-    SetGroupChildrenFlags(&P().groupMap);
+    useGeneratedProfile(name);
     current = name;
 }
 

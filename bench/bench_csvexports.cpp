@@ -8,23 +8,12 @@
 
 #include "exchange/csvcourses.h"
 #include "exchange/csvexports.h"
-#include "model/group.h"
+#include "common/profiles.h"
 #include "model/project.h"
-#include "project/projectgen.h"
 
 namespace {
 
-void useProfile(const std::string& name)
-{
-    static std::string current;
-    if (current == name) return;
-    GenProfile profile;
-    GenProfileByName(name, &profile);
-    ProjectFileHeader header;
-    ReplaceProject(GenerateProject(profile, 1, &header));
-    SetGroupChildrenFlags(&P().groupMap);
-    current = name;
-}
+void useProfile(const std::string& name) { useGeneratedProfile(name); }
 
 std::string folder()
 {
