@@ -46,6 +46,16 @@ void whenPanel(const std::string& name, std::function<void(int panel)> action)
     when([name] { return visiblePanel(name) != 0; }, [name, action] { action(visiblePanel(name)); });
 }
 
+void whenModal(const std::string& name, std::function<void(int panel)> action)
+{
+    when(
+        [name] {
+            int p = visiblePanel(name);
+            return p && ui::panelLoopRunning(p);
+        },
+        [name, action] { action(visiblePanel(name)); });
+}
+
 void ShellTest::SetUp()
 {
     ui::ensureApplication();

@@ -20,6 +20,8 @@ void when(std::function<bool()> ready, std::function<void()> action);
 void cancelWaits();
 // Runs `action` once a visible top-level panel named `name` is up.
 void whenPanel(const std::string& name, std::function<void(int panel)> action);
+// Runs `action` once a visible panel named `name` runs its modal loop.
+void whenModal(const std::string& name, std::function<void(int panel)> action);
 // The handle of a visible panel named `name`, 0 when none.
 int visiblePanel(const std::string& name);
 

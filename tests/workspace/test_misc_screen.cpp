@@ -19,15 +19,6 @@ using shelltest::ShellTest;
 
 namespace {
 
-void whenScreen(const std::string& name, std::function<void(int panel)> action)
-{
-    shelltest::when(
-        [name] {
-            int p = shelltest::visiblePanel(name);
-            return p && ui::panelLoopRunning(p);
-        },
-        [name, action] { action(shelltest::visiblePanel(name)); });
-}
 
 int page(int panel, int index) { return ui::tabPagePanel(panel, "SETTINGS", index); }
 
@@ -62,7 +53,7 @@ TEST_F(MiscScreen, ControlsShowTheValuesAndFollowTheirRules)
         std::string user, slot3To, slot3From;
         int seats = 0, secondaryAfterLater = 0, secondaryAfterEarlier = 0;
         bool sundaysDimmed = false, sundaysChecked = true;
-        whenScreen("MISC_SCR", [&](int p) {
+        shelltest::whenModal("MISC_SCR", [&](int p) {
             const int view = page(p, 0), gen = page(p, 2), general = page(p, 3);
             user = ui::text(general, "USER");
             seats = ui::intValue(general, "DEFAULT_NUM_SEATS");
@@ -102,7 +93,7 @@ TEST_F(MiscScreen, ConfirmRefusesAnEmptyUserAndEqualColoursThenWritesTheFile)
         settings().userName = "Maja";
         const std::string file = vt::sys::dataPath("qmz.settings");
         bool openAfterUser = false, openAfterColours = false;
-        whenScreen("MISC_SCR", [&](int p) {
+        shelltest::whenModal("MISC_SCR", [&](int p) {
             const int view = page(p, 0), general = page(p, 3);
             ASSERT_TRUE(driver->chooseTab(p, "SETTINGS", 3));
             ui::setText(general, "USER", "");
@@ -142,7 +133,7 @@ TEST_F(MiscScreen, DefaultsThenCancelChangeNothing)
         const std::string fileBefore = vt::sys::fileExists(file) ? vt::test::readFile(file) : "";
         int seatsShown = 0;
         std::string userShown;
-        whenScreen("MISC_SCR", [&](int p) {
+        shelltest::whenModal("MISC_SCR", [&](int p) {
             ASSERT_TRUE(driver->click(p, "DEFAULTS"));
             seatsShown = ui::intValue(page(p, 3), "DEFAULT_NUM_SEATS");
             userShown = ui::text(page(p, 3), "USER");
@@ -164,10 +155,10 @@ TEST_F(MiscScreen, TemplateEditorChangesTheSetOnlyWithTheSettings)
         settings().pdfTemplatesByDOW[0] = "LH075W060d075L155C155t040G440";
         std::vector<bool> checked;
         std::string sum;
-        whenScreen("MISC_SCR", [&](int p) {
+        shelltest::whenModal("MISC_SCR", [&](int p) {
             const int report = page(p, 1);
             ASSERT_TRUE(driver->chooseTab(p, "SETTINGS", 1));
-            whenScreen("EDIT_TMPL", [&](int e) {
+            shelltest::whenModal("EDIT_TMPL", [&](int e) {
                 sum = ui::text(e, "SUM");
                 ASSERT_TRUE(driver->click(e, "CHECKBOX_3"));  // clears rows 3 and below
                 for (int k = 1; k <= 5; ++k) checked.push_back(ui::intValue(e, "CHECKBOX_" + std::to_string(k)) != 0);
@@ -194,7 +185,7 @@ TEST_F(MiscScreen, FileShortcutsAndTranslationButtons)
             opened.push_back(path);
             return 0;
         };
-        whenScreen("MISC_SCR", [&](int p) {
+        shelltest::whenModal("MISC_SCR", [&](int p) {
             const int general = page(p, 3);
             ASSERT_TRUE(driver->chooseTab(p, "SETTINGS", 3));
             ASSERT_TRUE(driver->click(general, "QMZSCHEME"));

@@ -22,16 +22,6 @@ using shelltest::ShellTest;
 
 namespace {
 
-// Runs `action` once the named screen's modal loop runs.
-void whenScreen(const std::string& name, std::function<void(int panel)> action)
-{
-    shelltest::when(
-        [name] {
-            int p = shelltest::visiblePanel(name);
-            return p && ui::panelLoopRunning(p);
-        },
-        [name, action] { action(shelltest::visiblePanel(name)); });
-}
 
 std::vector<int> checkedValues(int panel)
 {
@@ -111,7 +101,7 @@ TEST_F(ProjectCommands, ImportKeepsTheChecksConsistentAndMergesABatch)
         std::vector<int> afterLessons, afterPrograms;
         int proposed = 0;
         bool stayedOpen = false;
-        whenScreen("IMPORTFILE", [&](int p) {
+        shelltest::whenModal("IMPORTFILE", [&](int p) {
             proposed = ui::intValue(p, "MERGE_ID");
             EXPECT_FALSE(ui::isDimmed(p, "MERGE_ID"));
             ASSERT_TRUE(driver->click(p, "SELECTNONE"));
@@ -153,7 +143,7 @@ TEST_F(ProjectCommands, ImportKeepsTheChecksConsistentAndMergesABatch)
 
         // The next opening proposes the next batch and the last path.
         std::string path;
-        whenScreen("IMPORTFILE", [&](int p) {
+        shelltest::whenModal("IMPORTFILE", [&](int p) {
             proposed = ui::intValue(p, "MERGE_ID");
             path = ui::text(p, "PATH");
             ASSERT_TRUE(driver->click(p, "ENABLE_MERGE"));
@@ -184,7 +174,7 @@ TEST_F(ProjectCommands, UndoAsksAndRemovesTheBatch)
         ASSERT_EQ(0, MergeProjectFile(source, all, 1).result);
         ASSERT_EQ(2u, P().roomArray.size());
         int shown = 0;
-        whenScreen("UNDOMERGE", [&](int p) {
+        shelltest::whenModal("UNDOMERGE", [&](int p) {
             shown = ui::intValue(p, "MERGE_ID");
             ui::setInt(p, "MERGE_ID", 1);
             driver->answerPopup(2);  // no: nothing happens
@@ -215,7 +205,7 @@ TEST_F(ProjectCommands, NewProjectKeepsTheTickedPartsAndHasNoName)
         std::vector<int> afterRooms;
         std::string studentsLabel;
         driver->answerPopup(1);  // the unsaved changes may go
-        whenScreen("NEWFILE", [&](int p) {
+        shelltest::whenModal("NEWFILE", [&](int p) {
             EXPECT_EQ(10, ui::itemCount(p, "LISTBOX"));
             studentsLabel = ui::itemLabel(p, "LISTBOX", COMPONENT_STUDENTS);
             ASSERT_TRUE(driver->toggleItemCheck(p, "LISTBOX", COMPONENT_ROOMS));
