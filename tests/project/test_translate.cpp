@@ -135,6 +135,7 @@ TEST(TranslateTest, RefusalsAndFailuresChangeNothing)
 TEST(TranslateTest, DictionaryPairsRunInOrderAndStopAtARefusal)
 {
     ScopedDataFolder data;
+    const int missingBefore = missingKeys(vt::sys::findShippedFile("lng/lng2.ini"), 2);
     writeFile(data.file("dict.txt"),
               "Tutor\r\nTeacher\r\nx\nskipped\nIzvajal\nPredaval\nab\nabc\nRoom\nHall\nodd line\n");
     TranslateReport rep = TranslateFromDictionary(data.file("dict.txt"));
@@ -146,6 +147,7 @@ TEST(TranslateTest, DictionaryPairsRunInOrderAndStopAtARefusal)
     const std::string sl = readFile(data.file("lng/lng2.ini"));
     EXPECT_EQ(std::string::npos, sl.find("=Izvajal"));
     EXPECT_NE(std::string::npos, sl.find("=Predaval"));
+    EXPECT_EQ(missingBefore, missingKeys(data.file("lng/lng2.ini"), 2));
 
     writeFile(data.file("odd.txt"), "Room\nHall\nlonely\n");
     rep = TranslateFromDictionary(data.file("odd.txt"));
