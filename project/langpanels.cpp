@@ -97,7 +97,7 @@ int loadLocalized(bool menu, int parent, const std::string& panelFile, int id, i
                                    : " --------  Error loading menu from " + panelFile + "\n";
             qmzLog(LOG_CRITICAL, "%s", message.c_str());
         }
-        xlcMessagePopup(ERROR_TITLE, message);
+        if (hooks().showError) hooks().showError(ERROR_TITLE, message);
         return -1;
     }
     if (!menu && hooks().stylePanel) hooks().stylePanel(handle);
@@ -115,7 +115,7 @@ int localizeLoaded(bool menu, int handle, const std::string& panelFile, int lang
     if (status == 0 && callLocalize(menu, handle, texts, error) == 0) return 0;
     qmzLog(LOG_CRITICAL, menu ? "Error loading menu '%s' [%s]" : "Error localizing panel '%s' [%s]", lwl.c_str(),
            error.c_str());
-    xlcMessagePopup(ERROR_TITLE, error);
+    if (hooks().showError) hooks().showError(ERROR_TITLE, error);
     return -1;
 }
 

@@ -42,6 +42,9 @@ struct PanelLoaderHooks {
     // Free a panel or menu bar that was loaded but could not be localised.
     std::function<void(int panel)> discardPanel;
     std::function<void(int menuBar)> discardMenu;
+    // Says why a panel or menu bar could not be loaded or localised (the
+    // reason is logged either way).
+    std::function<void(const std::string& title, const std::string& message)> showError;
 };
 // Installs the hooks (missing ones keep their defaults: loading fails,
 // localising and styling do nothing).

@@ -216,6 +216,7 @@ void InstallPanelLoader()
         return r;
     };
     h.loadMenu = loadMenuBar;
+    h.showError = [](const std::string& title, const std::string& message) { xlcMessagePopup(title, message); };
     h.localizePanel = [](int panel, const PanelLanguage& texts, std::string& error) {
         std::string name = ui::panelName(panel);
         if (ui::setPanelTexts(panel, textsOf(texts.section(name))) < 0) {

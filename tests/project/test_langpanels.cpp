@@ -17,10 +17,10 @@ protected:
     void SetUp() override
     {
         ERROR_TITLE = "Error";
-        services().messagePopup = [this](const std::string& title, const std::string& message) {
+        PanelLoaderHooks h;
+        h.showError = [this](const std::string& title, const std::string& message) {
             popups.push_back({title, message});
         };
-        PanelLoaderHooks h;
         h.loadPanel = [this](int parent, const std::string& file, int id, std::string& error) {
             loaded.push_back(file + "#" + std::to_string(id));
             if (failLoad) {
@@ -191,7 +191,11 @@ TEST_F(LangPanels, LocalisingALoadedPanel)
 
 TEST_F(LangPanels, WithoutAWindowLayerLoadingFailsCleanly)
 {
-    setPanelLoaderHooks({});
+    PanelLoaderHooks onlyMessages;  // no loader: only the message reaches the user
+    onlyMessages.showError = [this](const std::string& title, const std::string& message) {
+        popups.push_back({title, message});
+    };
+    setPanelLoaderHooks(onlyMessages);
     EXPECT_EQ(QMZLoadPanel(0, "misc_screen.uir", 1, LANGUAGE_UNLOCALISED), -1);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].message, "   --------  Error loading misc_screen.uir\n");
