@@ -21,7 +21,10 @@ const char* kSavedBadly = "XML document is always wrongly saved: please check th
 const char* kInvalid =
     "XML document is invalid: please check this - probably some charcacters from file are deleted accidentaly!";
 
-void showError(const std::string& text) { xlcMessagePopup(ERROR_TITLE, text); }
+void showError(const std::string& text)
+{
+    if (projectIoHooks().showMessage) projectIoHooks().showMessage(ERROR_TITLE, text);
+}
 
 // Copies the file about to be replaced to its dated backup name.
 void keepBackup(const std::string& path)
@@ -207,7 +210,8 @@ int LoadFile(const std::string& path, bool silent)
     if (report.leftOut > 0 && !silent) {
         std::string list;
         for (const std::string& s : report.leftOutSections) list += (list.empty() ? "" : ", ") + s;
-        xlcMessagePopup(WARNING_TITLE, "Records that did not fit into the project's stores were left out: " + list);
+        if (hooks.showMessage)
+            hooks.showMessage(WARNING_TITLE, "Records that did not fit into the project's stores were left out: " + list);
     }
     RefreshWorkspace();
     return 0;

@@ -16,6 +16,9 @@ struct ProjectIoHooks {
     // Asked before a load replaces a project with unsaved changes: true to go
     // on and lose them. Without it such a load is refused.
     std::function<bool()> confirmDataLoss;
+    // Why a save or load failed, or what a load left out (title, message);
+    // the layer logs it either way.
+    std::function<void(const std::string& title, const std::string& message)> showMessage;
     std::function<void()> sendMobileData;
     // Rebuilds what depends on the loaded model (day labels, allocation
     // figures, lists, week tables).
@@ -35,7 +38,7 @@ void SetProjectName(const std::string& path);
 void ClearProjectName();
 
 // The single save routine: 0 on success (the project is then unchanged-marked);
-// otherwise an error popup with the reason, -1, and the project stays marked
+// otherwise the reason through showMessage, -1, and the project stays marked
 // as changed with its old file untouched.
 int SaveFile(const std::string& path);
 // Save: the current name, or a chosen one (which then becomes the name).

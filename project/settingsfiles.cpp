@@ -303,14 +303,21 @@ int ReadMiscSettingsText(const std::string& text)
     return read;
 }
 
+std::function<void(const std::string& title, const std::string& message)>& settingsErrorHook()
+{
+    static std::function<void(const std::string&, const std::string&)> hook;
+    return hook;
+}
+
 int SaveMiscDefaults()
 {
     std::string path = vt::sys::dataPath(kSettingsFile);
     std::string error;
     if (!vt::sys::writeFileAtomic(path, MiscSettingsText(), false, &error)) {
         qmzLog(LOG_MAJOR, "Cannot save settings to file %s [%s]", path.c_str(), error.c_str());
-        xlcMessagePopup(ERROR_TITLE,
-                        "Cannot save settings to file " + path + " (please check user rights in windows)");
+        if (settingsErrorHook())
+            settingsErrorHook()(ERROR_TITLE,
+                                "Cannot save settings to file " + path + " (please check user rights in windows)");
         return -1;
     }
     return 0;

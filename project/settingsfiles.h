@@ -8,6 +8,7 @@
 //  - qmz.templates: the column templates (ReportByDOW, ReportByDate);
 //  - qmz.toschmap, qmz.fromschmap: the hour mappings ("key value" lines).
 // Every write goes to a temporary file that is renamed over the old one.
+#include <functional>
 #include <string>
 
 #include "model/map.h"
@@ -19,8 +20,11 @@ constexpr int MISC_SETTINGS_LINES = 47;
 // is completed with defaults and rewritten at once).
 int LoadMiscSettings();
 // Writes qmz.settings from the current values. 0, or negative when the file
-// cannot be written (a message is shown).
+// cannot be written (the reason goes to settingsErrorHook).
 int SaveMiscDefaults();
+// How a settings file that cannot be written reaches the user (installed by
+// the window layer; the failure is logged either way).
+std::function<void(const std::string& title, const std::string& message)>& settingsErrorHook();
 
 // The 47-line text of qmz.settings for the current values, and the reader
 // of such a text into the current values: the number of lines read.

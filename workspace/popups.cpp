@@ -8,6 +8,7 @@
 #include "model/services.h"
 #include "platform/ui/ui.h"
 #include "project/projectio.h"
+#include "project/settingsfiles.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -93,6 +94,10 @@ void InstallShellServices()
     };
     mdlPairingHooks().askShortName = [](const std::string& message, std::string& shortName, int maxLength) {
         return xlcPromptPopup(WARNING_TITLE, message, shortName, maxLength) == 1;
+    };
+    settingsErrorHook() = [](const std::string& title, const std::string& message) { xlcMessagePopup(title, message); };
+    projectIoHooks().showMessage = [](const std::string& title, const std::string& message) {
+        xlcMessagePopup(title, message);
     };
     projectIoHooks().confirmDataLoss = [] { return xlcConfirmPopup(WARNING_TITLE, MAIN_DATA_WILL_BE_LOST) != 0; };
     projectIoHooks().untouchReservations = [] {

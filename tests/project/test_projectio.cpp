@@ -48,6 +48,7 @@ struct IoFixture : ::testing::Test {
             return t;
         });
         projectIoHooks() = ProjectIoHooks();
+        projectIoHooks().showMessage = [this](const std::string&, const std::string& m) { popups.push_back(m); };
         projectIoHooks().chooseFile = [this](const std::string& title, const std::string&, bool) {
             asked.push_back(title);
             return answer;

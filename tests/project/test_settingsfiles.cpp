@@ -29,13 +29,13 @@ protected:
         InstallIniLog();
         SetMiscDefaults();
         SetDefaultColorScheme();
-        services().messagePopup = [this](const std::string& title, const std::string& message) {
+        settingsErrorHook() = [this](const std::string& title, const std::string& message) {
             popups.push_back(title + ": " + message);
         };
     }
     void TearDown() override
     {
-        services().messagePopup = nullptr;
+        settingsErrorHook() = nullptr;
         SetMiscDefaults();
         SetDefaultColorScheme();
         UnloadMiscHrsMappings();
