@@ -87,8 +87,9 @@ FileAnswer defaultFile(const FileRequest& r)
     filter.replace(';', ' ');
     QString start = toQt(r.folder);
     if (!r.defaultFile.empty()) start = start.isEmpty() ? toQt(r.defaultFile) : start + "/" + toQt(r.defaultFile);
-    QString chosen = r.save ? QFileDialog::getSaveFileName(nullptr, toQt(r.title), start, filter)
-                            : QFileDialog::getOpenFileName(nullptr, toQt(r.title), start, filter);
+    QString chosen = r.chooseFolder ? QFileDialog::getExistingDirectory(nullptr, toQt(r.title), start)
+                     : r.save       ? QFileDialog::getSaveFileName(nullptr, toQt(r.title), start, filter)
+                                    : QFileDialog::getOpenFileName(nullptr, toQt(r.title), start, filter);
     FileAnswer a;
     if (chosen.isEmpty()) return a;
     a.path = fromQt(chosen);
@@ -204,7 +205,7 @@ int messagePopup(const std::string& title, const std::string& message, const std
 FileAnswer fileSelectPopup(const FileRequest& request)
 {
     FileAnswer a = popupService().file ? popupService().file(request) : FileAnswer{};
-    if (a.status != FILE_NONE && request.restrictExtension && !request.filter.empty()) {
+    if (a.status != FILE_NONE && request.restrictExtension && !request.filter.empty() && !request.chooseFolder) {
         // The chosen name must end in one of the filter's extensions.
         bool match = false;
         std::string f = request.filter;

@@ -428,6 +428,7 @@ struct FileRequest {
     std::string filter;  // "*.xml", "*.csv;*.txt"
     std::string title;
     bool restrictExtension = false;  // the chosen name must match the filter
+    bool chooseFolder = false;       // a folder (new folders may be made), not a file
 };
 enum FileStatus { FILE_NONE = 0, FILE_EXISTING = 1, FILE_NEW = 2 };
 struct FileAnswer {

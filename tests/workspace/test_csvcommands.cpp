@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "exchange/csvcourses.h"
+#include "exchange/csvexports.h"
+#include "model/services.h"
 #include "model/calendar.h"
 #include "model/messages.h"
 #include "model/model.h"
@@ -263,6 +265,82 @@ TEST_F(CsvCommands, PickerKeepsTheRangeInOrderAndRestoresBadDates)
         EXPECT_EQ(0, PickWeekRange(2, 4, &a, &z));
         EXPECT_EQ(10, a);
         EXPECT_EQ(10, z);
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(CsvCommands, ImportMenuItemsImportAndReportTheLinesPassedOver)
+{
+    run([&] {
+        const std::string path = dir.file("rooms.csv");
+        vt::test::writeFile(path, "R9;40;Board\r\n\"R8;3\r\nR1;25\r\n");
+        driver->answerFile(ui::FILE_EXISTING, path);
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "IMPORT_ROOMS"));
+        ASSERT_EQ(1u, driver->filesAsked().size());
+        EXPECT_FALSE(driver->filesAsked()[0].save);
+        EXPECT_EQ("*.csv", driver->filesAsked()[0].filter);
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(MESSAGE_TITLE, driver->popupsShown()[0].title);
+        EXPECT_EQ(MAIN_IMPORT_FINISHED + " - " + MAIN_ROOMS + " (" + path + ")\n2: field 1: the quote is never closed",
+                  driver->popupsShown()[0].message);
+        ASSERT_NE(nullptr, findRoomByName("R9"));
+        EXPECT_EQ(25, findRoomByName("R1")->num_of_seats);
+        EXPECT_TRUE(IsProjectChanged());
+        EXPECT_FALSE(ui::waitCursorOn());
+
+        // A course file that stops names the line; a cancelled dialog imports nothing.
+        const std::string courses = dir.file("courses.csv");
+        vt::test::writeFile(courses, "P;C;1;B;C;Kept;;K;L;1;2;2;Ana;Kos;\nP;C;10;B;C;X;;X;L;1;2;2;Ana;Kos;\n");
+        driver->answerFile(ui::FILE_EXISTING, courses);
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "IMPORT_COURSES"));
+        ASSERT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[1].title);
+        EXPECT_EQ(MAIN_IO_ERROR + " : 2\nthe year '10' is not 1 to 9", driver->popupsShown()[1].message);
+        driver->answerFile(ui::FILE_NONE, "");
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "IMPORT_TUTORS"));
+        EXPECT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(CsvCommands, RangeExportsAndCalendarsOfEveryTutor)
+{
+    run([&] {
+        SetSelectedWeek(1);
+        whenPicker([&](int p) { EXPECT_TRUE(driver->click(p, "CONFIRM")); });
+        const std::string path = dir.file("dates.csv");
+        driver->answerFile(ui::FILE_NEW, path);
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "ROOMS_DATES"));
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(CSV_SUCCESS, driver->popupsShown()[0].message);
+        const std::string reference = dir.file("reference.csv");
+        ASSERT_EQ(0, runExportRoomDatePeriod(reference, 1, 0, 1, 6));
+        EXPECT_EQ(vt::test::readFile(reference), vt::test::readFile(path));
+        EXPECT_NE(std::string::npos, vt::test::readFile(path).find("\"Mechanics\""));
+
+        whenPicker([&](int p) { EXPECT_TRUE(driver->click(p, "CONFIRM")); });
+        vt::test::TempDir folder;
+        driver->answerFile(ui::FILE_EXISTING, folder.path());
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "ICAL_ALL"));
+        ASSERT_EQ(2u, driver->filesAsked().size());
+        EXPECT_TRUE(driver->filesAsked()[1].chooseFolder);
+        ASSERT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(CSV_SUCCESS, driver->popupsShown()[1].message);
+        const std::string ics = vt::test::readFile(folder.file("Ana Kos.ics"));
+        EXPECT_EQ(0u, ics.find("BEGIN:VCALENDAR\r\n"));
+        EXPECT_NE(std::string::npos, ics.find("SUMMARY:QMZ: Mechanics\\, R1\r\n"));
+
+        // A folder that cannot be written to is reported, not a success.
+        whenPicker([&](int p) { EXPECT_TRUE(driver->click(p, "CONFIRM")); });
+        driver->answerFile(ui::FILE_EXISTING, folder.file("none/deeper"));
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "ICAL_ALL_ROOMS"));
+        ASSERT_EQ(3u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[2].title);
         EXPECT_EQ(0, driver->unexpected());
     });
 }

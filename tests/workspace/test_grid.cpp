@@ -593,7 +593,7 @@ namespace {
 TEST_F(Grid, MenusAndButtonsFollowTheView)
 {
     // The export commands as if their screens were there.
-    for (const char* name : {"CSVExportCallback", "ICalExportCallback", "SavePdfAllCallback"})
+    for (const char* name : {"CSVExportProgramCallback", "CSVExportProgramWeekCallback", "CSVExportDatePeriodCallback", "iCalExportCallback", "SavePdfAllCallback"})
         ui::registerMenuCallback(name, [](int, int, void*, int) {});
     run([&] {
         struct Case {
@@ -639,7 +639,7 @@ TEST_F(Grid, MenusAndButtonsFollowTheView)
         EXPECT_EQ(ui::textColor(mainPanel, "SYNCTXT"), normal);
         settings().displayFlags &= ~SYNC;
     });
-    for (const char* name : {"CSVExportCallback", "ICalExportCallback", "SavePdfAllCallback"}) ui::unregisterCallback(name);
+    for (const char* name : {"CSVExportProgramCallback", "CSVExportProgramWeekCallback", "CSVExportDatePeriodCallback", "iCalExportCallback", "SavePdfAllCallback"}) ui::unregisterCallback(name);
 }
 
 TEST_F(Grid, JumpingToALessonMovesTheOtherViewsSelectors)
