@@ -273,6 +273,7 @@ int RowTableEditor::addRow(int active, const std::string& defaultName)
     r.id = ids_.next();
     r.cells.assign(static_cast<size_t>(columns_), std::string());
     if (nameColumn_ >= 0 && nameColumn_ < columns_) r.cells[static_cast<size_t>(nameColumn_)] = defaultName;
+    if (idColumn_ >= 0 && idColumn_ < columns_) r.cells[static_cast<size_t>(idColumn_)] = std::to_string(r.id);
     const int at = active < 0 || active >= static_cast<int>(rows_.size()) ? static_cast<int>(rows_.size()) : active + 1;
     rows_.insert(rows_.begin() + at, std::move(r));
     return at;
@@ -343,9 +344,25 @@ void RowTableEditor::show(int panel, const char* table, unsigned readOnlyColor) 
         for (int c = 0; c < columns_ && c < ui::columnCount(panel, table); ++c) {
             ui::setCellText(panel, table, row, c + 1, rows_[i].cells[static_cast<size_t>(c)]);
             ui::setCellTextColor(panel, table, row, c + 1, rows_[i].readOnly ? readOnlyColor : ui::COLOR_DEFAULT);
+            const bool fixed = std::find(fixed_.begin(), fixed_.end(), c) != fixed_.end();
+            ui::setCellEditable(panel, table, row, c + 1, !rows_[i].readOnly && !fixed);
         }
     }
     ui::suspendTableUpdates(panel, table, false);
+}
+
+void RowTableEditor::show(int panel, const char* table, unsigned readOnlyColor, int active) const
+{
+    show(panel, table, readOnlyColor);
+    if (active >= 0 && active < static_cast<int>(rows_.size()))
+        ui::setActiveCell(panel, table, active + 1, std::max(nameColumn_, 0) + 1);
+}
+
+int RowTableEditor::activeRow(int panel, const char* table) const
+{
+    int row = 0, column = 0;
+    ui::activeCell(panel, table, row, column);
+    return row >= 1 && row <= static_cast<int>(rows_.size()) ? row - 1 : -1;
 }
 
 void RowTableEditor::readBack(int panel, const char* table)

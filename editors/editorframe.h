@@ -219,16 +219,28 @@ public:
     const std::vector<int>& deletedIds() const { return deleted_; }
     int nextId() const { return ids_.peek(); }
 
+    // Columns (0-based) the user may not edit, such as the record's id.
+    void setFixedColumns(std::vector<int> columns) { fixed_ = std::move(columns); }
+    // The column that shows a row's id (an added row's too); -1 none.
+    void setIdColumn(int column) { idColumn_ = column; }
+
     // The rows into a table control (row labels none; read-only rows dimmed
-    // in `readOnlyColor`), and the cell texts back into the rows.
+    // in `readOnlyColor` and not editable, nor the fixed columns), and the
+    // cell texts back into the rows.
     void show(int panel, const char* table, unsigned readOnlyColor) const;
+    // The same with the name cell of row `active` (0-based) made active.
+    void show(int panel, const char* table, unsigned readOnlyColor, int active) const;
     void readBack(int panel, const char* table);
+    // The table's active row (0-based), -1 when none is active.
+    int activeRow(int panel, const char* table) const;
 
 private:
     int columns_;
     int nameColumn_;
     std::vector<Row> rows_;
     std::vector<int> deleted_;
+    std::vector<int> fixed_;
+    int idColumn_ = -1;
     IdCounter ids_;
 };
 

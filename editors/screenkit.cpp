@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "project/configini.h"
+#include "project/langpanels.h"
+
 namespace ui = vt::ui;
+
+int loadScreenPanel(const std::string& file) { return QMZLoadPanel(0, file, 1, Config().language); }
+
+int runScreen(EditorSession& session)
+{
+    const int panel = session.panel();
+    ui::centerPanel(panel);
+    const int r = ModalRunner::run(session);
+    if (ui::isPanel(panel)) ui::discardPanel(panel);
+    return r;
+}
 
 void registerScreenCallbacks(std::initializer_list<ScreenCallback> table)
 {

@@ -17,6 +17,15 @@
 #include "editors/editorframe.h"
 #include "platform/ui/ui.h"
 
+// ---- the panel of one screen
+
+// Loads a screen's panel from its form, in the user's language: its handle,
+// or -1 (the loader has logged and shown why).
+int loadScreenPanel(const std::string& file);
+// Runs a session on its panel modally (ModalRunner) and discards the panel
+// afterwards; the loop's value.
+int runScreen(EditorSession& session);
+
 // ---- the callbacks of one screen
 
 struct ScreenCallback {

@@ -122,12 +122,23 @@ int ParseDate(const std::string& text, int* day, int* month, bool showMessage)
     return 0;
 }
 
+int ParseDayMonth(const std::string& text, int* day, int* month, bool showMessage)
+{
+    int d = 0, m = 0, y = 0;
+    if (scanFormattedDateString(settings().shortDateFormat, text, &d, &m, &y) != 0)
+        return ParseDate(text, day, month, showMessage);
+    if (checkDate(d, m, showMessage ? 1 : 0) != 0) return -2;
+    if (day) *day = d;
+    if (month) *month = m;
+    return 0;
+}
+
 int CheckDateCallback(int panel, int control, int event, void*, int, int)
 {
     if (event != ui::EV_COMMIT) return 0;
     std::string text = ui::text(panel, control);
     int d = 0, m = 0;
-    if (ParseDate(text, &d, &m, false) == 0) return 0;
+    if (ParseDayMonth(text, &d, &m, false) == 0) return 0;
     bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits && text.size() <= 2) {
         int week = std::stoi(text);

@@ -31,7 +31,10 @@ int checkDate(int day, int month, int showMessage);
 // Reads a date by the long date format and checks it: 0, -1 unreadable,
 // -2 no such date in the school year (shown when showMessage).
 int ParseDate(const std::string& text, int* day, int* month, bool showMessage);
-// Date fields: a readable date or a week number 1..52; otherwise an error
+// A day and month as the screens show them (the short date format) or as a
+// full date (the long one); results as ParseDate.
+int ParseDayMonth(const std::string& text, int* day, int* month, bool showMessage);
+// Date fields: a readable date (short or long format) or a week number 1..52; otherwise an error
 // and the focus stays in the field. Returns 1 (swallowed) on a refusal.
 int CheckDateCallback(int panel, int control, int event, void* data, int data1, int data2);
 void ParseError(int panel, const vt::ui::Ref& ctrl);

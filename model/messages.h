@@ -352,6 +352,11 @@
     X(ELO_ADD_CITY, "") \
     X(ELO_ADD_BUILDING, "") \
     X(ELO_RENAME, "%s") \
+    X(TML_NO_SLOTS, "") \
+    X(TML_WRONG_CLOCK, "%d") \
+    X(TML_CLIP_CONFIRM, "%d%d") \
+    X(SCD_STORE_FULL, "%d%d") \
+    X(SCD_WRONG_DATE, "%s") \
     X(IMP_MERGE_NA, "") \
     X(RES_ADD_ITEM_TEXT, "") \
     X(RES_EDIT_ITEM_TEXT, "") \

@@ -7,6 +7,7 @@
 #include "editors/editorframe.h"
 #include "engine/candidates.h"
 #include "editors/scheduleeditor.h"
+#include "editors/vocabularyscreens.h"
 #include "model/blocked_years.h"
 #include "model/calendar.h"
 #include "model/course.h"
@@ -69,6 +70,10 @@ void RegisterHandEditingCallbacks()
     editorHelpHook() = [](const std::string& key) { showHelp(getChapter(key)); };
     registerGridCallbacks();
     RegisterOccupancyCallbacks();
+    RegisterVocabularyScreenCallbacks();
+    settingsPanelHooks().deleteLessonsOnHolidays = [](const IntList& days, const IntList& months) {
+        return DeleteSchedulesOnHolidays(days, months);
+    };
 }
 
 // ---------------------------------------------------------------- one week
@@ -119,12 +124,13 @@ int DeleteAllSchedulesOnDay(int week, int day)
     return touched;
 }
 
-int DeleteSchedulesOnHolidays()
+int DeleteSchedulesOnHolidays() { return DeleteSchedulesOnHolidays(P().holidayDays, P().holidayMonths); }
+
+int DeleteSchedulesOnHolidays(const IntList& days, const IntList& months)
 {
-    const Project& p = P();
     int touched = 0;
-    for (int i = 0; i < p.holidayDays.count() && i < p.holidayMonths.count(); ++i) {
-        const int d = p.holidayDays[i], m = p.holidayMonths[i];
+    for (int i = 0; i < days.count() && i < months.count(); ++i) {
+        const int d = days[i], m = months[i];
         const int week = weekOfSchoolYear(d, m), day = dayOfWeek(d, m);
         if (week >= 1 && day >= 0) touched += DeleteAllSchedulesOnDay(week, day);
     }

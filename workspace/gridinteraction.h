@@ -11,6 +11,7 @@
 
 #include "model/lessonstore.h"
 
+struct IntList;
 struct Schedule;
 
 // Registers the callbacks of the hand-editing screens (the lesson editor's
@@ -33,6 +34,8 @@ int DeleteScheduleWeek(Schedule* lesson, int week);
 int DeleteScheduleOnDay(Schedule* lesson, int week, int day);
 int DeleteAllSchedulesOnDay(int week, int day);  // lessons touched
 int DeleteSchedulesOnHolidays();                 // lessons touched
+// The same for the given holidays (the settings panel's working list).
+int DeleteSchedulesOnHolidays(const IntList& days, const IntList& months);
 
 // ---- lesson commands
 

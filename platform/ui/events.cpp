@@ -365,7 +365,9 @@ void connectSignals(Panel* p, Control* c)
         auto* table = qobject_cast<QTableWidget*>(w);
         setUpTable(table);
         QObject::connect(table, &QTableWidget::cellChanged, w, [=](int row, int column) {
-            if (user()) fire(ph, ch, EV_COMMIT, row + 1, column + 1);
+            if (!user()) return;
+            cellEditedByUser(table, row, column);
+            fire(ph, ch, EV_COMMIT, row + 1, column + 1);
         });
         break;
     }

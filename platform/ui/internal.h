@@ -136,6 +136,8 @@ const QPixmap* bitmapPixmap(int handle);
 // Refuses characters CP1250 cannot hold in a text field.
 void guardCp1250(QWidget* w);
 void setUpTable(QTableWidget* t);
+// A cell the user edited: a number it held is read from its new text.
+void cellEditedByUser(QTableWidget* t, int row, int column);  // 0-based
 
 unsigned colorOf(const QColor& c);
 QColor qcolor(unsigned rgb);

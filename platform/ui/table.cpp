@@ -152,6 +152,14 @@ CellStyle styleOf(const QTableWidgetItem* it)
 }  // namespace
 
 namespace detail {
+void cellEditedByUser(QTableWidget* t, int row, int column)
+{
+    QTableWidgetItem* it = t->item(row, column);
+    if (!it || !it->data(kNumberRole).isValid()) return;
+    Silent s;
+    it->setData(kNumberRole, QVariant());
+}
+
 void setUpTable(QTableWidget* t)
 {
     t->setProperty(kGridProp, t->showGrid());
@@ -460,6 +468,27 @@ int setCellType(int ph, const Ref& ref, int row, int column, int type)
     }
     if (type != CELL_NUMERIC) it->setData(kNumberRole, QVariant());
     return 0;
+}
+
+int setCellEditable(int ph, const Ref& ref, int row, int column, bool editable)
+{
+    TABLE_OR_FAIL(t, ph, ref);
+    const int first = row < 0 ? 1 : row, last = row < 0 ? t->rowCount() : row;
+    Silent s;
+    for (int r = first; r <= last; ++r) {
+        CELL_OR_FAIL(t, r, column);
+        QTableWidgetItem* it = cell(t, r, column);
+        it->setFlags(editable ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
+    }
+    return 0;
+}
+
+bool cellEditable(int ph, const Ref& ref, int row, int column)
+{
+    QTableWidget* t = tableOf(ph, ref);
+    if (!t || !inside(t, row, column) || t->editTriggers() == QAbstractItemView::NoEditTriggers) return false;
+    QTableWidgetItem* it = t->item(row - 1, column - 1);
+    return !it || (it->flags() & Qt::ItemIsEditable);
 }
 
 int cellType(int ph, const Ref& ref, int row, int column)

@@ -69,10 +69,10 @@ TestDriver::TestDriver()
     };
     setLoopHook([this](int panel) {
         for (auto it = loopActions_.begin(); it != loopActions_.end(); ++it) {
-            if (it->first != panel) continue;
-            std::function<void()> action = std::move(it->second);
+            if (it->first != panel && it->first != 0) continue;
+            std::function<void(int)> action = std::move(it->second);
             loopActions_.erase(it);
-            action();
+            action(panel);
             return;
         }
     });
@@ -87,7 +87,12 @@ TestDriver::~TestDriver()
 void TestDriver::answerPopup(int button, const std::string& typed) { popupAnswers_.push_back({button, typed}); }
 void TestDriver::answerFile(int status, const std::string& path) { fileAnswers_.push_back({status, path}); }
 void TestDriver::answerMenu(const std::string& itemName) { menuAnswers_.push_back(itemName); }
-void TestDriver::onLoop(int panel, std::function<void()> action) { loopActions_.emplace_back(panel, std::move(action)); }
+void TestDriver::onLoop(int panel, std::function<void()> action)
+{
+    loopActions_.emplace_back(panel, [action = std::move(action)](int) { action(); });
+}
+
+void TestDriver::onNextLoop(std::function<void(int panel)> action) { loopActions_.emplace_back(0, std::move(action)); }
 
 bool TestDriver::scriptUsedUp() const
 {

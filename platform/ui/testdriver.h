@@ -31,6 +31,9 @@ public:
     void answerMenu(const std::string& itemName);  // "" dismisses the menu
     // Runs `action` once the next nested loop of `panel` has started.
     void onLoop(int panel, std::function<void()> action);
+    // Runs `action` with the panel once the next nested loop of any panel
+    // has started (a screen that loads its panel when it opens).
+    void onNextLoop(std::function<void(int panel)> action);
 
     const std::vector<MessageRequest>& popupsShown() const { return popups_; }
     const std::vector<FileRequest>& filesAsked() const { return files_; }
@@ -79,7 +82,7 @@ private:
     std::deque<MessageAnswer> popupAnswers_;
     std::deque<FileAnswer> fileAnswers_;
     std::deque<std::string> menuAnswers_;
-    std::vector<std::pair<int, std::function<void()>>> loopActions_;
+    std::vector<std::pair<int, std::function<void(int)>>> loopActions_;  // panel 0: any
     std::vector<MessageRequest> popups_;
     std::vector<FileRequest> files_;
     std::vector<PopupMenuRequest> menus_;

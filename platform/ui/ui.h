@@ -314,6 +314,10 @@ double cellDouble(int panel, const Ref& table, int row, int column, double fallb
 int setCellBitmap(int panel, const Ref& table, int row, int column, int bitmap);  // 0 clears
 int cellBitmap(int panel, const Ref& table, int row, int column);
 int setCellType(int panel, const Ref& table, int row, int column, int type);
+// Whether the user may edit a cell (cells are editable unless the table's
+// form says otherwise); every cell of a column with `row` -1.
+int setCellEditable(int panel, const Ref& table, int row, int column, bool editable);
+bool cellEditable(int panel, const Ref& table, int row, int column);
 int cellType(int panel, const Ref& table, int row, int column);
 int setCellStyle(int panel, const Ref& table, int row, int column, const CellStyle& style);
 CellStyle cellStyle(int panel, const Ref& table, int row, int column);

@@ -3,6 +3,7 @@
 // answers to the editors' confirmations and a clean window layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace vt::test {
 class ScriptedPopups : public PopupResponder {
 public:
     std::deque<bool> answers;
+    std::deque<std::string> typed;  // prompt answers; none left: the prompt is cancelled
     std::vector<std::string> shown;
     void message(const std::string& title, const std::string& text) override { shown.push_back(title + "|" + text); }
     bool confirm(const std::string& title, const std::string& question) override
@@ -28,10 +30,13 @@ public:
         answers.pop_front();
         return a;
     }
-    bool prompt(const std::string& title, const std::string& message, std::string&, int) override
+    bool prompt(const std::string& title, const std::string& message, std::string& answer, int maxLength) override
     {
         shown.push_back(title + "|" + message);
-        return false;
+        if (typed.empty()) return false;
+        answer = typed.front().substr(0, static_cast<size_t>(std::max(maxLength, 0)));
+        typed.pop_front();
+        return true;
     }
     bool sawText(const std::string& text) const
     {

@@ -269,6 +269,21 @@ TEST_F(PanelTest, PictureCellsAndUserEdits)
     EXPECT_EQ(2, of("TABLE", EV_COMMIT)[0].d1);
     EXPECT_EQ(3, of("TABLE", EV_COMMIT)[0].d2);
     EXPECT_EQ("new", cellText(panel, "TABLE", 2, 3));
+
+    // A read-only column (the ID of a record) takes no edit; the others still do.
+    ASSERT_EQ(0, setCellEditable(panel, "TABLE", -1, 3, false));
+    EXPECT_FALSE(cellEditable(panel, "TABLE", 1, 3));
+    EXPECT_FALSE(drive.editCell(panel, "TABLE", 1, 3, "x"));
+    EXPECT_EQ("new", cellText(panel, "TABLE", 2, 3));
+    EXPECT_TRUE(cellEditable(panel, "TABLE", 1, 2));
+    setCellEditable(panel, "TABLE", 2, 3, true);
+    EXPECT_TRUE(drive.editCell(panel, "TABLE", 2, 3, "again"));
+    EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setCellEditable(panel, "TABLE", 9, 3, false));
+    // A number the user types over is the number read back.
+    setCellInt(panel, "TABLE", 1, 2, 5);
+    ASSERT_TRUE(drive.editCell(panel, "TABLE", 1, 2, "17"));
+    EXPECT_EQ(17, cellInt(panel, "TABLE", 1, 2));
+    EXPECT_DOUBLE_EQ(17.0, cellDouble(panel, "TABLE", 1, 2));
 }
 
 TEST_F(PanelTest, NumericControlsAndPanelAttributes)
