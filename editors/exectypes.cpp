@@ -2,18 +2,15 @@
 // edited in place and written back by OK. A deleted type takes its course
 // parts and their lessons with it; so does a used type whose name was
 // cleared or marked inactive, after the same confirmation.
-#include <algorithm>
 #include <string>
 
-#include "editors/editorframe.h"
+#include "editors/propertyrows.h"
 #include "editors/screenkit.h"
 #include "editors/vocabularyscreens.h"
 #include "model/cascade.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/properties.h"
-#include "model/settings.h"
-#include "model/textformat.h"
 #include "platform/ui/ui.h"
 
 namespace ui = vt::ui;
@@ -35,41 +32,13 @@ bool isUsed(int typeId)
     return false;
 }
 
-class ExecTypesSession : public EditorSession {
+class ExecTypesSession : public PropertyRowsSession {
 public:
     explicit ExecTypesSession(int panel)
+        : PropertyRowsSession(panel, P().executionTypeList, 4, ID, [](const Property& p) {
+              return std::vector<std::string>{p.name, p.misc_flags, p.code, std::to_string(p.id)};
+          })
     {
-        attach(panel, EDITOR_EDIT);
-        std::vector<RowTableEditor::Row> rows;
-        for (const Property& p : P().executionTypeList.items) {
-            RowTableEditor::Row r{p.id, {p.name, p.misc_flags, p.code, std::to_string(p.id)}};
-            r.uniqueId = p.unique_id;
-            r.oldId = p.old_id;
-            rows.push_back(std::move(r));
-        }
-        table_.load(std::move(rows));
-        table_.setFixedColumns({ID});
-        table_.setIdColumn(ID);
-        show(0);
-    }
-
-    void add()
-    {
-        readBack();
-        const int at = table_.addRow(activeRow(), EXT_DEFAULT_NAME);
-        show(at);
-        ui::setFocus(panel(), kTable);
-    }
-
-    void remove()
-    {
-        readBack();
-        const int at = table_.rowToDelete(activeRow());
-        if (at < 0) return;
-        const std::string& name = table_.rows()[static_cast<size_t>(at)].cells[NAME];
-        if (editorPopups().confirm(WARNING_TITLE, fmtMsg(EXT_DELETE_CHECK_MESSAGE, name)) && table_.deleteRow(at))
-            show(std::min(at, static_cast<int>(table_.rows().size()) - 1));
-        ui::setFocus(panel(), kTable);
     }
 
     // Marks every type no course part uses; OK then drops them.
@@ -100,12 +69,6 @@ public:
         show(up ? table_.moveUp(at) : table_.moveDown(at));
     }
 
-    void readBack() override
-    {
-        table_.readBack(panel(), kTable);
-        for (auto& r : table_.rows()) r.cells[NAME] = CutText(r.cells[NAME], kNameLen);
-    }
-
     std::optional<EditorFailure> validate() override
     {
         const int dup = table_.duplicateName();
@@ -124,23 +87,13 @@ public:
     bool apply() override
     {
         for (int id : dropped_) CascadeDeleteExecutionType(id);
-        PropertyList list;
-        preparePropertyList(&list);
-        for (const auto& r : table_.rows()) {
-            if (isDropped(r)) continue;
-            const int i = newCustProperty(&list, r.id, r.uniqueId, r.cells[NAME], r.cells[CODE], r.cells[FLAGS]);
-            list.items[static_cast<size_t>(i)].old_id = r.oldId;
-        }
-        P().executionTypeList = std::move(list);
+        P().executionTypeList = rowsToList(CODE, FLAGS, [](const RowTableEditor::Row& r) { return !isDropped(r); });
         return true;
     }
 
     std::string helpKey() const override { return "ExecType"; }
 
 private:
-    int activeRow() const { return table_.activeRow(panel(), kTable); }
-    void show(int active) { table_.show(panel(), kTable, settings().colors.InsufficientRightsColor, active); }
-
     // Types of the project that OK takes away: the deleted rows, and the
     // used types whose row was emptied or marked inactive (unused ones go
     // without a question; they take nothing with them).
@@ -154,7 +107,6 @@ private:
         return ids;
     }
 
-    RowTableEditor table_{4, NAME};
     std::vector<int> dropped_;
 };
 
@@ -173,8 +125,8 @@ void RegisterExecTypesCallbacks()
     using S = ExecTypesSession;
     registerScreenCallbacks({
         {"ExecTypeCallback", panelKeys()},
-        {"AddNewExecTypeCallback", onCommit<S>([](S& s, int) { s.add(); })},
-        {"DeleteExecTypeCallback", onCommit<S>([](S& s, int) { s.remove(); })},
+        {"AddNewExecTypeCallback", onCommit<S>([](S& s, int) { s.add(EXT_DEFAULT_NAME); })},
+        {"DeleteExecTypeCallback", onCommit<S>([](S& s, int) { s.remove(EXT_DELETE_CHECK_MESSAGE); })},
         {"DeleteExecTypeNonactiveCallback", onCommit<S>([](S& s, int) { s.markUnused(); })},
         {"SortExecTypeCallback", onCommit<S>([](S& s, int) { s.sort(); })},
         {"UpExecTypeCallback", onCommit<S>([](S& s, int) { s.move(true); })},

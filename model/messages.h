@@ -352,11 +352,6 @@
     X(ELO_ADD_CITY, "") \
     X(ELO_ADD_BUILDING, "") \
     X(ELO_RENAME, "%s") \
-    X(TML_NO_SLOTS, "") \
-    X(TML_WRONG_CLOCK, "%d") \
-    X(TML_CLIP_CONFIRM, "%d%d") \
-    X(SCD_STORE_FULL, "%d%d") \
-    X(SCD_WRONG_DATE, "%s") \
     X(IMP_MERGE_NA, "") \
     X(RES_ADD_ITEM_TEXT, "") \
     X(RES_EDIT_ITEM_TEXT, "") \
@@ -401,7 +396,12 @@
     X(EXEC_TYPE_RELIEF, "") \
     X(IMP_UNDO_MERGE_CONFIRM, "%d") \
     X(IMP_MERGE_LEFT_OUT, "%d%d") \
-    X(IMP_BLOCKS_FOUND, "%d")
+    X(IMP_BLOCKS_FOUND, "%d") \
+    X(TML_NO_SLOTS, "") \
+    X(TML_WRONG_CLOCK, "%d") \
+    X(TML_CLIP_CONFIRM, "%d%d") \
+    X(SCD_STORE_FULL, "%d%d") \
+    X(SCD_WRONG_DATE, "%s")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

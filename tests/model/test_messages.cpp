@@ -33,8 +33,9 @@ protected:
 TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
 {
     const auto& keys = messageKeys();
-    // The 377 keys of the bundle, then the keys of the import screens.
-    EXPECT_EQ(keys.size(), 380u);
+    // The 377 keys of the bundle, then the keys of the import screens and
+    // of the time labels and settings screens.
+    EXPECT_EQ(keys.size(), 385u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -46,7 +47,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys.front().key), "UNDEFINED_TEACHER_STR");
     ASSERT_GE(keys.size(), 377u);
     EXPECT_EQ(std::string(keys[376].key), "EXEC_TYPE_RELIEF");
-    EXPECT_EQ(std::string(keys.back().key), "IMP_BLOCKS_FOUND");
+    EXPECT_EQ(std::string(keys[379].key), "IMP_BLOCKS_FOUND");
+    EXPECT_EQ(std::string(keys.back().key), "SCD_WRONG_DATE");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");
