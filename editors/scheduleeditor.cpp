@@ -88,12 +88,12 @@ int programYears(int programId)
     const auto& programs = P().programArray;
     if (programId == 0) {
         int m = 1;
-        for (size_t i = 1; i < programs.size(); ++i) m = std::max(m, programs[i].years);
+        for (size_t i = 1; i < programs.size(); ++i) m = std::max(m, ProgramYearCount(programs[i]));
         return m;
     }
     const Program* p = getProgramById(programId);
     if (!p) p = programs.size() > 1 ? &programs[1] : nullptr;
-    return p ? std::max(1, p->years) : 4;
+    return p ? std::max(1, ProgramYearCount(*p)) : 4;
 }
 
 bool branchMatches(const Branch& b, int programId, int year)

@@ -85,7 +85,7 @@ std::string TutorObligationCourseLabel(const Course* course)
     Project& p = P();
     for (const Program& program : p.programArray) {
         std::string years;
-        for (int y = 1; y <= program.years; ++y)
+        for (int y = 1, count = ProgramYearCount(program); y <= count; ++y)
             if (isInProgram(course, program.id, y)) years += "," + std::to_string(y);
         if (!years.empty()) label += "P/" + program.name + years + ":";
         for (const Branch& branch : p.branchArray)

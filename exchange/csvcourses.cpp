@@ -96,7 +96,7 @@ int ExportCoursesToCSV(const std::string& path)
     Project& p = P();
     for (size_t i = 1; i < p.programArray.size(); ++i) {
         const Program& program = p.programArray[i];
-        for (int year = 1; year <= program.years; ++year)
+        for (int year = 1, years = ProgramYearCount(program); year <= years; ++year)
             for (const Course* c : p.courseMap) {
                 if (!isInProgram(c, program.id, year)) continue;
                 ExportCourse(file, c);

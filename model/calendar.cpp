@@ -164,7 +164,8 @@ const SchoolYearData& schoolYearData() { return yearData(); }
 
 int setSchoolYearData(int day, int month, int year)
 {
-    if (!validMonth(month) || day < 1 || day > getNumMonthDays(year, month)) {
+    if (year < MIN_SCHOOL_YEAR || year > MAX_SCHOOL_YEAR || !validMonth(month) || day < 1 ||
+        day > getNumMonthDays(year, month)) {
         qmzLog(LOG_WARNING, "Invalid school-year start date %d.%d.%d ignored", day, month, year);
         return -1;
     }

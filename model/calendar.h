@@ -25,9 +25,14 @@ struct Semester {
 // The process-wide school year.
 const SchoolYearData& schoolYearData();
 
+// The years a school year may start in.
+constexpr int MIN_SCHOOL_YEAR = 1900;
+constexpr int MAX_SCHOOL_YEAR = 9999;
+
 // Sets the start date and computes startDayOfWeek. A date that does not exist
-// (31.4., 29.2. of a common year, month 13, ...) is refused: -1, logged,
-// nothing changed. 0 on success.
+// (31.4., 29.2. of a common year, month 13, ...) or a year outside
+// MIN_SCHOOL_YEAR..MAX_SCHOOL_YEAR is refused: -1, logged, nothing changed.
+// 0 on success.
 int setSchoolYearData(int day, int month, int year);
 
 // Weekday of 1 January 1980 (initially 1, a Tuesday) on which every weekday of

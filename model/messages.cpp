@@ -45,7 +45,6 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to)
 // A value holding control bytes (other than tab) is not a text.
 bool readable(std::string_view value)
 {
-    if (value.size() > MESSAGE_VALUE_LIMIT) return false;
     for (char c : value) {
         auto u = static_cast<unsigned char>(c);
         if (u < 0x20 && u != '\t') return false;
@@ -135,6 +134,11 @@ int OpenMessageBundle(MessageBundle& bundle, const std::string& path, int langua
         if (bundle.values.count(key)) continue;  // the first of a name wins
         auto value = ini.find(kSection, name);
         if (!value) continue;
+        if (value->size() > MESSAGE_VALUE_LIMIT) {
+            qmzLog(LOG_WARNING, "Message '%s' in language pack %d is longer than %zu characters and was cut", key.c_str(),
+                   language, MESSAGE_VALUE_LIMIT);
+            value->resize(MESSAGE_VALUE_LIMIT);
+        }
         if (!readable(*value)) {
             bundle.unreadable.push_back(key);
             continue;

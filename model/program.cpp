@@ -17,6 +17,8 @@ int largestId(const std::vector<T>& array)
 
 // ---- programs ---------------------------------------------------------------
 
+int ProgramYearCount(const Program& program) { return std::clamp(program.years, 0, MAX_PROGRAM_YEARS); }
+
 void initProgram(Program* program)
 {
     if (program) *program = Program{};
@@ -75,7 +77,7 @@ int setProgramCode(Program* program, const std::string& code)
 void adjustProgramYears(int programId, int year, ProgramArray& array)
 {
     Program* p = getProgramById(array, programId);
-    if (p && p->years < year) p->years = year;
+    if (p && p->years < year) p->years = std::min(year, MAX_PROGRAM_YEARS);
 }
 
 int DeleteProgram(ProgramArray& array, int id)

@@ -8,6 +8,12 @@
 using ProgramArray = std::vector<Program>;
 using BranchArray = std::vector<Branch>;
 
+// The most years a programme may have; more (a damaged file, an import) is
+// never looped over.
+constexpr int MAX_PROGRAM_YEARS = 20;
+// The programme's years for a loop over them: 0..MAX_PROGRAM_YEARS.
+int ProgramYearCount(const Program& program);
+
 void initProgram(Program* program);
 void copyProgram(Program* dst, const Program* src);
 Program* getProgramById(ProgramArray& array, int id);

@@ -161,6 +161,7 @@ void IniFile::parse(std::string_view text, const std::string& origin)
                 while (v < raw.size() && isBlank(raw[v]))
                     ++v;
                 line.valuePos = v;
+                line.eqPos = eq;
                 line.value = std::string(trim(raw.substr(v)));
             }
         }
@@ -357,27 +358,57 @@ double IniFile::getDouble(std::string_view section, std::string_view key, double
 
 bool IniFile::setString(std::string_view section, std::string_view key, std::string_view value)
 {
+    return store(section, key, value, false);
+}
+
+bool IniFile::setStringAsWritten(std::string_view section, std::string_view key, std::string_view value)
+{
+    return store(section, key, value, true);
+}
+
+std::optional<std::string> IniFile::findAsWritten(std::string_view section, std::string_view key) const
+{
+    int i = findKey(section, key);
+    if (i < 0)
+        return std::nullopt;
+    const Line& l = lines_[size_t(i)];
+    return l.raw.substr(l.eqPos + 1);
+}
+
+bool IniFile::store(std::string_view section, std::string_view key, std::string_view value, bool asWritten)
+{
     if (!validName(key) || (!section.empty() && !validName(section)))
         return false;
     std::string v(value);
     for (char& c : v)
         if (c == '\n' || c == '\r')
             c = ' ';
-    std::string stored(trim(v));
+    std::string stored = asWritten ? v : std::string(trim(v));
 
     int i = findKey(section, key);
     if (i >= 0) {
         Line& l = lines_[size_t(i)];
-        l.raw = l.raw.substr(0, l.valuePos) + stored;
-        l.value = stored;
+        if (asWritten) {
+            l.raw = l.raw.substr(0, l.eqPos + 1) + stored;
+            l.valuePos = l.eqPos + 1;
+            while (l.valuePos < l.raw.size() && isBlank(l.raw[l.valuePos]))
+                ++l.valuePos;
+            l.value = std::string(trim(stored));
+        } else {
+            l.raw = l.raw.substr(0, l.valuePos) + stored;
+            l.value = stored;
+        }
         return true;
     }
     Line line;
     line.kind = Kind::Key;
     line.name = std::string(key);
     line.raw = line.name + "=" + stored;
+    line.eqPos = line.name.size();
     line.valuePos = line.name.size() + 1;
-    line.value = stored;
+    while (line.valuePos < line.raw.size() && isBlank(line.raw[line.valuePos]))
+        ++line.valuePos;
+    line.value = std::string(trim(stored));
 
     int header = findSection(section);
     if (header == -1) {

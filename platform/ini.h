@@ -53,6 +53,9 @@ public:
 
     // The value (trimmed of surrounding blanks), or nothing when absent.
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
+    // The value exactly as it stands after the '=' (blanks kept), or nothing
+    // when absent: for values such as paths that may begin or end in blanks.
+    std::optional<std::string> findAsWritten(std::string_view section, std::string_view key) const;
 
     // Typed getters: a missing key gives the default; a value that is not of
     // the type (or out of range) gives the default and a log line.
@@ -70,6 +73,9 @@ public:
     // value would split the line and become blanks. A section or key name that
     // is empty or holds a line break, a bracket or '=' is refused (false).
     bool setString(std::string_view section, std::string_view key, std::string_view value);
+    // The same without trimming the value (see findAsWritten): the line
+    // becomes "key=value" with the value as given.
+    bool setStringAsWritten(std::string_view section, std::string_view key, std::string_view value);
     bool setInt(std::string_view section, std::string_view key, long long value);
     bool setBool(std::string_view section, std::string_view key, bool value);
     bool setDouble(std::string_view section, std::string_view key, double value);
@@ -89,11 +95,13 @@ private:
         std::string name;    // section or key name
         std::string value;   // key value
         size_t valuePos = 0; // offset of the value in raw
+        size_t eqPos = 0;    // offset of the '=' in raw
     };
 
     int findSection(std::string_view section) const;  // index of the header, -1; -2 for the preamble
     int sectionEnd(int header) const;                 // index after the section's last line
     int findKey(std::string_view section, std::string_view key) const;
+    bool store(std::string_view section, std::string_view key, std::string_view value, bool asWritten);
     void warnValue(std::string_view section, std::string_view key, const char* type) const;
 
     std::vector<Line> lines_;

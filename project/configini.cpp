@@ -50,11 +50,13 @@ int ReadConfig(const std::string& fileName)
     c.sel_ols_as_cnflts = ini.getInt(kSection, "sel_ols_as_cnflts", c.sel_ols_as_cnflts);
     c.find_stud_ols = ini.getInt(kSection, "find_stud_ols", c.find_stud_ols);
     c.find_web_reservations = ini.getInt(kSection, "find_web_reservations", c.find_web_reservations);
-    c.last_import = ini.find(kSection, "last_import");
-    c.last_conflicts = ini.find(kSection, "last_conflicts");
-    c.last_pdf = ini.find(kSection, "last_pdf");
-    c.last_exam_project_prefix = ini.find(kSection, "last_exam_project_prefix");
-    c.last_exam_directory_name = ini.find(kSection, "last_exam_directory_name");
+    // Paths and their parts are kept as written: a name may begin or end in
+    // blanks.
+    c.last_import = ini.findAsWritten(kSection, "last_import");
+    c.last_conflicts = ini.findAsWritten(kSection, "last_conflicts");
+    c.last_pdf = ini.findAsWritten(kSection, "last_pdf");
+    c.last_exam_project_prefix = ini.findAsWritten(kSection, "last_exam_project_prefix");
+    c.last_exam_directory_name = ini.findAsWritten(kSection, "last_exam_directory_name");
 
     if (auto special = ini.find(kSection, "special")) {
         ReadStringToIntList(*special, &blockedYears());
@@ -66,7 +68,7 @@ int ReadConfig(const std::string& fileName)
     }
 
     for (int n = 1; n <= MAX_RECENT_FILES; ++n) {
-        auto v = ini.find(kSection, "history_file_" + std::to_string(n));
+        auto v = ini.findAsWritten(kSection, "history_file_" + std::to_string(n));
         if (!v) break;
         g_recent.push_back(*v);
     }
@@ -83,7 +85,7 @@ int WriteConfig(const std::string& fileName)
             qmzLog(LOG_WARNING, "config.ini: the value of '%s' holds control characters and is not written", key);
             return;
         }
-        ini.setString(kSection, key, *v);
+        ini.setStringAsWritten(kSection, key, *v);
     };
     ini.setInt(kSection, "language", c.language);
     ini.setInt(kSection, "main_edit_mode", c.main_edit_mode);
@@ -97,7 +99,7 @@ int WriteConfig(const std::string& fileName)
     int n = 0;
     for (const std::string& f : g_recent) {
         if (HasControlChars(f)) continue;
-        ini.setString(kSection, "history_file_" + std::to_string(++n), f);
+        ini.setStringAsWritten(kSection, "history_file_" + std::to_string(++n), f);
     }
     if (c.writeBlockedYears) ini.setString(kSection, "special", WriteIntListToString(&blockedYears()));
     if (c.sel_ols_as_cnflts != 0) ini.setInt(kSection, "sel_ols_as_cnflts", 1);

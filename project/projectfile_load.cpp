@@ -23,6 +23,7 @@
 #include "platform/xml.h"
 #include "model/textforms.h"
 #include "project/projectfile.h"
+#include "project/schoolyear.h"
 
 using vt::xml::Element;
 
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int MAX_DAYS = 7;
 constexpr int MAX_LABEL = 12;  // longest time label of the old form
+constexpr int DEFAULT_PROGRAM_YEARS = 4;  // as the default programme and a new one have
 
 // A name trimmed of surrounding blanks and cut to its limit; the cut may end
 // in blanks from inside the name, which are trimmed too, so that the name
@@ -215,6 +217,12 @@ struct Loader {
         if (!e) return;
         SchoolYearSettings& s = h.schoolYear;
         readIntAttribute(e, "year", s.schoolYear, true);
+        if (s.schoolYear < MIN_SCHOOL_YEAR || s.schoolYear > MAX_SCHOOL_YEAR) {
+            const int year = DefaultSchoolYearSettings().schoolYear;
+            qmzLog(LOG_WARNING, "The school year %d of the file is not within %d-%d; %d is used instead",
+                   s.schoolYear, MIN_SCHOOL_YEAR, MAX_SCHOOL_YEAR, year);
+            s.schoolYear = year;
+        }
         auto semester = [&](const char* name, Semester& out) {
             std::string t;
             if (readStrAttribute(e, name, t, true) != 0) return;
@@ -638,7 +646,7 @@ struct Loader {
         Program def;
         def.id = 0;
         def.name = XMH_NO_PROGRAMS;
-        def.years = 4;
+        def.years = DEFAULT_PROGRAM_YEARS;
         def.color = -1;
         p.programArray.push_back(std::move(def));
         Element e = root.child("programs");
@@ -659,6 +667,11 @@ struct Loader {
             readStrAttribute(x, "name", g.name, true);
             g.name = trimmedName(g.name, PROGRAM_NAME_LEN);
             readIntAttribute(x, "years", g.years, true);
+            if (g.years < 1 || g.years > MAX_PROGRAM_YEARS) {
+                qmzLog(LOG_WARNING, "Programme %d has %d years, not within 1-%d; %d are used instead", g.id, g.years,
+                       MAX_PROGRAM_YEARS, DEFAULT_PROGRAM_YEARS);
+                g.years = DEFAULT_PROGRAM_YEARS;
+            }
             readIntAttribute(x, "color", g.color, false);
             readStrAttribute(x, "code", g.code, false, PROGRAM_CODE_LEN);
             readIntAttribute(x, "city_id", g.city_id, false);

@@ -200,6 +200,13 @@ int LoadFile(const std::string& path, bool silent)
         // rotating set of recovery copies; the content is in no project file yet.
         ClearProjectName();
         changed = 1;
+    } else if (report.leftOut > 0) {
+        // Records were left out: a plain Save would write the file without
+        // them. Unnamed, the file is only replaced by a Save as onto it.
+        qmzLog(LOG_WARNING, "'%s' did not fit into the stores and is opened without a name", path.c_str());
+        ClearProjectName();
+        changed = 1;
+        if (hooks.checkDBForUpdates) hooks.checkDBForUpdates(1);
     } else {
         SetProjectName(path);
         g_named = 1;
@@ -211,7 +218,10 @@ int LoadFile(const std::string& path, bool silent)
         std::string list;
         for (const std::string& s : report.leftOutSections) list += (list.empty() ? "" : ", ") + s;
         if (hooks.showMessage)
-            hooks.showMessage(WARNING_TITLE, "Records that did not fit into the project's stores were left out: " + list);
+            hooks.showMessage(WARNING_TITLE, "Records that did not fit into the project's stores were left out: " +
+                                                 list +
+                                                 ".\nThe project is opened without a name, so that saving it does "
+                                                 "not overwrite the file with fewer records.");
     }
     RefreshWorkspace();
     return 0;

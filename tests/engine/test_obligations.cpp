@@ -2,6 +2,8 @@
 // hours, and the course points of groups.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -177,6 +179,10 @@ TEST_F(Obligations, CourseLabelGathersYearsAndBranchesOfEachProgramme)
     AddToIntList(&c->branches, extra->id);
     EXPECT_EQ(TutorObligationCourseLabel(c), "Project (P/Physics,1,2:PH1,PH2)");
     EXPECT_EQ(TutorObligationCourseLabel(nullptr), "");
+    // An absurd year count is looped over only up to the limit of years.
+    getProgramById(physics)->years = INT_MAX;
+    extra->year = MAX_PROGRAM_YEARS;
+    EXPECT_EQ(TutorObligationCourseLabel(c), "Project (P/Physics,1," + std::to_string(MAX_PROGRAM_YEARS) + ":PH1,PH2)");
 }
 
 TEST_F(Obligations, GroupRowsOfTheGroupAndItsSubgroups)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "csvfixture.h"
 #include "exchange/csvcourses.h"
+#include "model/program.h"
 
 using vt::test::CsvModelTest;
 using vt::test::readFile;
@@ -85,6 +88,19 @@ TEST_F(CourseSheetTest, CourseInTwoProgramYearsGetsTwoSheets)
     ASSERT_NE(std::string::npos, first);
     EXPECT_NE(std::string::npos, text.find("\"Optics\"", first + 1));
     EXPECT_LT(text.find("\"Mechanics\""), first);
+}
+
+// A programme whose year count is absurd (a damaged file, an import) is
+// looped over only up to the limit of years.
+TEST_F(CourseSheetTest, AnAbsurdYearCountStopsAtTheLimitOfYears)
+{
+    getProgramById(prog)->years = INT_MAX;
+    getBranchById(br2)->year = MAX_PROGRAM_YEARS;
+    const std::string path = out.file("c.csv");
+    ASSERT_EQ(0, ExportCoursesToCSV(path));
+    const std::string text = readFile(path);
+    EXPECT_NE(std::string::npos, text.find("\"Mechanics\""));
+    EXPECT_NE(std::string::npos, text.find("\"Optics\"")) << "its branch is in the last year looped over";
 }
 
 TEST_F(CourseSheetTest, FailedWriteReportsFailure)

@@ -201,9 +201,14 @@ TEST_F(CalendarTest, NonDatesFailInsteadOfHanging)
     EXPECT_EQ(-1, setSchoolYearData(29, 2, 2015));
     EXPECT_EQ(-1, setSchoolYearData(31, 4, 2015));
     EXPECT_EQ(-1, setSchoolYearData(1, 13, 2015));
+    // A year past the sane range would overflow the date arithmetic.
+    for (int year : {INT_MAX, INT_MIN, MIN_SCHOOL_YEAR - 1, MAX_SCHOOL_YEAR + 1})
+        EXPECT_EQ(-1, setSchoolYearData(1, 10, year)) << year;
     EXPECT_EQ(before.startYear, schoolYearData().startYear);
     EXPECT_EQ(before.startDay, schoolYearData().startDay);
     EXPECT_EQ(0, setSchoolYearData(29, 2, 2016));
+    EXPECT_EQ(0, setSchoolYearData(1, 10, MAX_SCHOOL_YEAR));
+    EXPECT_EQ(0, setSchoolYearData(1, 10, MIN_SCHOOL_YEAR));
 }
 
 // The results and the reasons a screen shows; the model itself shows nothing.

@@ -133,17 +133,21 @@ TEST_F(MessagesTest, FileNameTextsMayNotHoldAPath)
 TEST_F(MessagesTest, UnreadableValuesGiveTheErrorText)
 {
     std::string longValue(MESSAGE_VALUE_LIMIT + 1, 'x');
+    LogCapture log;
     auto b = bundle("CTRL=bad\x01value\nLONG=" + longValue + "\nEDGE=" + std::string(MESSAGE_VALUE_LIMIT, 'y') +
                     "\n");
-    LogCapture log;
     std::string text;
     EXPECT_EQ(LoadMessage(b, text, "CTRL"), -1);
     EXPECT_EQ(text, "Error preparing message 'CTRL'!");
     EXPECT_TRUE(log.contains("Error processing message 'CTRL' in lanugage pack 3", LOG_MINOR));
-    EXPECT_EQ(LoadMessage(b, text, "LONG"), -1);
-    EXPECT_EQ(text, "Error preparing message 'LONG'!");
+    // A text past the limit is cut to it, with a warning naming the key.
+    EXPECT_EQ(LoadMessage(b, text, "LONG"), 0);
+    EXPECT_EQ(text, std::string(MESSAGE_VALUE_LIMIT, 'x'));
+    EXPECT_TRUE(log.contains("Message 'LONG' in language pack 3 is longer than 1023 characters and was cut",
+                             LOG_WARNING));
     EXPECT_EQ(LoadMessage(b, text, "EDGE"), 0);
     EXPECT_EQ(text.size(), MESSAGE_VALUE_LIMIT);
+    EXPECT_FALSE(log.contains("Message 'EDGE' in language pack 3 is longer"));
 }
 
 TEST_F(MessagesTest, MissingBundleGivesNotFoundTextsForEveryKey)

@@ -69,6 +69,41 @@ TEST_F(ConfigFixture, ValuesSurviveARestartInWritingOrder)
     EXPECT_EQ(text, written());
 }
 
+// Paths that begin or end in blanks come back as they were; the other ini
+// files still trim their values.
+TEST_F(ConfigFixture, PathsWithSurroundingBlanksSurviveARestart)
+{
+    const std::vector<std::string> paths = {" /lead.xml", "/trail.xml ", "  /both  ", "/plain.xml"};
+    for (auto i = paths.rbegin(); i != paths.rend(); ++i) ASSERT_EQ(0, SetLastOpenedFile(*i));
+    Config().last_pdf = " /out/ x.pdf ";
+    Config().last_import = "/in/ ";
+    Config().last_conflicts = " c.csv";
+    Config().last_exam_directory_name = " exams ";
+    Config().last_exam_project_prefix = "pre ";
+    const std::string text = written();
+    for (int restart = 0; restart < 2; ++restart) {
+        DiscardConfig();
+        ASSERT_EQ(0, ReadConfig("config.ini"));
+        EXPECT_EQ(paths, RecentFiles());
+        EXPECT_EQ(" /out/ x.pdf ", Config().last_pdf.value_or(""));
+        EXPECT_EQ("/in/ ", Config().last_import.value_or(""));
+        EXPECT_EQ(" c.csv", Config().last_conflicts.value_or(""));
+        EXPECT_EQ(" exams ", Config().last_exam_directory_name.value_or(""));
+        EXPECT_EQ("pre ", Config().last_exam_project_prefix.value_or(""));
+        EXPECT_EQ(text, written());
+    }
+    vt::ini::IniFile other;
+    other.parse("[s]\nkey=  value  \n");
+    EXPECT_EQ("value", other.find("s", "key").value_or(""));
+    EXPECT_EQ("  value  ", other.findAsWritten("s", "key").value_or(""));
+    ASSERT_TRUE(other.setString("s", "key", " trimmed "));
+    EXPECT_EQ("[s]\nkey=  trimmed\n", other.text());  // the text up to the value is kept
+    ASSERT_TRUE(other.setStringAsWritten("s", "key", " kept "));
+    ASSERT_TRUE(other.setStringAsWritten("s", "new", " added "));
+    EXPECT_EQ("[s]\nkey= kept \nnew= added \n", other.text());
+    EXPECT_EQ("kept", other.find("s", "key").value_or(""));
+}
+
 TEST_F(ConfigFixture, RecentListReadingStopsAtTheFirstGap)
 {
     writeFile(data.file("config.ini"), "[Config]\nhistory_file_1=a\nhistory_file_2=b\nhistory_file_4=d\n");

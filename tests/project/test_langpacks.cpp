@@ -179,7 +179,6 @@ TEST_F(LangPacks, BrokenPackFilesLoadNothingAndCrashNothing)
         "[messages\nERROR_TITLE=Error\n",
         "ERROR_TITLE=Error without a section\n",
         "[messages]\nERROR_TITLE",
-        "[messages]\nERROR_TITLE=" + std::string(5000, 'x') + "\n",
     };
     for (const auto& content : broken) {
         writeDataPack(3, content);
@@ -191,6 +190,12 @@ TEST_F(LangPacks, BrokenPackFilesLoadNothingAndCrashNothing)
             << ERROR_TITLE;
         for (const auto& k : messageKeys()) EXPECT_LE(k.text->size(), MESSAGE_VALUE_LIMIT + 4);
     }
+    // A text past the limit is cut to it, with a warning naming the key.
+    writeDataPack(3, "[messages]\nERROR_TITLE=" + std::string(5000, 'x') + "\n");
+    LogCapture log;
+    LoadResourceBundle(3);
+    EXPECT_EQ(std::string(MESSAGE_VALUE_LIMIT, 'x'), ERROR_TITLE);
+    EXPECT_TRUE(log.contains("Message 'ERROR_TITLE' in language pack 3 is longer than", LOG_WARNING));
 }
 
 TEST_F(LangPacks, MissingPackTakesNotFoundTexts)

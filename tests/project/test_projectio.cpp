@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -139,6 +140,41 @@ TEST_F(IoFixture, SavesThroughASymbolicLinkWriteTheFileItNames)
                                                     std::filesystem::directory_iterator())))
         << "no temporary file is left beside the targets";
     EXPECT_TRUE(popups.empty());
+}
+
+// A file with more records than the stores hold loads without them and
+// without its name, so that a Save cannot overwrite it with fewer records.
+TEST_F(IoFixture, AFileBeyondAStoreLimitLoadsUnnamed)
+{
+    struct Case {
+        int rooms;
+        bool named;
+    };
+    for (const Case& c : {Case{MAX_ROOMS + 3, false}, Case{MAX_ROOMS, true}}) {
+        SCOPED_TRACE(c.rooms);
+        std::string rooms;
+        for (int i = 1; i <= c.rooms; ++i)
+            rooms += "<room id=\"" + std::to_string(i) + "\" name=\"R\" num_of_seats=\"1\"/>";
+        const std::string path = dir.file("big.xml");
+        const std::string file = "<root><creator build=\"2656\"/><rooms>" + rooms + "</rooms></root>";
+        writeFile(path, file);
+        ClearProjectName();
+        popups.clear();
+        ASSERT_EQ(0, LoadFile(path));
+        EXPECT_EQ(static_cast<size_t>(std::min(c.rooms, MAX_ROOMS)), P().roomArray.size());
+        EXPECT_EQ(c.named ? path : "", CurrentProjectName());
+        EXPECT_EQ(c.named ? 1 : 0, ProjectNamed());
+        EXPECT_EQ(!c.named, IsProjectChanged());
+        EXPECT_EQ(!c.named, popupHas("rooms: 3")) << (popups.empty() ? "" : popups[0]);
+        EXPECT_EQ(!c.named, popupHas("without a name"));
+        if (c.named) continue;
+        // Save asks for a name; cancelling it leaves the file whole.
+        answer = "";
+        asked.clear();
+        EXPECT_EQ(-1, SaveXmlFile());
+        EXPECT_EQ(1u, asked.size());
+        EXPECT_EQ(file, readFile(path));
+    }
 }
 
 TEST_F(IoFixture, SaveIntoAMissingFolderFailsClearly)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "model/course.h"
 #include "project/projectfile.h"
+#include "project/schoolyear.h"
 #include "support/testsupport.h"
 
 using vt::test::LogCapture;
@@ -137,6 +140,36 @@ TEST(ProjectLoadTest, RecordsAreReadIntoClearedRecords)
         EXPECT_EQ(c.seats, l->p.roomArray[0].num_of_seats);
         EXPECT_EQ(c.hours, l->p.tutorArray[0].misc_flags);
         EXPECT_EQ(c.seats == 30, log.contains("[element: 'room', attribute: 'num_of_seats']", LOG_WARNING));
+    }
+}
+
+// A school year or a programme's year count outside a sane range reads as
+// the default, with a warning.
+TEST(ProjectLoadTest, SchoolYearAndProgrammeYearsOutsideTheirRangesTakeTheDefault)
+{
+    const int thisYear = DefaultSchoolYearSettings().schoolYear;
+    struct Case {
+        const char* value;
+        int year;    // as the school year
+        int years;   // as a programme's years
+    };
+    const Case cases[] = {
+        {"2147483647", thisYear, 4}, {"-2147483648", thisYear, 4}, {"1899", thisYear, 4}, {"10000", thisYear, 4},
+        {"0", thisYear, 4},          {"1900", 1900, 4},            {"9999", 9999, 4},     {"2025", 2025, 4},
+        {"1", thisYear, 1},          {"20", thisYear, 20},         {"21", thisYear, 4},   {"9", thisYear, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        LogCapture log;
+        auto l = load(std::string("<settings year=\"") + c.value +
+                      "\" winter_semester=\"1.10. - 15.1.\" summer_semester=\"15.2. - 31.5.\"/>"
+                      "<programs><program id=\"1\" name=\"P\" years=\"" + c.value + "\"/></programs>");
+        ASSERT_EQ(0, l->result) << l->r.error;
+        EXPECT_EQ(c.year, l->h.schoolYear.schoolYear);
+        ASSERT_EQ(2u, l->p.programArray.size());
+        EXPECT_EQ(c.years, l->p.programArray[1].years);
+        EXPECT_EQ(c.year != std::atoi(c.value), log.contains("The school year", LOG_WARNING));
+        EXPECT_EQ(c.years != std::atoi(c.value), log.contains("Programme 1 has", LOG_WARNING));
     }
 }
 
