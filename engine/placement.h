@@ -34,6 +34,39 @@ struct DayBits {
 };
 using WeekBits = std::array<DayBits, GEN_DAYS>;
 
+// The rule of the placement test that refused a candidate, in the order the
+// rules are tested.
+enum class PlacementRefusal : uint8_t {
+    None,              // placed
+    NotPlaceable,      // fixed source, another course than the generated one, no cell
+    TurnHourLimit,     // the turn's weekly hours are placed
+    PreferredStart,    // before (or after) the preferred start
+    NotExchangeable,   // exchange mode: ordered, same-time or block source
+    WeekendDay,        // Saturday or Sunday not generated
+    PastTheDay,        // ends after the last slot
+    FirstOrFifthHour,  // exchange mode: kept at its shift's first or fifth hour
+    Holiday,           // the day is a holiday
+    ShiftHours,        // outside the hours of its shift
+    AdvancedTiming,    // outside the turn's hours of that day
+    Anchor,            // order or distance to the anchored source
+    PrimaryEnd,        // ends after the primary hours
+    Term,              // the course's term rule on the start
+    DayFlag,           // the turn leaves the day out
+    PauseAfterHour,    // no free slots around the lesson
+    HoursLimit,        // daily or weekly hours of a tutor or group
+    Collision,         // a tutor or group is taken
+    TutorBreak,        // too many hours in a row for a tutor
+    GroupBreak,        // too many hours in a row for a group
+    PreferredRoom,     // the preferred room is taken
+    Block,             // a reservation of a tutor or group
+    SameTurnPart,      // another lesson of the turn part on (or beside) the day
+    NoRoom,            // no room qualifies
+    CourseOrder,       // the course's lessons keep their order
+    Trips,             // travel between places
+    LockedLater,       // a locked lesson of a later week takes the tutor or group
+};
+const char* PlacementRefusalName(PlacementRefusal refusal);
+
 // Receives the result lines and the progress of a run.
 struct GenProgress {
     virtual ~GenProgress() = default;
@@ -158,7 +191,7 @@ public:
     std::vector<int> tutWeek, tutMaxLessons;
     std::vector<std::array<int, GEN_DAYS>> grpDay;
     int memoryRoom = -1;
-    int lastRefusal = 0;  // number of the check that refused the last placement test (0: placed)
+    PlacementRefusal lastRefusal = PlacementRefusal::None;  // of the last placement test
     bool collectBlockers = false;
 
     // random draws
@@ -167,6 +200,9 @@ public:
     std::array<int, GEN_DAYS> randomDayOrder();
 
 private:
+    friend struct PlacementCheck;
+    // The placement test without placing: the refusal, and the room chosen.
+    PlacementRefusal testPlacement(int j, int day, int start, int partnerDay, bool skipShiftRule, int* room);
     struct TutorLoad {
         int P = 0, B = 0;
         WeekBits blocked{};

@@ -1,6 +1,8 @@
 // Placement test, working grids and their helpers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "genfixture.h"
 
 using gentest::Fixture;
@@ -45,28 +47,62 @@ TEST(PlacementTest, RoomChoiceTakesFewestSpareSeatsThenPriority)
     EXPECT_EQ(e->src[1].room, r40);
 }
 
-TEST(PlacementTest, RefusalsChangeNothing)
+TEST(PlacementTest, EachRefusalNamesItsRuleAndChangesNothing)
 {
+    using R = PlacementRefusal;
     struct Case {
         const char* name;
+        std::function<void(Fixture&, OptSrc&)> setup;  // of source 0; source 1 stands on Monday 2-3
         int day, start;
+        R refusal;
     };
     const Case cases[] = {
-        {"saturday not generated", 5, 2},
-        {"sunday not generated", 6, 2},
-        {"before primary start", 0, 1},
-        {"ends after primary end", 0, 10},
-        {"past the day", 0, 29},
+        {"fixed source", [](Fixture&, OptSrc& s) { s.state = 1; }, 1, 2, R::NotPlaceable},
+        // source 1, of the same turn part, holds the 2 slots of one hour
+        {"turn hours placed", [](Fixture&, OptSrc& s) { s.turnPart = 1; s.turnHourLimit = 1; }, 1, 2, R::TurnHourLimit},
+        {"before the preferred start", [](Fixture&, OptSrc& s) { s.preferredStart = 4; s.dayTendency = 1; }, 1, 2, R::PreferredStart},
+        {"saturday not generated", [](Fixture&, OptSrc&) {}, 5, 2, R::WeekendDay},
+        {"sunday not generated", [](Fixture&, OptSrc&) {}, 6, 2, R::WeekendDay},
+        {"past the day", [](Fixture&, OptSrc&) {}, 1, 29, R::PastTheDay},
+        {"before primary start", [](Fixture&, OptSrc&) {}, 1, 1, R::ShiftHours},
+        {"after the secondary end", [](Fixture&, OptSrc&) {}, 1, 14, R::ShiftHours},
+        {"outside the turn's timing", [](Fixture&, OptSrc& s) { for (GenTiming& t : s.timing) t = GenTiming{1, 4, 9}; }, 1, 2, R::AdvancedTiming},
+        {"ends after primary end", [](Fixture&, OptSrc&) {}, 1, 10, R::PrimaryEnd},
+        {"afternoon term", [](Fixture&, OptSrc& s) { s.term = 2; }, 1, 2, R::Term},
+        {"day left out", [](Fixture&, OptSrc& s) { s.turnFlags = 0x4; }, 0, 4, R::DayFlag},
+        {"tutor's day full", [](Fixture& f, OptSrc&) { f.d.tutors[0].dailyHrs = 1; }, 0, 4, R::HoursLimit},
+        {"tutor taken", [](Fixture&, OptSrc&) {}, 0, 3, R::Collision},
+        {"tutor blocked", [](Fixture& f, OptSrc&) {
+             GenBlock b;
+             b.tutors = {0};
+             b.fromDay = b.toDay = 1;
+             b.firstSlot = 2;
+             b.slotCount = 2;
+             f.d.blocks.push_back(b);
+         }, 1, 2, R::Block},
+        {"no room", [](Fixture& f, OptSrc&) { f.d.rooms[0].usable = false; }, 1, 2, R::NoRoom},
     };
     for (const Case& c : cases) {
         Fixture f;
         f.room(30);
-        f.lesson({f.tutor()}, {f.group()}, 2);
+        int t = f.tutor();
+        f.lesson({t}, {f.group()}, 2);
+        OptSrc& b = f.lesson({t}, {f.group()}, 2);
+        b.state = 1;
+        b.room = 0;
+        b.day = 0;
+        b.start = 2;
+        c.setup(f, f.s[0]);
         auto e = f.engine();
         e->InitOccupation(0);
+        const int state = e->src[0].state;
+        const std::vector<int> slots = e->placedSlots;
         EXPECT_EQ(e->TrySet(0, c.day, c.start, -1), 0) << c.name;
-        EXPECT_EQ(e->src[0].state, 0) << c.name;
-        EXPECT_EQ(e->placedSlots[0], 0) << c.name;
+        EXPECT_EQ(e->lastRefusal, c.refusal) << c.name << ": " << PlacementRefusalName(e->lastRefusal);
+        EXPECT_EQ(e->src[0].state, state) << c.name;
+        EXPECT_EQ(e->placedSlots, slots) << c.name;
+        EXPECT_EQ(e->roomAt(0, c.day < 7 ? c.day : 0, 4), ROOM_FREE) << c.name;
+        EXPECT_EQ(e->checkMismatches, 0) << c.name;
     }
 }
 
