@@ -69,6 +69,9 @@ struct GenGroup {
     bool takePart = true;
     bool breakExempt = false;  // left out of the mandatory-break test
     std::vector<int> children;  // positions
+    // Positions of the groups that may not meet at the same time (itself,
+    // its subtree, the groups above and their other divisions), sorted.
+    std::vector<int> forbidden;
 };
 
 // A reservation of rooms, tutors and groups (positions), type 1..6.
@@ -125,7 +128,7 @@ struct GenData {
         return roomDistance.empty() ? 0 : roomDistance[static_cast<size_t>(a) * rooms.size() + static_cast<size_t>(b)];
     }
     int cityRoomDist(int cityId, int room) const;
-    void computeDerived();  // largest seats, group children
+    void computeDerived();  // largest seats, group children and forbidden sets
 };
 
 // One lesson to place in the generated week.

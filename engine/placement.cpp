@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "model/group.h"
 #include "model/services.h"
 
 // ---------------------------------------------------------------------------
@@ -71,6 +72,25 @@ void GenData::computeDerived()
         int p = groups[i].parent;
         if (p >= 0) groups[static_cast<size_t>(p)].children.push_back(static_cast<int>(i));
         else groups[i].parent = -1;
+    }
+    // The groups that may not meet at the same time as each group: the rule
+    // of the conflict check (with the other divisions of the groups above).
+    // The tree is mirrored by position, so ids need not be unique here.
+    Map<Group> tree;
+    tree.ids.reserve(groups.size());
+    tree.items.reserve(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        auto g = std::make_unique<Group>();
+        g->id = static_cast<int>(i) + 1;
+        g->parent_id = groups[i].parent + 1;
+        g->group_class = groups[i].groupClass;
+        InsertElement(&tree, std::move(g));
+    }
+    std::vector<GroupSet> forbidden = GetForbiddenGroupsOfAll(&tree, true);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        std::vector<int>& f = groups[i].forbidden;
+        f.clear();
+        for (const Group* g : forbidden[i]) f.push_back(g->id - 1);
     }
     for (GenRoom& r : rooms) std::sort(r.props.begin(), r.props.end());
 }
@@ -275,26 +295,9 @@ void GenEngine::buildRelated()
         auto addAll = [&](const std::vector<int>& v) { acc.insert(acc.end(), v.begin(), v.end()); };
         for (int t : s.tutors)
             if (t >= 0) addAll(srcByTutor_[static_cast<size_t>(t)]);
-        for (int g : s.groups) {
-            if (g < 0) continue;
-            const GenGroup& G = data.groups[static_cast<size_t>(g)];
-            addAll(srcByGroup_[static_cast<size_t>(g)]);
-            // every group above and below overlaps it
-            std::vector<int> stack(G.children.begin(), G.children.end());
-            while (!stack.empty()) {
-                int c = stack.back();
-                stack.pop_back();
-                addAll(srcByGroup_[static_cast<size_t>(c)]);
-                for (int cc : data.groups[static_cast<size_t>(c)].children) stack.push_back(cc);
-            }
-            for (int a = G.parent, depth = 0; a >= 0 && depth < 64; a = data.groups[static_cast<size_t>(a)].parent, ++depth)
-                addAll(srcByGroup_[static_cast<size_t>(a)]);
-            if (G.parent >= 0) {
-                for (int sib : data.groups[static_cast<size_t>(G.parent)].children)
-                    if (sib != g && data.groups[static_cast<size_t>(sib)].groupClass != G.groupClass)
-                        addAll(srcByGroup_[static_cast<size_t>(sib)]);
-            }
-        }
+        for (int g : s.groups)
+            if (g >= 0)
+                for (int f : data.groups[static_cast<size_t>(g)].forbidden) addAll(srcByGroup_[static_cast<size_t>(f)]);
         auto addStudents = [&](const std::shared_ptr<const std::vector<int>>& list) {
             if (!list) return;
             for (int id : *list) {
@@ -564,15 +567,6 @@ void GenEngine::checkStep()
 // ---------------------------------------------------------------------------
 // Working grids of one source
 
-// True when group a lies above group b in the tree.
-bool GenEngine::isAncestor(int a, int b) const
-{
-    for (int p = data.groups[static_cast<size_t>(b)].parent, depth = 0; p >= 0 && depth < 64;
-         p = data.groups[static_cast<size_t>(p)].parent, ++depth)
-        if (p == a) return true;
-    return false;
-}
-
 static bool shares(const std::shared_ptr<const std::vector<int>>& a, const std::shared_ptr<const std::vector<int>>& b)
 {
     if (!a || !b || a->empty() || b->empty()) return false;
@@ -597,6 +591,27 @@ void GenEngine::InitOccupation(int j)
     tutMaxLessons.assign(nt, 1);
     grpDay.assign(ng, std::array<int, GEN_DAYS>{});
     bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
+    // j's groups and the groups that may not meet with them, by position
+    bool repeated = false;  // j names a group twice
+    grpRel_.resize(data.groups.size(), 0);
+    grpOwn_.resize(data.groups.size(), -1);
+    for (size_t gi = 0; gi < ng; ++gi) {
+        const int g = J.groups[gi];
+        if (g < 0) continue;
+        const GenGroup& G = data.groups[static_cast<size_t>(g)];
+        for (int f : G.forbidden) {
+            uint8_t& r = grpRel_[static_cast<size_t>(f)];
+            if (!r && grpOwn_[static_cast<size_t>(f)] < 0) grpTouched_.push_back(f);
+            r |= kRelAny | (G.takePart ? kRelTaking : 0);
+        }
+        if (grpOwn_[static_cast<size_t>(g)] < 0) {
+            if (!grpRel_[static_cast<size_t>(g)]) grpTouched_.push_back(g);
+            grpOwn_[static_cast<size_t>(g)] = static_cast<int>(gi);
+        } else {
+            repeated = true;
+        }
+    }
+    std::vector<int>& ownHits = ownHits_;
     for (int k : related_[static_cast<size_t>(j)]) {
         const OptSrc& K = src[static_cast<size_t>(k)];
         if (K.state == 0) continue;
@@ -617,28 +632,42 @@ void GenEngine::InitOccupation(int j)
             }
             continue;
         }
-        for (size_t gi = 0; gi < ng; ++gi) {
-            int g = J.groups[gi];
-            if (g < 0) continue;
-            const GenGroup& G = data.groups[static_cast<size_t>(g)];
-            if (!G.takePart) continue;
-            for (int h : K.groups) {
-                if (h < 0) continue;
-                const GenGroup& H = data.groups[static_cast<size_t>(h)];
-                if (!H.takePart) continue;
-                if (h == g) {
-                    for (int c = from; c < to; ++c) {
-                        if (grpGrid[d][c] == -1) ++grpDay[gi][static_cast<size_t>(d)];
-                        grpGrid[d][c] = k;
-                    }
-                } else if (isAncestor(g, h) || isAncestor(h, g) ||
-                           (G.parent >= 0 && H.parent == G.parent && H.groupClass != G.groupClass)) {
-                    for (int c = from; c < to; ++c)
-                        if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
-                }
+        // Groups: a lesson of one of j's groups takes the cells and counts for
+        // that group; one of a group that may not meet with them only takes
+        // the cells (an elective one only the free cells). Fixed sources block
+        // whatever the groups' take-part flags; others only between groups
+        // that both take part.
+        const bool fixed = K.state == 1;
+        const uint8_t need = fixed ? kRelAny : kRelTaking;
+        bool hit = false;
+        ownHits.clear();
+        for (int h : K.groups) {
+            if (h < 0 || !(grpRel_[static_cast<size_t>(h)] & need)) continue;
+            if (!fixed && !data.groups[static_cast<size_t>(h)].takePart) continue;
+            hit = true;
+            const int own = grpOwn_[static_cast<size_t>(h)];
+            if (own < 0) continue;
+            ownHits.push_back(own);
+            for (size_t gi = static_cast<size_t>(own) + 1; repeated && gi < ng; ++gi)
+                if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
+        }
+        if (!hit) continue;
+        if (!ownHits.empty()) {
+            for (int c = from; c < to; ++c) {
+                if (grpGrid[d][c] == -1)
+                    for (int gi : ownHits) ++grpDay[static_cast<size_t>(gi)][static_cast<size_t>(d)];
+                grpGrid[d][c] = k;
             }
+        } else {
+            for (int c = from; c < to; ++c)
+                if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
         }
     }
+    for (int f : grpTouched_) {
+        grpRel_[static_cast<size_t>(f)] = 0;
+        grpOwn_[static_cast<size_t>(f)] = -1;
+    }
+    grpTouched_.clear();
 }
 
 int GenEngine::IsSameParentGroup(int j, int k) const

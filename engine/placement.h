@@ -212,7 +212,6 @@ private:
     {
         return (static_cast<size_t>(room) * GEN_DAYS + static_cast<size_t>(day)) * GEN_MAX_SLOTS + static_cast<size_t>(slot);
     }
-    bool isAncestor(int a, int b) const;
     int checkPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int before, int oldDay, int oldStart, int newDay,
                          int newStart, int duration) const;
 public:
@@ -278,6 +277,12 @@ private:
     std::unordered_map<int, std::vector<int>> lockedByCoursePart_;
     std::vector<int> blockers_;
     std::vector<char> isBlocker_;
+    // InitOccupation's scratch, by group position: related to j's groups
+    // (any of them, or one that takes part), and the index of the group in j.
+    static constexpr uint8_t kRelAny = 1, kRelTaking = 2;
+    std::vector<uint8_t> grpRel_;
+    std::vector<int> grpOwn_;
+    std::vector<int> grpTouched_, ownHits_;
     std::vector<std::vector<int>> roomsByPriority_;
     std::vector<int> otherRooms_;
     mutable int64_t lastPumpMs_ = 0;

@@ -353,11 +353,10 @@ bool IsGroupDescendendOf(const Map<Group>* map, const Group* group, int id)
     return false;
 }
 
-std::optional<GroupSet> GetForbiddenGroups(const Map<Group>* map, int id, bool withCousins)
+namespace {
+
+GroupSet forbiddenSet(const Map<Group>* map, const ChildIndex& idx, Group* g, bool withCousins)
 {
-    Group* g = GetElementById(map, id);
-    if (!g) return std::nullopt;
-    ChildIndex idx = childIndex(map);
     GroupSet out;
     std::unordered_set<int> in;
     addSubtree(idx, g, -1, in, out, true);
@@ -374,6 +373,25 @@ std::optional<GroupSet> GetForbiddenGroups(const Map<Group>* map, int id, bool w
     }
     sortById(out);
     return out;
+}
+
+}  // namespace
+
+std::optional<GroupSet> GetForbiddenGroups(const Map<Group>* map, int id, bool withCousins)
+{
+    Group* g = GetElementById(map, id);
+    if (!g) return std::nullopt;
+    return forbiddenSet(map, childIndex(map), g, withCousins);
+}
+
+std::vector<GroupSet> GetForbiddenGroupsOfAll(const Map<Group>* map, bool withCousins)
+{
+    std::vector<GroupSet> all;
+    if (!map) return all;
+    const ChildIndex idx = childIndex(map);
+    all.reserve(static_cast<size_t>(map->count()));
+    for (Group* g : *map) all.push_back(forbiddenSet(map, idx, g, withCousins));
+    return all;
 }
 
 bool AreGroupsInSameTree(const Map<Group>* map, int id1, int id2)

@@ -51,6 +51,8 @@ GroupSet GetGroupDescendents(const Map<Group>* map, const Group* group, int excl
 bool IsGroupDescendendOf(const Map<Group>* map, const Group* group, int id);
 // The groups overlapping `id`; nullopt for a missing group.
 std::optional<GroupSet> GetForbiddenGroups(const Map<Group>* map, int id, bool withCousins);
+// The same for every group of the map, in map order (the tree is indexed once).
+std::vector<GroupSet> GetForbiddenGroupsOfAll(const Map<Group>* map, bool withCousins);
 bool AreGroupsInSameTree(const Map<Group>* map, int id1, int id2);
 IntList GetForbiddenGroupIds(const Map<Group>* map, int id);
 IntList GetAllForbiddenGroupIds(const Map<Group>* map, const IntList* ids);

@@ -62,6 +62,13 @@ TEST_F(GroupTreeTest, ForbiddenSetsWithAndWithoutCousins)
         auto set = GetForbiddenGroups(map, *c.group, c.cousins);
         ASSERT_TRUE(set.has_value());
         EXPECT_EQ(want, idsOf(*set)) << "group " << *c.group << " cousins " << c.cousins;
+        // the sets of all groups at once are the same, in map order
+        std::vector<GroupSet> all = GetForbiddenGroupsOfAll(map, c.cousins);
+        ASSERT_EQ(static_cast<size_t>(map->count()), all.size());
+        int at = -1;
+        for (int i = 0; i < map->count(); ++i)
+            if (map->idAt(i) == *c.group) at = i;
+        EXPECT_EQ(want, idsOf(all[static_cast<size_t>(at)])) << "group " << *c.group << " cousins " << c.cousins;
     }
     EXPECT_FALSE(GetForbiddenGroups(map, 999, true).has_value());
     EXPECT_TRUE(GetForbiddenGroupIds(map, 999).data.empty());

@@ -1,0 +1,149 @@
+// Freshly generated timetables on small projects: everything that can be
+// placed is, and the conflict check with its default switches finds nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/conflicts.h"
+#include "engine/generator.h"
+#include "model/blocked_years.h"
+#include "model/durations.h"
+#include "model/messages.h"
+#include "model/model.h"
+#include "model/services.h"
+#include "support/modelbuilder.h"
+#include "support/testsupport.h"
+
+using vt::test::ModelBuilder;
+
+namespace {
+
+class Generated : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        SetMiscDefaults();
+        settings().generatorIterations = 2;
+        settings().iterationsProf = 4;
+        settings().iterationsGrp = 4;
+        blockedYears().data.clear();
+        RequestAbort(false);
+        NeedToBeSaved(0);
+        lecture = m.execType("Lecture");
+        prog = m.program("P", 1);
+        branch = m.branch(prog, "P-1", 1);
+        for (int i = 0; i < 8; ++i) rooms.push_back(m.room("R" + std::to_string(i), 40));
+        opt.seed = 1;
+        opt.checkMode = true;
+        opt.showMessage = false;
+        opt.prioritiesPath = data.file("none.txt");
+    }
+    void TearDown() override
+    {
+        blockedYears().data.clear();
+        RequestAbort(false);
+    }
+
+    int group(const std::string& name, int parent = 0, int cls = 0)
+    {
+        int g = m.group(name, branch, parent, cls);
+        GetGroupById(g)->size = 20;
+        return g;
+    }
+    // A course of its own tutor for the groups, `hours` in weeks 1 to `weeks`.
+    int course(const std::string& name, std::initializer_list<int> groups, const char* hours = "2", int weeks = 1)
+    {
+        int c = m.course(name, {branch});
+        int t = m.turn(m.coursePart(c, lecture), {m.tutor(name, "Tutor")});
+        m.turnPart(t, groups);
+        insertDurationForPeriod(&getTurnById(t)->durations, 1, weeks, hours);
+        getTurnById(t)->fromWeek = 1;
+        getTurnById(t)->toWeek = weeks;
+        return c;
+    }
+    GenRunResult generate()
+    {
+        IntList programs{prog}, years{1};
+        return StartGenerating(&years, &programs, 0, opt);
+    }
+    // The rows of the conflicts screen with its switches as they are at first.
+    std::vector<std::string> conflictRows()
+    {
+        ConflictOptions o;
+        o.groupTree = ProjectHasGroupTree();
+        ConflictChecker k;
+        k.fill(o);
+        std::vector<std::string> rows;
+        for (const ConflictRow& r : k.list().rows()) rows.push_back(r.label + " | " + r.time + " | " + r.type);
+        return rows;
+    }
+
+    vt::test::ScopedDataFolder data;
+    vt::test::LogCapture log;
+    ModelBuilder m;
+    int lecture = 0, prog = 0, branch = 0;
+    std::vector<int> rooms;
+    GenRunOptions opt;
+};
+
+}  // namespace
+
+// Each tree holds groups of different divisions whose leaves overlap; one
+// lesson per leaf, each of its own tutor.
+TEST_F(Generated, GroupsOfOtherDivisionsAboveAreNeverPlacedTogether)
+{
+    struct Tree {
+        const char* name;
+        std::function<std::vector<int>(Generated&)> leaves;
+    };
+    const Tree trees[] = {
+        {"cousin",
+         [](Generated& t) {
+             int root = t.group("Root");
+             int x = t.group("X", root, 2);
+             t.group("Y", root, 2);
+             return std::vector<int>{t.group("A", root, 1), t.group("B", root, 1), t.group("X1", x, 3),
+                                     t.group("X2", x, 3)};
+         }},
+        {"nephew",
+         [](Generated& t) {
+             int root = t.group("Root");
+             int a = t.group("A", root, 1);
+             return std::vector<int>{t.group("A1", a, 2), t.group("A2", a, 2), t.group("B", root, 2)};
+         }},
+        {"grandchild",
+         [](Generated& t) {
+             int root = t.group("Root");
+             int a = t.group("A", root, 1);
+             int a1 = t.group("A1", a, 1);
+             return std::vector<int>{t.group("A11", a1, 1), t.group("A12", a1, 2), t.group("B", root, 1)};
+         }},
+        {"uncle",
+         [](Generated& t) {
+             int root = t.group("Root");
+             int a = t.group("A", root, 1);
+             int b = t.group("B", root, 2);
+             int b1 = t.group("B1", b, 3);
+             return std::vector<int>{t.group("A1", a, 2), t.group("B11", b1, 4)};
+         }},
+    };
+    for (const Tree& tree : trees) {
+        SCOPED_TRACE(tree.name);
+        TearDown();
+        P().courseMap.ids.clear();
+        P().courseMap.items.clear();
+        P().groupMap.ids.clear();
+        P().groupMap.items.clear();
+        P().scheduleArray.clear();
+        std::vector<int> leaves = tree.leaves(*this);
+        for (size_t i = 0; i < leaves.size(); ++i) course("C" + std::to_string(i), {leaves[i]});
+        GenRunResult r = generate();
+        ASSERT_EQ(0, r.status) << r.message;
+        EXPECT_EQ(0, r.unsolved);
+        EXPECT_EQ(leaves.size(), P().scheduleArray.size());
+        EXPECT_EQ(std::vector<std::string>{}, conflictRows());
+        EXPECT_EQ(0, r.checkMismatches);
+    }
+}
