@@ -64,6 +64,7 @@ struct GenGroup {
     int groupClass = 0;
     int size = 0;
     int cityId = 0;
+    int dailyHrs = 0;  // own daily limit in hours, 0 = the setting
     int seqField = 0;  // the field conditions 15 and 17 test
     bool secondShift = false;
     bool takePart = true;

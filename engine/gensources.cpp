@@ -166,6 +166,7 @@ void GenSourceBuilder::prepareGenData()
         x.parent = gr->parent_id ? groupPos(gr->parent_id) : -1;
         x.groupClass = gr->group_class;
         x.size = headcount(gr->size);
+        x.dailyHrs = hourLimit(std::strtoll(gr->misc_flags.c_str(), nullptr, 10), kDayHoursLimit);
         x.cityId = gr->city_id;
         x.secondShift = (gr->flags & GROUP_FLAG_SECOND_SHIFT) != 0;
         x.seqField = (gr->flags & GROUP_FLAG_MANDATORY_BREAK) ? 1 : 0;

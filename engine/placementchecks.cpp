@@ -182,7 +182,9 @@ struct PlacementCheck {
             if (e.tutWeek[m] + dur > st.maxTutHrsWeek * 2) return false;
         }
         for (size_t g = 0; g < J.groups.size() && g < e.grpDay.size(); ++g) {
-            if (e.grpDay[g][static_cast<size_t>(day)] + dur > st.maxGrpHrs * 2) return false;
+            const GenGroup& G = group(J.groups[g]);
+            const int daily = (G.dailyHrs > 0 ? G.dailyHrs : st.maxGrpHrs) * 2;
+            if (e.grpDay[g][static_cast<size_t>(day)] + dur > daily) return false;
             int weekSlots = 0;
             for (int d = 0; d < GEN_DAYS; ++d) weekSlots += e.grpDay[g][static_cast<size_t>(d)];
             if (weekSlots + dur > st.maxGrpHrsWeek * 2) return false;

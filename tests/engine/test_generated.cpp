@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,4 +147,26 @@ TEST_F(Generated, GroupsOfOtherDivisionsAboveAreNeverPlacedTogether)
         EXPECT_EQ(std::vector<std::string>{}, conflictRows());
         EXPECT_EQ(0, r.checkMismatches);
     }
+}
+
+// Lessons of the generated week 1, by course id.
+static std::map<int, const Schedule*> lessonsByCourse()
+{
+    std::map<int, const Schedule*> out;
+    for (const Schedule& l : P().scheduleArray) out[l.course_id] = &l;
+    return out;
+}
+
+TEST_F(Generated, AGroupsOwnDailyHoursAreKept)
+{
+    int g = group("G");
+    GetGroupById(g)->misc_flags = "02";  // two hours a day
+    int c1 = course("C1", {g}), c2 = course("C2", {g});
+    GenRunResult r = generate();
+    ASSERT_EQ(0, r.status) << r.message;
+    EXPECT_EQ(0, r.unsolved);
+    auto lessons = lessonsByCourse();
+    ASSERT_EQ(2u, lessons.size());
+    EXPECT_NE(lessons[c1]->day, lessons[c2]->day);
+    EXPECT_EQ(std::vector<std::string>{}, conflictRows());
 }
