@@ -227,6 +227,14 @@ struct PlacementCheck {
         return !any || runFits(e.grpGrid);
     }
 
+    // Outside exchange mode a source with a preferred room stands in it (a
+    // repeated lesson stands in its remembered room instead).
+    bool preferredRoom() const
+    {
+        if (J.preferredRoom < 0 || exchange || e.memoryRoom >= 0) return true;
+        return e.roomFree(J.preferredRoom, day, start, dur, self);
+    }
+
     // Reservations of the tutors, the groups and the groups above them.
     bool noBlock() const
     {
@@ -342,6 +350,7 @@ constexpr NamedCheck kChecks[] = {
     {PlacementRefusal::Collision, &PlacementCheck::noCollision},
     {PlacementRefusal::TutorBreak, &PlacementCheck::tutorBreak},
     {PlacementRefusal::GroupBreak, &PlacementCheck::groupBreak},
+    {PlacementRefusal::PreferredRoom, &PlacementCheck::preferredRoom},
     {PlacementRefusal::Block, &PlacementCheck::noBlock},
     {PlacementRefusal::SameTurnPart, &PlacementCheck::sameTurnPart},
 };
@@ -368,9 +377,10 @@ int GenEngine::chooseRoom(int j, int day, int start, int partnerDay, const std::
             return memoryRoom;
         return -1;
     }
-    (void)partnerDay;
-    if (J.preferredRoom >= 0 && !isExcluded(J.preferredRoom) && roomFree(J.preferredRoom, day, start, J.duration, self))
-        return J.preferredRoom;
+    if (J.preferredRoom >= 0) {
+        if (!isExcluded(J.preferredRoom) && roomFree(J.preferredRoom, day, start, J.duration, self)) return J.preferredRoom;
+        if (partnerDay < 0) return -1;  // only an exchange takes another room
+    }
     auto qualifies = [&](int r) {
         const GenRoom& R = data.rooms[static_cast<size_t>(r)];
         if (!R.usable) return false;

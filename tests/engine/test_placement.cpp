@@ -352,3 +352,29 @@ TEST(PlacementTest, SharedStudentsKeepSourcesApartOnlyWithTheCheck)
         EXPECT_EQ(e->TrySet(1, 0, 2, -1), check ? 0 : 1) << check;
     }
 }
+
+TEST(PlacementTest, ATakenPreferredRoomRefusesTheCellOutsideAnExchange)
+{
+    Fixture f;
+    int preferred = f.room(30), other = f.room(30);
+    OptSrc& locked = f.lesson({f.tutor()}, {f.group()}, 4);
+    locked.state = 1;
+    locked.room = preferred;
+    locked.day = 0;
+    locked.start = 2;
+    f.lesson({f.tutor()}, {f.group()}, 2).preferredRoom = preferred;
+    auto e = f.engine();
+    e->InitOccupation(1);
+    EXPECT_EQ(e->TrySet(1, 0, 2, -1), 0);
+    EXPECT_EQ(e->lastRefusal, PlacementRefusal::PreferredRoom);
+    EXPECT_EQ(e->src[1].state, 0);
+    // an exchange takes another room
+    EXPECT_EQ(e->TrySet(1, 0, 2, 3), 1);
+    EXPECT_EQ(e->src[1].room, other);
+    // the week places the lesson in its room at another time
+    e->lift(1);
+    ASSERT_EQ(e->Optimize(-1, 1), 1);
+    EXPECT_EQ(e->src[1].state, 2);
+    EXPECT_EQ(e->src[1].room, preferred);
+    EXPECT_EQ(gentest::findConflict(*e), "");
+}
