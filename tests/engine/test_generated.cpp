@@ -170,3 +170,25 @@ TEST_F(Generated, AGroupsOwnDailyHoursAreKept)
     EXPECT_NE(lessons[c1]->day, lessons[c2]->day);
     EXPECT_EQ(std::vector<std::string>{}, conflictRows());
 }
+
+TEST_F(Generated, KeptLessonsOfProgrammesNotChosenBlockTheirGroupsWithOverlappingProgrammes)
+{
+    settings().advancedFlags |= ADV_GENERATE_OVERLAP_PROGRAMS;
+    int other = m.program("Other", 1);
+    int otherBranch = m.branch(other, "O-1", 1);
+    int mine = group("Mine");
+    int theirs = m.group("Theirs", otherBranch);
+    GetGroupById(theirs)->size = 20;
+    // a lesson of the other programme stays; the joint course is generated
+    int kept = m.course("Kept", {otherBranch});
+    int keptTurn = m.turn(m.coursePart(kept, lecture), {m.tutor("Kept", "Tutor")});
+    int keptPart = m.turnPart(keptTurn, {theirs});
+    insertDurationForPeriod(&getTurnById(keptTurn)->durations, 1, 1, "2");
+    m.lesson(kept, keptPart, rooms[0], 0, 2, 4, 1, 1);
+    course("Joint", {mine, theirs});
+    GenRunResult r = generate();
+    ASSERT_EQ(0, r.status) << r.message;
+    EXPECT_EQ(0, r.unsolved);
+    EXPECT_EQ(2u, P().scheduleArray.size());
+    EXPECT_EQ(std::vector<std::string>{}, conflictRows());
+}
