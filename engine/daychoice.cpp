@@ -180,17 +180,21 @@ void GenEngine::putArrayElement(int j)
                         for (const GenAnchor& b : K.anchors)
                             if (b.offset == 0 && b.anchorId == a.anchorId) joins = true;
                     }
+                    // A follower joins through the placement test; one that
+                    // cannot stays for a place of its own.
                     if (joins) {
-                        place(static_cast<int>(k), d, t, K.preferredRoom >= 0 ? K.preferredRoom : J.room);
-                                }
+                        InitOccupation(static_cast<int>(k));
+                        TrySet(static_cast<int>(k), d, t, -1);
+                    }
                 }
             }
             if (J.sameTime && J.preferredRoom >= 0) {
                 for (int k : srcByCourse_[J.courseId]) {
                     OptSrc& K = src[static_cast<size_t>(k)];
                     if (k == j || K.state != 0 || !K.sameTime || K.pieceIndex != J.pieceIndex || K.preferredRoom < 0) continue;
-                    place(k, d, t, K.preferredRoom);
-                        }
+                    InitOccupation(k);
+                    TrySet(k, d, t, -1);
+                }
             }
             if (J.blockIndex != -1 && !blockList.empty() && J.blockIndex == blockList[0]) {
                 if (blockList.size() < 2) return;

@@ -415,3 +415,42 @@ TEST(WeekPlacement, LoopingGroupParentsAreCutAndTheWeekIsPlaced)
     EXPECT_EQ(eng->GetNumberOfUnsolved(), 0);
     EXPECT_EQ(gentest::findConflict(*eng), "");
 }
+
+TEST(WeekPlacement, LinkedSourcesJoinOnlyThroughThePlacementTest)
+{
+    struct Case {
+        const char* name;
+        bool sameTime;
+        bool sharedTutor;  // the follower's tutor is the leader's
+        int rooms;
+    };
+    const Case cases[] = {
+        {"anchor follower, one room", false, false, 1},
+        {"anchor follower, the leader's tutor", false, true, 2},
+        {"same-time source, the leader's tutor", true, true, 2},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        for (int r = 0; r < c.rooms; ++r) f.room(30);
+        int tutor = f.tutor();
+        int other = c.sharedTutor ? tutor : f.tutor();
+        for (int t : {tutor, other}) {
+            OptSrc& s = f.lesson({t}, {f.group()}, 2, 77);
+            if (c.sameTime) {
+                s.sameTime = 1;
+                s.preferredRoom = static_cast<int>(f.s.size()) - 1;
+            } else {
+                s.anchors = {GenAnchor{5, 0, 0, 1}};
+            }
+        }
+        auto e = f.engine();
+        e->PutArrayElement(0);
+        ASSERT_EQ(e->src[0].state, 2) << c.name;
+        EXPECT_EQ(e->src[1].state, 0) << c.name;  // it could not join
+        EXPECT_EQ(gentest::findConflict(*e), "") << c.name;
+        ASSERT_EQ(e->Optimize(-1, 1), 1) << c.name;
+        EXPECT_EQ(e->GetNumberOfUnsolved(), 0) << c.name;  // placed on its own
+        EXPECT_EQ(gentest::findConflict(*e), "") << c.name;
+        EXPECT_EQ(e->checkMismatches, 0) << c.name << e->firstMismatch;
+    }
+}
