@@ -343,7 +343,7 @@ bool candidateRoomQualifies(int i, int own, bool allRooms, bool allSizes)
 
 std::string AppendCandidateRoom(const std::string& text, const std::string& roomName)
 {
-    if (text.size() > CANDIDATE_CELL_TEXT_LIMIT) return text.ends_with('.') ? text : text + " /...";
+    if (text.size() > CANDIDATE_CELL_TEXT_LIMIT && text[1] == '/') return text.ends_with('.') ? text : text + " /...";
     return text + " /" + roomName;
 }
 

@@ -22,7 +22,7 @@ constexpr uint32_t SCHEDULE_MARK_OFFERED = 0x1;
 constexpr uint32_t SCHEDULE_MARK_CANDIDATE = 0x2;
 
 constexpr uint32_t CANDIDATE_OTHER_ROOM_COLOR = 0x008000;  // dark green
-// A cell text longer than this gets no further room names.
+// A room list in a cell longer than this gets no further room names.
 constexpr size_t CANDIDATE_CELL_TEXT_LIMIT = 45;
 
 class LessonIndex;
@@ -98,8 +98,8 @@ struct CandidateCells {
 // dark green, and the names of other rooms at the first slot of their runs.
 // The index of the lesson's room (-1 when it does not exist).
 int markPossibleCells(const CandidateCells& grid, int roomId, bool allRooms, bool allSizes);
-// The room-name rule of a cell text: " /" and the name, or " /..." once the
-// text is longer than CANDIDATE_CELL_TEXT_LIMIT.
+// The room-name rule of a cell text: " /" and the name; a room list (second
+// character '/') longer than CANDIDATE_CELL_TEXT_LIMIT gets " /..." once instead.
 std::string AppendCandidateRoom(const std::string& text, const std::string& roomName);
 
 // The rooms (indices into roomArray) in which the picked lesson can start at

@@ -303,8 +303,10 @@ TEST_F(CandidatesTest, PaintingColoursAndRoomNames)
     grid.setText = [&](int d, int s, const std::string& t) { text[k(d, s)] = t; };
     grid.setBackground = [&](int d, int s, uint32_t c) { colour[k(d, s)] = c; };
     text[k(1, 0)] = "x";
-    text[k(1, 6)] = std::string(46, 'y');
-    text[k(1, 8)] = std::string(46, 'y') + ".";
+    const std::string longNames = "y/" + std::string(44, 'y');  // a room list already long
+    text[k(1, 6)] = longNames;
+    text[k(1, 8)] = longNames + ".";
+    text[k(1, 10)] = std::string(46, 'y');  // long, but not a room list
     EXPECT_EQ(markPossibleCells(grid, r1, true, false), idx(r1));
     const uint32_t vacant = settings().colors.VacantColor;
     EXPECT_EQ(colour[k(1, 0)], vacant);
@@ -316,9 +318,10 @@ TEST_F(CandidatesTest, PaintingColoursAndRoomNames)
     EXPECT_EQ(text[k(1, 0)], "x /R3") << "R2 has no start on Tuesday";
     EXPECT_EQ(text[k(1, 2)], " /R3") << "a new run after 2 slots";
     EXPECT_EQ(text[k(1, 1)], "");
-    EXPECT_EQ(text[k(1, 6)], std::string(46, 'y') + " /...");
+    EXPECT_EQ(text[k(1, 6)], longNames + " /...");
     EXPECT_EQ(text[k(1, 7)], "");
-    EXPECT_EQ(text[k(1, 8)], std::string(46, 'y') + ".");
+    EXPECT_EQ(text[k(1, 8)], longNames + ".");
+    EXPECT_EQ(text[k(1, 10)], std::string(46, 'y') + " /R3");
     EXPECT_EQ(text[k(0, 0)], " /R2 /R3");
     text.clear();
     colour.clear();
@@ -326,7 +329,17 @@ TEST_F(CandidatesTest, PaintingColoursAndRoomNames)
     EXPECT_EQ(colour[k(1, 0)], vacant);
     EXPECT_EQ(colour.count(k(1, 4)), 0u);
     EXPECT_TRUE(text.empty() || std::all_of(text.begin(), text.end(), [](auto& kv) { return kv.second.empty(); }));
-    EXPECT_EQ(AppendCandidateRoom("ab", "R"), "ab /R");
+    const struct {
+        std::string text, want;
+    } appends[] = {
+        {"ab", "ab /R"},
+        {"a/b", "a/b /R"},
+        {"a/" + std::string(43, 'b'), "a/" + std::string(43, 'b') + " /R"},  // 45: not longer than the limit
+        {"a/" + std::string(44, 'b'), "a/" + std::string(44, 'b') + " /..."},
+        {"a/" + std::string(43, 'b') + ".", "a/" + std::string(43, 'b') + "."},
+        {std::string(60, 'b'), std::string(60, 'b') + " /R"},
+    };
+    for (const auto& a : appends) EXPECT_EQ(AppendCandidateRoom(a.text, "R"), a.want) << a.text;
 }
 
 }  // namespace
