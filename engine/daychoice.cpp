@@ -58,20 +58,7 @@ void GenEngine::putArrayElement(int j)
     if (J.state != 0) return;
     // 1. anchor links
     bool leader = false;
-    for (GenAnchor& a : J.anchors) {
-        a.refSource = a.refPos = -1;
-        auto it = leaders_.find(a.anchorId);
-        if (it != leaders_.end())
-            for (auto [i, pos] : it->second) {
-                const OptSrc& I = src[static_cast<size_t>(i)];
-                if (i == j || I.turnId == J.turnId || I.state == 0) continue;
-                a.refSource = i;
-                a.refPos = pos;
-                break;
-            }
-        if (a.offset == 0) leader = true;
-        else if (a.refSource < 0) return;
-    }
+    if (!linkAnchors(j, &leader)) return;
     // 2. placeholder tutor
     if (J.chooseTutor) {
         if (!relaxLimits) return;
@@ -251,7 +238,7 @@ void GenEngine::putArrayElement(int j)
     }
     // 11. move a blocker out of the way
     collectBlockers = false;
-    if (J.groups.size() > 4 || (st.advancedFlags & ADV_GENERATE_BY_TUTOR) || blockers_.empty()) return;
+    if (!moveBlockers || J.groups.size() > 4 || (st.advancedFlags & ADV_GENERATE_BY_TUTOR) || blockers_.empty()) return;
     std::vector<int> list = blockers_;
     for (int b : list) {
         OptSrc& B = src[static_cast<size_t>(b)];
@@ -315,4 +302,112 @@ void GenEngine::putArrayElement(int j)
         if (TrySet(j, D, S, -1)) return;
         putBack();
     }
+}
+
+std::vector<std::pair<int, int>> GenEngine::candidateCells(int j) const
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    const int first = startFirst(j), endBound = startEnd(j);
+    std::vector<std::pair<int, int>> cells;
+    for (int day = 0; day < GEN_DAYS; ++day) {
+        if ((day == 5 || day == 6) && !relaxWeekend) continue;
+        if (first >= endBound) continue;
+        if (J.preferredStart >= 0 && J.dayTendency == 0) {
+            cells.emplace_back(day, J.preferredStart);
+            continue;
+        }
+        for (int s = first; s < endBound; ++s) {
+            if (J.preferredStart >= 0 && J.dayTendency > 0 && s < J.preferredStart) continue;
+            if (J.preferredStart >= 0 && J.dayTendency < 0 && s > J.preferredStart) continue;
+            cells.emplace_back(day, s);
+        }
+    }
+    return cells;
+}
+
+bool GenEngine::linkAnchors(int j, bool* leader)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
+    bool follows = true;
+    if (leader) *leader = false;
+    for (GenAnchor& a : J.anchors) {
+        a.refSource = a.refPos = -1;
+        auto it = leaders_.find(a.anchorId);
+        if (it != leaders_.end())
+            for (auto [i, pos] : it->second) {
+                const OptSrc& I = src[static_cast<size_t>(i)];
+                if (i == j || I.turnId == J.turnId || I.state == 0) continue;
+                a.refSource = i;
+                a.refPos = pos;
+                break;
+            }
+        if (a.offset == 0) {
+            if (leader) *leader = true;
+        } else if (a.refSource < 0) {
+            follows = false;
+        }
+    }
+    return follows;
+}
+
+PlacementRefusal GenEngine::refusalOf(int j)
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    if (J.state != 0) return PlacementRefusal::None;
+    if (J.chooseTutor) return PlacementRefusal::NotPlaceable;
+    if (!linkAnchors(j, nullptr)) return PlacementRefusal::Anchor;
+    const bool collect = collectBlockers;
+    collectBlockers = false;
+    InitOccupation(j);
+    PlacementRefusal reached = PlacementRefusal::NotPlaceable;
+    for (auto [day, start] : candidateCells(j)) {
+        int room = -1;
+        PlacementRefusal r = testPlacement(j, day, start, -1, false, &room);
+        if (r == PlacementRefusal::None) {
+            reached = r;
+            break;
+        }
+        reached = std::max(reached, r);
+    }
+    collectBlockers = collect;
+    return reached;
+}
+
+int GenEngine::fillUnplaced()
+{
+    const int hours = relaxHours, weekend = relaxWeekend, limits = relaxLimits, moves = moveBlockers;
+    relaxHours = relaxWeekend = relaxLimits = 1;
+    moveBlockers = false;
+    int placed = 0;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t jj = 0; jj < src.size(); ++jj) {
+            const int j = static_cast<int>(jj);
+            const OptSrc& J = src[jj];
+            if (J.state != 0 || J.groups.empty() || J.tutors.empty()) continue;
+            if (generateOnlyCourseId >= 0 && J.courseId != generateOnlyCourseId) continue;
+            if (abortSeen()) {
+                again = false;
+                break;
+            }
+            PutArrayElement(j);
+            // The search skips a cell or two (a leader's first start); a
+            // source it could not place is tried at every candidate cell.
+            if (src[jj].state == 0 && !src[jj].chooseTutor && linkAnchors(j, nullptr)) {
+                InitOccupation(j);
+                for (auto [day, start] : candidateCells(j))
+                    if (TrySet(j, day, start, -1)) break;
+            }
+            if (src[jj].state != 0) {
+                ++placed;
+                again = true;
+            }
+        }
+        checkStep();
+    }
+    relaxHours = hours;
+    relaxWeekend = weekend;
+    relaxLimits = limits;
+    moveBlockers = moves != 0;
+    return placed;
 }

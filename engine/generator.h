@@ -24,7 +24,7 @@ struct GenRunOptions {
     bool showMessage = true;    // the closing popup
     int capacity = MAX_SCHEDULES;  // lessons the store can hold
     // Called after each generated week (benchmarks and tests).
-    std::function<void(int week, const GenEngine& engine, double seconds)> weekDone;
+    std::function<void(int week, GenEngine& engine, double seconds)> weekDone;
 };
 
 struct GenRunResult {

@@ -147,6 +147,19 @@ public:
     int CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, int oldStart, int newDay,
                          int newStart, int duration) const;
     void PutArrayElement(int j);
+    // The cells the search may try for source j with the present switches:
+    // the days it may use and the starts of its range under its preferred
+    // start, as (day, start) pairs.
+    std::vector<std::pair<int, int>> candidateCells(int j) const;
+    // Why source j stands unplaced: the rule reached last over its candidate
+    // cells (None when one of them passes, or when j stands). Anchor when a
+    // reference it follows does not stand, NotPlaceable for an unresolved
+    // placeholder tutor. Tries without placing; for reports and tests.
+    PlacementRefusal refusalOf(int j);
+    // The closing fill of a week: with every rule relaxed, each unplaced
+    // source is placed where a candidate cell passes; nothing placed is
+    // lifted. The sources placed.
+    int fillUnplaced();
 
     // --- one week ----------------------------------------------------------
     int Optimize(int first, int week);
@@ -193,6 +206,7 @@ public:
     int memoryRoom = -1;
     PlacementRefusal lastRefusal = PlacementRefusal::None;  // of the last placement test
     bool collectBlockers = false;
+    bool moveBlockers = true;  // a failed search may move a source in the way
 
     // random draws
     double uniform(double a, double b);
@@ -218,6 +232,9 @@ public:
     int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
 private:
     void putArrayElement(int j);
+    // Links j's anchors to the placed sources they refer to; false when a
+    // reference j follows (an anchor with an offset) does not stand.
+    bool linkAnchors(int j, bool* leader);
     void buildIndexes();
     void buildRelated();
     void ensureTutorLoad(int t);

@@ -231,6 +231,9 @@ int GenEngine::Optimize(int first, int w)
         InitRooms();
         checkStep();
     }
+    // The kept state ends with every source placed that still fits somewhere.
+    fillUnplaced();
+    if (abortSeen()) return 0;
     // remember the week
     std::unordered_map<uint64_t, std::vector<int>> index;
     auto key = [](int g, int cp, int tp, int piece, int dur) {

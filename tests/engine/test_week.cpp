@@ -1,6 +1,8 @@
 // Attempts of one week, condition passes, placement memory, priorities file.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "genfixture.h"
 #include "support/testsupport.h"
 
@@ -453,4 +455,37 @@ TEST(WeekPlacement, LinkedSourcesJoinOnlyThroughThePlacementTest)
         EXPECT_EQ(gentest::findConflict(*e), "") << c.name;
         EXPECT_EQ(e->checkMismatches, 0) << c.name << e->firstMismatch;
     }
+}
+
+// Small crowded weeks: whatever stays unplaced finds no cell that passes the
+// placement test once the week is done.
+TEST(WeekPlacement, NoSourceStaysUnplacedWhileACellPasses)
+{
+    int unplaced = 0;
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        Fixture f;
+        int rooms = 1 + pick(3), tutors = 2 + pick(4), groups = 2 + pick(4), lessons = 4 + pick(14);
+        for (int r = 0; r < rooms; ++r) f.room(30);
+        for (int t = 0; t < tutors; ++t) f.tutor();
+        int root = f.group(40);
+        for (int g = 1; g < groups; ++g) f.group(20, pick(2) ? root : -1, pick(3));
+        for (int l = 0; l < lessons; ++l) {
+            OptSrc& s = f.lesson({pick(tutors)}, {pick(groups)}, 2 + 2 * pick(2));
+            if (pick(4) == 0) s.preferredRoom = pick(rooms);
+        }
+        f.d.settings.primaryTo = 5;  // short days
+        f.d.settings.secondaryTo = 7;
+        auto e = f.engine(seed);
+        ASSERT_EQ(e->Optimize(-1, 1), 1);
+        for (int j = 0; j < e->getNumOfOptSrcs(); ++j) {
+            if (e->src[static_cast<size_t>(j)].state != 0) continue;
+            ++unplaced;
+            EXPECT_NE(e->refusalOf(j), PlacementRefusal::None) << "seed " << seed << " source " << j;
+        }
+        EXPECT_EQ(gentest::findConflict(*e), "") << seed;
+        EXPECT_EQ(e->checkMismatches, 0) << seed << " " << e->firstMismatch;
+    }
+    EXPECT_GT(unplaced, 100);  // the weeks are too full for everything
 }
