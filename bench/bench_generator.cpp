@@ -96,7 +96,7 @@ void runProfile(benchmark::State& state, const Profile& pf)
         opt.seed = 99;
         opt.showMessage = false;
         opt.prioritiesPath = "/nonexistent";
-        opt.weekDone = [&](int week, const GenEngine& e, double seconds) {
+        opt.weekDone = [&](int week, GenEngine& e, double seconds) {
             int unplaced = e.GetNumberOfUnsolved();
             totalUnplaced += unplaced;
             if (firstWeek == 0) firstWeek = seconds;

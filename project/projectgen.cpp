@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "model/durations.h"
+#include "model/group.h"
 #include "model/messages.h"
 #include "model/properties.h"
 #include "platform/text.h"
@@ -80,7 +81,13 @@ struct Builder {
     std::vector<std::vector<int>> branchCourses;
     std::vector<int> tutorIds, roomIds;
 
-    Builder(const GenProfile& profile, uint64_t seed, bool en) : g(profile), rng(seed), english(en) {}
+    Builder(const GenProfile& profile, uint64_t seed, bool en)
+        : g(profile), rng(seed), english(en), sample(profile.name == "sample")
+    {
+    }
+    // The sample faculty: the tutorial groups of a year form one division,
+    // and every lesson fits the rooms and hours the generator uses.
+    const bool sample;
 
     int id(int i) const { return (i + 1) * std::max(1, g.idStride); }
     const char* programName(int i) const { return english ? kProgramsEn[i % 8] : kProgramsSl[i % 8]; }
@@ -154,7 +161,7 @@ struct Builder {
                 r.seats_rows = r.num_of_seats / 12;
             } else if (kind < 4) {
                 r.name = cp(english ? "Computer lab " : "Računalniška učilnica ") + b + num("%d", i + 1);
-                r.num_of_seats = rng.in(20, 40);
+                r.num_of_seats = rng.in(sample ? 30 : 20, 40);
                 AddToIntList(&r.room_properties, 2);
                 AddToIntList(&r.room_properties, 3);
             } else {
@@ -232,7 +239,7 @@ struct Builder {
                 b.year = y;
                 b.program_id = prog.id;
                 b.order = bi + 1;
-                b.students = rng.in(40, 150);
+                b.students = rng.in(40, sample ? 90 : 150);
                 p->branchArray.push_back(b);
                 // Groups: one root per branch, the rest as subgroups.
                 int share = std::max(1, groupsLeft / std::max(1, branches - bi));
@@ -256,7 +263,7 @@ struct Builder {
                     sg->parent_id = rootId;
                     sg->name = b.code + num(english ? " group %d" : " skupina %d", s);
                     sg->size = std::max(8, b.students / std::max(1, share - 1));
-                    sg->group_class = s % 2;
+                    sg->group_class = sample ? 1 : s % 2;
                     sg->misc_flags = "10";
                     if (s % 4 == 0) sg->note = cp(english ? "Part-time" : "Izredni študij");
                     subs.push_back(sg->id);
@@ -332,7 +339,9 @@ struct Builder {
             course->code = num("C%05d", c + 1);
             course->order = c + 1;
             course->points = 6;
-            course->term = c % 2 + 1;
+            // The semester is told by the turns' weeks; a course's term is a
+            // rule on the start times of its lessons, left unset.
+            const bool sem1 = c % 2 == 0;
             course->filter_aid = std::string(1, static_cast<char>('A' + c % 26));
             if (c % 9 == 0) course->unique_id = rng.guid();
             if (c % 13 == 0) course->pushnote = cp("Pozor: sprememba urnika");
@@ -344,7 +353,6 @@ struct Builder {
             int coursesLeft = g.courses - c;
             int nParts = std::clamp(cpLeft / coursesLeft, 1, 3);
             if (cpLeft % coursesLeft > 0 && nParts < 3 && rng.chance(50)) ++nParts;
-            bool sem1 = course->term == 1;
             Course* craw = course.get();
             for (int k = 0; k < nParts; ++k) {
                 auto part = std::make_unique<CoursePart>();
@@ -497,11 +505,11 @@ struct Builder {
                 course->code = num("%d", 63200 + courseNo);
                 course->order = courseNo + 1;
                 course->points = k % 2 ? 5 : 6;
-                course->term = k % 2 + 1;
+                const bool winter = k % 2 == 0;
                 course->filter_aid = std::string(1, static_cast<char>('A' + k));
                 AddToIntList(&course->branches, b.id);
                 Course* craw = course.get();
-                const int from = course->term == 1 ? 1 : 21, to = course->term == 1 ? 15 : 35;
+                const int from = winter ? 1 : 21, to = winter ? 15 : 35;
                 const int lecturer = tutorIds[static_cast<size_t>(courseNo) % tutorIds.size()];
                 const int assistant = tutorIds[static_cast<size_t>(courseNo * 7 + 3) % tutorIds.size()];
                 for (int type = 1; type <= 2; ++type) {
@@ -579,28 +587,31 @@ struct Builder {
             }
             int n = 0;
             for (const Course* c : p->courseMap) {
-                if (c->term != term + 1) continue;
+                if (c->courseParts.empty() || c->courseParts.at(0)->turns.empty() ||
+                    (c->courseParts.at(0)->turns.at(0)->fromWeek == 1) != (term == 0))
+                    continue;
                 for (const CoursePart* cpp : c->courseParts)
                     for (const Turn* t : cpp->turns)
                         for (const TurnPart* tp : t->turnParts) {
                             const int dur = 4;
                             int gi = indexOf(groupIds, tp->groups[0]);
                             const Group* grp = p->groupMap.at(gi);
-                            std::vector<int> family{gi};
-                            for (int k = 0; k < static_cast<int>(groupIds.size()); ++k) {
-                                const Group* o = p->groupMap.at(k);
-                                if (o->id == grp->parent_id || o->parent_id == grp->id) family.push_back(k);
-                            }
+                            // the groups that may not meet with it, as the conflict check has them
+                            std::vector<int> family;
+                            if (auto set = GetForbiddenGroups(&p->groupMap, grp->id, true))
+                                for (const Group* o : *set) family.push_back(indexOf(groupIds, o->id));
                             int ti = indexOf(tutorIds, t->tutors[0]);
                             bool placed = false;
-                            for (int attempt = 0; attempt < 5 * 12 && !placed; ++attempt) {
+                            // Mornings and early afternoons, the generator's hours.
+                            for (int attempt = 0; attempt < 5 * 5 && !placed; ++attempt) {
                                 int day = (n + attempt) % 5;
-                                int start = 2 + 2 * ((n / 5 + attempt / 5) % 11);
+                                int start = 2 + 2 * ((n / 5 + attempt / 5) % 5);
                                 if (start + dur > slots) continue;
                                 for (size_t ri = 0; ri < roomIds.size() && !placed; ++ri) {
                                     const Room& room = p->roomArray[ri];
                                     bool hall = room.num_of_seats >= 100;
                                     if ((cpp->type == 1) != hall) continue;
+                                    if (room.strict || room.num_of_seats < grp->size) continue;
                                     bool fits = true;
                                     for (int pre : cpp->prerequisites)
                                         if (!IntListContains(&room.room_properties, pre)) fits = false;

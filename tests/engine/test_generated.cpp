@@ -13,7 +13,9 @@
 #include "model/durations.h"
 #include "model/messages.h"
 #include "model/model.h"
+#include "model/hours.h"
 #include "model/services.h"
+#include "project/projectio.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
 
@@ -191,4 +193,47 @@ TEST_F(Generated, KeptLessonsOfProgrammesNotChosenBlockTheirGroupsWithOverlappin
     EXPECT_EQ(0, r.unsolved);
     EXPECT_EQ(2u, P().scheduleArray.size());
     EXPECT_EQ(std::vector<std::string>{}, conflictRows());
+}
+
+// Turn parts whose lessons do not give a week its hours ("" when none).
+static std::string missingHours()
+{
+    std::string missing;
+    for (const Course* c : P().courseMap)
+        for (const CoursePart* cp : c->courseParts)
+            for (const Turn* t : cp->turns)
+                for (const TurnPart* tp : t->turnParts)
+                    for (int w = 1; w <= 52; ++w) {
+                        const int want = HrsToSchedule(static_cast<int>(2 * parseDurationStringForWeek(&t->durations, w)),
+                                                       t->no_pauses);
+                        int got = 0;
+                        for (const Schedule& l : P().scheduleArray)
+                            if (l.turn_part_id == tp->id && l.fromWeek <= w && w <= l.toWeek) got += l.duration;
+                        if (got != want)
+                            missing += c->name + " turn part " + std::to_string(tp->id) + " week " + std::to_string(w) +
+                                       ": " + std::to_string(got) + " of " + std::to_string(want) + "\n";
+                    }
+    return missing;
+}
+
+// The shipped samples hold a complete timetable without conflicts, and a
+// newcomer's first generation (every programme and year) is as good.
+TEST_F(Generated, ShippedSamplesAreCompleteAndGenerateCompletely)
+{
+    for (const char* name : {"sample_uni_lng1.xml", "sample_uni_lng2.xml"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(0, LoadFile(std::string(VT_RESOURCE_DIR) + "/samples/" + name, true));
+        ASSERT_FALSE(P().scheduleArray.empty());
+        EXPECT_EQ("", missingHours());
+        EXPECT_EQ(std::vector<std::string>{}, conflictRows());
+        IntList programs, years;
+        for (const Program& p : P().programArray) AddToIntList(&programs, p.id);
+        for (int y = 1; y <= 3; ++y) AddToIntList(&years, y);
+        GenRunResult r = StartGenerating(&years, &programs, 0, opt);
+        ASSERT_EQ(0, r.status) << r.message;
+        EXPECT_EQ(0, r.unsolved);
+        EXPECT_EQ("", missingHours());
+        EXPECT_EQ(std::vector<std::string>{}, conflictRows());
+        EXPECT_EQ(0, r.checkMismatches);
+    }
 }

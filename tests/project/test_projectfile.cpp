@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "modelcompare.h"
 #include "platform/sys.h"
@@ -113,6 +114,24 @@ TEST(ProjectFileTest, SampleWeekIsFullyPlacedWithoutClashes)
             const Group* k = GetElementById(&p->groupMap, y->groups[0]);
             EXPECT_TRUE(g->id != k->id && g->parent_id != k->id && k->parent_id != g->id) << i << " " << j;
         }
+}
+
+// A course's term is a rule on the start times of its lessons; the synthetic
+// projects tell the semester by the turns' weeks and leave the term unset.
+TEST(ProjectFileTest, SyntheticCoursesTellTheSemesterByTheirWeeks)
+{
+    GenProfile s;
+    ASSERT_TRUE(GenProfileByName("S", &s));
+    ProjectFileHeader h;
+    for (auto& p : {GenerateProject(s, 7, &h), GenerateSampleProject(1, &h)}) {
+        std::set<int> firstWeeks;
+        for (const Course* c : p->courseMap) {
+            EXPECT_EQ(0, c->term) << c->name;
+            for (const CoursePart* cp : c->courseParts)
+                for (const Turn* t : cp->turns) firstWeeks.insert(t->fromWeek);
+        }
+        EXPECT_EQ((std::set<int>{1, 21}), firstWeeks);
+    }
 }
 
 class ProfileRoundTrip : public ::testing::TestWithParam<const char*> {};

@@ -16,6 +16,7 @@
 #include "model/textformat.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
+#include "project/projectfile.h"
 #include "shellfixture.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
@@ -459,16 +460,31 @@ TEST_F(ConflictsScreen, MergeModeComparesTheMergedLessonsWithTheRest)
 
 TEST_F(ConflictsScreen, OpeningAnotherProjectRefillsTheScreen)
 {
+    // The English sample with every lesson of its first day moved to the
+    // first lesson's time: conflicts of its own.
+    vt::test::TempDir dir;
+    const std::string clashing = dir.file("clashing.xml");
+    {
+        Project sample;
+        ProjectFileHeader h = ProjectFileHeader::current();
+        LoadReport report;
+        ASSERT_EQ(0, LoadXml(GetSampleFilename(1), sample, h, LoadSections{}, &report)) << report.error;
+        const Schedule first = sample.scheduleArray.front();
+        for (Schedule& l : sample.scheduleArray)
+            if (l.day == first.day) l.start = first.start;
+        SaveReport saved;
+        ASSERT_EQ(0, SaveXml(clashing, sample, h, &saved)) << saved.error;
+    }
     run([&] {
         const int p = open();
         ASSERT_EQ(3, ui::rowCount(p, "TABLE"));
         NeedToBeSaved(0);
-        ASSERT_EQ(0, LoadProject(GetSampleFilename(1)));
+        ASSERT_EQ(0, LoadProject(clashing));
         ASSERT_GT(P().scheduleArray.size(), 6u);
         ConflictChecker fresh;
         const int expected = fresh.fill(ConflictOptionsFromSwitches(false, false, ui::intValue(p, "FINDRESERVATIONS", 0) != 0,
                                                                     0, ProjectHasGroupTree()));
-        ASSERT_GT(expected, 3) << "the sample holds conflicts of its own";
+        ASSERT_GT(expected, 3) << "the changed sample holds conflicts of its own";
         ASSERT_EQ(expected, ui::rowCount(p, "TABLE"));
         for (int r = 0; r < expected; r += std::max(1, expected / 10))
             EXPECT_EQ(fresh.list().rows()[size_t(r)].label, ui::cellText(p, "TABLE", r + 1, 1)) << r;
