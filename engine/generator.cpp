@@ -220,6 +220,11 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
         if (opt.showMessage) xlcMessagePopup(ERROR_TITLE, res.message);
         return res;
     }
+    // Stop is withdrawn before the lessons are replaced; the run is complete.
+    if (opt.progress) {
+        opt.progress->replacing();
+        opt.progress->percent(100);
+    }
     builder.pump();
     trimToTurnTotals(result);
     builder.pump();

@@ -72,6 +72,9 @@ struct GenProgress {
     virtual ~GenProgress() = default;
     virtual void line(const std::string& text) { (void)text; }
     virtual void percent(int value) { (void)value; }
+    // The weeks are done and the lessons are about to be replaced: from here
+    // on a stop can no longer be asked for.
+    virtual void replacing() {}
 };
 
 // The result box of the progress screen: at most 50 lines kept.

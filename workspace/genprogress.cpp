@@ -42,6 +42,7 @@ class ScreenSink : public GenProgress {
 public:
     void line(const std::string& text) override { WriteToProgressTable(text); }
     void percent(int value) override { SetProgressPercent(value); }
+    void replacing() override { SetProgressAbortDimmed(true); }
 };
 
 }  // namespace

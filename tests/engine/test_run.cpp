@@ -216,6 +216,49 @@ TEST_F(RunTest, AbortedRunChangesNothing)
     EXPECT_FALSE(IsProjectChanged());
 }
 
+// The weeks end at 100 %, and Stop is withdrawn before the lessons are
+// replaced; a stop asked for before that is honoured.
+TEST_F(RunTest, StopIsWithdrawnBeforeTheLessonsAreReplaced)
+{
+    struct Sink : GenProgress {
+        std::vector<int> percents;
+        std::vector<size_t> lessonsAtReplacing;
+        int percentsBeforeReplacing = -1;
+        bool stopAtLastWeek = false;
+        void percent(int value) override
+        {
+            percents.push_back(value);
+            if (stopAtLastWeek && value == 4 * 100 / 52) RequestAbort(true);
+        }
+        void replacing() override
+        {
+            lessonsAtReplacing.push_back(P().scheduleArray.size());
+            percentsBeforeReplacing = static_cast<int>(percents.size());
+        }
+    } sink;
+    opt.progress = &sink;
+    programs = IntList{p.p1, p.p2};
+    const size_t before = P().scheduleArray.size();
+    GenRunResult r = StartGenerating(&years, &programs, 0, opt);
+    ASSERT_EQ(0, r.status) << r.message;
+    ASSERT_FALSE(sink.percents.empty());
+    EXPECT_EQ(100, sink.percents.back());
+    ASSERT_EQ(std::vector<size_t>{before}, sink.lessonsAtReplacing);  // once, before the store changed
+    EXPECT_EQ(static_cast<int>(sink.percents.size()) - 1, sink.percentsBeforeReplacing);  // after the last week
+
+    // a stop asked for in the last week's progress: nothing is replaced
+    ModelBuilder again;
+    p = build(again);
+    Sink stopping;
+    stopping.stopAtLastWeek = true;
+    opt.progress = &stopping;
+    const std::vector<Schedule> kept = P().scheduleArray;
+    r = StartGenerating(&years, &programs, 0, opt);
+    EXPECT_EQ(1, r.status);
+    EXPECT_TRUE(stopping.lessonsAtReplacing.empty());
+    EXPECT_EQ(kept.size(), P().scheduleArray.size());
+}
+
 TEST_F(RunTest, SameSeedGivesTheSameLessons)
 {
     programs = IntList{p.p1, p.p2};

@@ -88,6 +88,27 @@ TEST_F(Progress, DimmedAbortAsksNothingOnTheCloseBox)
     EXPECT_TRUE(ui::isPanelVisible(p));
 }
 
+// The run's sink: once the weeks are done ABORT is dimmed and the bar is full.
+TEST_F(Progress, TheRunsReplacementWithdrawsAbort)
+{
+    ASSERT_EQ(0, PrepareProgressScreen());
+    const int p = ProgressScreenPanel();
+    GenProgress* sink = ProgressScreenSink();
+    sink->percent(7);
+    EXPECT_FALSE(ui::isDimmed(p, "ABORT"));
+    sink->replacing();
+    sink->percent(100);
+    EXPECT_TRUE(ui::isDimmed(p, "ABORT"));
+    EXPECT_EQ(100, ui::intValue(p, "PROGRESSBAR", -1));
+    EXPECT_FALSE(drive.click(p, "ABORT"));
+    EXPECT_TRUE(drive.closeBox(p));
+    EXPECT_TRUE(drive.popupsShown().empty());
+    EXPECT_FALSE(AbortRequested());
+    // the next run starts with ABORT enabled again
+    ASSERT_EQ(0, PrepareProgressScreen());
+    EXPECT_FALSE(ui::isDimmed(ProgressScreenPanel(), "ABORT"));
+}
+
 TEST_F(Progress, LoadPopupShowsTheSectionAndThePercentage)
 {
     int panel = 0;
