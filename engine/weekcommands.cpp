@@ -1,12 +1,15 @@
 // Optimisation commands on the shown week.
 #include "engine/weekcommands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "engine/gensources.h"
+#include "engine/lessonindex.h"
 #include "model/blocked_years.h"
+#include "model/group.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/schedule.h"
@@ -48,16 +51,119 @@ std::string pausesReport(const GenEngine& e)
     return fmtMsg(OPT_MAN_PAUSES, e.GetGroupsPauses(), e.GetProfsPauses(0), e.GetProfsPauses(1));
 }
 
-// Every placed source writes its day, start and room into its lesson.
+// A lesson's new position as the command left it.
+struct Move {
+    int lesson;  // store index
+    int day, start, roomId;
+    bool kept = false;  // keeps its old position
+};
+
+bool weeksMeet(const Schedule& a, const Schedule& b) { return a.fromWeek <= b.toWeek && b.fromWeek <= a.toWeek; }
+
+// The command saw the shown week only. A lesson that would meet, in one of
+// its weeks, another lesson at that one's final position (the same room, a
+// shared tutor or groups that may not meet) or, in a week other than the
+// shown one, a reservation of its room, a tutor, a group or a group above
+// it, keeps its old position; that may in turn keep a lesson that took its
+// place, so the test repeats until nothing more is kept.
+void keepClashingMoves(std::vector<Move>& moves, int shownWeek)
+{
+    const Project& pr = P();
+    const std::vector<Schedule>& lessons = pr.scheduleArray;
+    if (moves.empty()) return;
+    LessonIndex index(lessons);
+    const size_t n = lessons.size();
+    std::vector<int> day(n), start(n), room(n), moveOf(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        day[i] = lessons[i].day;
+        start[i] = lessons[i].start;
+        room[i] = lessons[i].room_id;
+    }
+    auto apply = [&](const Move& m, bool moved) {
+        const Schedule& l = lessons[static_cast<size_t>(m.lesson)];
+        day[static_cast<size_t>(m.lesson)] = moved ? m.day : l.day;
+        start[static_cast<size_t>(m.lesson)] = moved ? m.start : l.start;
+        room[static_cast<size_t>(m.lesson)] = moved ? m.roomId : l.room_id;
+    };
+    for (size_t k = 0; k < moves.size(); ++k) {
+        moveOf[static_cast<size_t>(moves[k].lesson)] = static_cast<int>(k);
+        apply(moves[k], true);
+    }
+    // The groups of a lesson's turn part and those above them.
+    auto withAncestors = [&](const TurnPart* tp) {
+        std::vector<int> ids;
+        if (!tp) return ids;
+        for (int g : tp->groups)
+            for (const Group* x = GetGroupById(g); x && ids.size() < 4096; x = x->parent_id ? GetGroupById(x->parent_id) : nullptr) {
+                if (std::find(ids.begin(), ids.end(), x->id) != ids.end()) break;
+                ids.push_back(x->id);
+            }
+        return ids;
+    };
+    auto clashes = [&](const Move& m) {
+        const size_t i = static_cast<size_t>(m.lesson);
+        const Schedule& a = lessons[i];
+        const IndexedLesson& x = index.at(static_cast<int>(i));
+        const int d = day[i], s = start[i], e = start[i] + a.duration;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i) continue;
+            const Schedule& b = lessons[j];
+            if (day[j] != d || start[j] >= e || s >= start[j] + b.duration || !weeksMeet(a, b)) continue;
+            if (room[j] == room[i]) return true;
+            const IndexedLesson& y = index.at(static_cast<int>(j));
+            if (!x.turnPart || !y.turnPart) continue;
+            if (SortedShareAny(*x.tutors, *y.tutors)) return true;
+            if (SortedShareAny(index.forbiddenOfTurnPart(x.turnPart), *y.groups) ||
+                SortedShareAny(index.forbiddenOfTurnPart(y.turnPart), *x.groups))
+                return true;
+        }
+        const std::vector<int> groups = withAncestors(x.turnPart);
+        for (const Reservation* r : pr.reservationMap) {
+            if (r->type == 5 || d < r->fromDay || d > r->toDay) continue;
+            if (r->start >= e || s >= r->start + r->duration) continue;
+            const int from = std::max(a.fromWeek, r->fromWeek), to = std::min(a.toWeek, r->toWeek);
+            if (from > to || (from == to && from == shownWeek)) continue;
+            if (IntListContains(&r->rooms, room[i])) return true;
+            if (x.turnPart)
+                for (int t : *x.tutors)
+                    if (IntListContains(&r->tutors, t)) return true;
+            for (int g : groups)
+                if (IntListContains(&r->groups, g)) return true;
+        }
+        return false;
+    };
+    for (bool again = true; again;) {
+        again = false;
+        for (Move& m : moves) {
+            if (m.kept || !clashes(m)) continue;
+            m.kept = true;
+            apply(m, false);
+            again = true;
+        }
+    }
+}
+
+// Every placed source whose position changed writes its day, start and room
+// into its lesson, unless that would clash in another week.
 void writeBack(const GenEngine& e, const GenData& d)
 {
+    std::vector<Move> moves;
+    const Schedule* first = P().scheduleArray.data();
     for (const OptSrc& s : e.src) {
         if (s.state != 2 || s.lessonId == 0 || s.room < 0) continue;
         Schedule* l = GetScheduleById(s.lessonId);
         if (!l || !IsScheduleEditable(l) || (l->flags & SCHEDULE_FLAG_LOCKED)) continue;
-        l->day = s.day;
-        l->start = s.start;
-        l->room_id = d.rooms[static_cast<size_t>(s.room)].id;
+        const int roomId = d.rooms[static_cast<size_t>(s.room)].id;
+        if (l->day == s.day && l->start == s.start && l->room_id == roomId) continue;
+        moves.push_back({static_cast<int>(l - first), s.day, s.start, roomId});
+    }
+    keepClashingMoves(moves, e.week);
+    for (const Move& m : moves) {
+        if (m.kept) continue;
+        Schedule& l = P().scheduleArray[static_cast<size_t>(m.lesson)];
+        l.day = m.day;
+        l.start = m.start;
+        l.room_id = m.roomId;
     }
     NeedToBeSaved(1);
     RefreshWorkspace();

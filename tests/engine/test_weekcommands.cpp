@@ -1,9 +1,13 @@
 // Optimisation commands on the shown week.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/conflicts.h"
 #include "engine/weekcommands.h"
 #include "model/blocked_years.h"
 #include "model/durations.h"
+#include "model/reservations.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/services.h"
@@ -140,4 +144,55 @@ TEST_F(WeekCommands, LevellingWithoutMajorPausesRunsOnce)
     } lines;
     ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, &lines, nullptr, false, 4), 0);
     EXPECT_EQ(lines.got, (std::vector<std::string>{"0. Leveling, major pauses = 0", "0. Leveling, major pauses = 0"}));
+}
+
+// The command sees the shown week; a lesson of several weeks that would meet
+// another lesson or a reservation in one of its other weeks keeps its place.
+TEST_F(WeekCommands, AMoveThatWouldClashInAnotherWeekIsNotWritten)
+{
+    // lA1 and lB cover weeks 1-10; in week 1 the optimisation exchanges them.
+    struct Case {
+        const char* name;
+        std::function<void()> inWeek3;  // what stands at Monday 4 in week 3
+    };
+    const Case cases[] = {
+        {"no clash", [] {}},
+        {"tutor 1 teaches there in week 3",
+         [&] {
+             int c = m.course("C4", {b2});
+             int t = m.turn(m.coursePart(c, m.execType("Lecture")), {t1});
+             insertDurationForPeriod(&getTurnById(t)->durations, 3, 3, "1");
+             m.lesson(c, m.turnPart(t, {g2}), rooms[3], 0, 4, 2, 3, 3);
+         }},
+        {"tutor 1 is blocked there in week 3", [&] {
+             int r = m.reservation({}, {t1}, {}, 3, 3);
+             Reservation* res = GetReservationById(&P().reservationMap, r);
+             res->type = 1;
+             res->fromDay = res->toDay = 0;
+             res->start = 4;
+             res->duration = 2;
+         }},
+    };
+    for (const Case& c : cases) {
+        AllocateMemory();  // a fresh project for each case
+        rooms.clear();
+        SetUp();
+        for (int id : {lA1, lB}) GetScheduleById(id)->toWeek = 10;
+        c.inWeek3();
+        ConflictOptions o;
+        o.groupTree = ProjectHasGroupTree();
+        ConflictChecker before;
+        before.fill(o);
+        ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Profs, 1, nullptr, nullptr, false, 5), 0) << c.name;
+        ConflictChecker after;
+        after.fill(o);
+        EXPECT_EQ(before.list().count(), after.list().count()) << c.name;
+        if (std::string(c.name) == "no clash") {
+            EXPECT_EQ(GetScheduleById(lA1)->start, 4) << c.name;  // the exchange of the shown week
+            EXPECT_EQ(GetScheduleById(lB)->start, 2) << c.name;
+        } else {
+            EXPECT_EQ(GetScheduleById(lA1)->start, 2) << c.name;  // both keep their places
+            EXPECT_EQ(GetScheduleById(lB)->start, 4) << c.name;
+        }
+    }
 }
