@@ -237,3 +237,46 @@ TEST_F(Generated, ShippedSamplesAreCompleteAndGenerateCompletely)
         EXPECT_EQ(0, r.checkMismatches);
     }
 }
+
+// Data that make a rule impossible: the run ends, places what it can and
+// counts the rest as unplaced; nothing is double-booked.
+TEST_F(Generated, ImpossibleRulesLeaveSourcesUnplacedAndTheRunEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Generated&, int turn)> spoil;  // of the second course's turn
+        int unplaced;
+    };
+    const Case cases[] = {
+        {"group limit of 0 hours",
+         [](Generated&, int turn) {
+             settings().maxGrpHrs = 0;
+             GetGroupById(getTurnById(turn)->turnParts.at(0)->groups[0])->misc_flags = "00";
+         },
+         2},
+        {"preferred room that does not exist", [](Generated&, int turn) { getTurnById(turn)->room_id = 99999; }, 0},
+        {"anchor to a missing source",
+         [](Generated&, int turn) {
+             Turn* t = getTurnById(turn);
+             t->anchors[0] = Anchor{4242, 0, 1, 0};
+             t->numOfAnchors = 1;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetMiscDefaults();
+        P().courseMap.ids.clear();
+        P().courseMap.items.clear();
+        P().scheduleArray.clear();
+        int g = group("G");
+        course("C1", {g});
+        int c2 = course("C2", {g});
+        c.spoil(*this, getCourseById(c2)->courseParts.at(0)->turns.at(0)->id);
+        GenRunResult r = generate();
+        ASSERT_EQ(0, r.status) << r.message;
+        EXPECT_EQ(c.unplaced, r.unsolved);
+        EXPECT_EQ(static_cast<size_t>(2 - c.unplaced), P().scheduleArray.size());
+        EXPECT_EQ(std::vector<std::string>{}, conflictRows());
+    }
+}
