@@ -341,8 +341,9 @@ int WeekFromDateText(const std::string& text, int* week)
     const int rc = ParseDateText(text, &d, &m);
     if (rc == -2) return -2;
     if (rc == 0) {
-        const int w = weekOfSchoolYear(d, m);
-        if (w < 1 || w > 52) return -2;
+        // Unwrapped: the last days of the year's cycle lie after week 52.
+        const int w = weekOfSchoolYear2(d, m);
+        if (w < 1 || w > 52) return -1;
         if (week) *week = w;
         return 0;
     }

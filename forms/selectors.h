@@ -96,5 +96,6 @@ void HandleWeekChange(int panel, int control, int event, const std::string& slid
 // -2 not a date.
 int ParseDateText(const std::string& text, int* day, int* month);
 // What a date field's text selects: 0 and the week (a date or a week number
-// 1..52), -1 unreadable (not a date and not a week number), -2 invalid date.
+// 1..52; the date's year may be left out), -1 unreadable (not a date and not
+// a week number) or a date outside weeks 1..52, -2 invalid date.
 int WeekFromDateText(const std::string& text, int* week);

@@ -353,6 +353,7 @@ int scanFormattedDateString(const std::string& format, const std::string& text, 
         if (c == '%') ++percents;
 
     int read = 0;
+    bool gotDay = false, gotMonth = false, gotYear = false, hasYear = false;
     size_t t = 0;
     for (size_t i = 0; i < format.size();) {
         size_t len = 1;
@@ -372,6 +373,9 @@ int scanFormattedDateString(const std::string& format, const std::string& text, 
             value = value * 10 + (text[t++] - '0');
         if (t == begin) break;
         ++read;
+        gotDay |= tok == Tok::DD || tok == Tok::D;
+        gotMonth |= tok == Tok::MM || tok == Tok::M;
+        gotYear |= tok == Tok::YYYY || tok == Tok::YY;
         switch (tok) {
         case Tok::DD:
         case Tok::D:
@@ -392,7 +396,20 @@ int scanFormattedDateString(const std::string& format, const std::string& text, 
         }
         i += len;
     }
-    return read == percents ? 0 : -1;
+    if (read == percents) return 0;
+    // The year may be left out: a text that ends after its day and month
+    // (with or without the separator before the year) is a date of the year.
+    for (size_t i = 0; i < format.size(); ++i) {
+        size_t len = 1;
+        if (format[i] != '%') continue;
+        const Tok tok = tokenAt(format, i, &len);
+        hasYear |= tok == Tok::YYYY || tok == Tok::YY;
+    }
+    if (gotDay && gotMonth && hasYear && !gotYear && read == percents - 1) {
+        while (t < text.size() && (text[t] == ' ' || text[t] == '\t')) ++t;
+        if (t >= text.size()) return 0;
+    }
+    return -1;
 }
 
 std::string getFormattedDateString(const std::string& format, int day, int month, int year)

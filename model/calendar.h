@@ -95,7 +95,8 @@ std::string checkDateMessage(int day, int month);
 // Date-format texts: "%dd" "%d" "%mm" "%m" "%yyyy" "%yy" stand for day, month
 // and year (two-digit forms zero-padded); other characters stand for themselves.
 // Reads a date by a format: 0 when as many numbers were read as the format has
-// '%' signs, else -1. Numbers are decimal; a "%yy" year above 79 is 19yy, else
+// '%' signs, or when the text ends after the day and month of a format with a
+// year (the year is optional; "1.10" and "1.10." by "%d.%m.%yyyy"), else -1. Numbers are decimal; a "%yy" year above 79 is 19yy, else
 // 20yy. Only the outputs the format names are written. No date check is made.
 int scanFormattedDateString(const std::string& format, const std::string& text, int* day, int* month,
                             int* year);

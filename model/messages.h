@@ -397,6 +397,7 @@
     X(IMP_UNDO_MERGE_CONFIRM, "%d") \
     X(IMP_MERGE_LEFT_OUT, "%d%d") \
     X(IMP_BLOCKS_FOUND, "%d") \
+    X(MAIN_HELP_NOT_OPENED, "%s") \
     X(TML_NO_SLOTS, "") \
     X(TML_WRONG_CLOCK, "%d") \
     X(TML_CLIP_CONFIRM, "%d%d") \

@@ -400,6 +400,27 @@ void setResourceFolder(const std::string& folder)
     resourceOverride() = folder.empty() ? std::string() : withSlash(folder);
 }
 
+bool isShippedFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec || path.empty()) return false;
+    for (const auto& f : resourceFolders()) {
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(f, ec);
+        if (ec || !std::filesystem::is_directory(folder, ec)) continue;
+        const auto rel = file.lexically_relative(folder);
+        if (!rel.empty() && *rel.begin() != ".." && rel.native() != ".") return true;
+    }
+    return false;
+}
+
+std::string homeFolder()
+{
+    if (const char* h = std::getenv("HOME"); h && *h) return withSlash(h);
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return withSlash(pw->pw_dir);
+    return "/";
+}
+
 std::string findShippedFile(const std::string& name)
 {
     if (name.empty() || name.front() == '/') return {};

@@ -35,6 +35,9 @@ std::string dataPath(const std::string& name);  // dataFolder() + name
 // from the program's folder), with a trailing '/'; "" for a blank line.
 std::string dataFolderFromSetting(const std::string& line, const std::string& programFolder);
 
+// The user's home folder, ending in '/'.
+std::string homeFolder();
+
 // The folder of the running program, ending in '/'.
 std::string programFolder();
 
@@ -97,6 +100,8 @@ bool keepOwnerOnly(const std::string& path);
 // "../share/vesk-timetable/" from the program, the build tree's resources.
 std::vector<std::string> resourceFolders();
 void setResourceFolder(const std::string& folder);  // empty clears it
+// True when the path lies in one of the folders of shipped files.
+bool isShippedFile(const std::string& path);
 // Full path of a shipped file (name may contain '/'), empty when none exists.
 std::string findShippedFile(const std::string& name);
 // The data folder's copy when present, else the shipped file; empty when neither.

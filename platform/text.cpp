@@ -210,4 +210,8 @@ bool isValidUtf8(std::string_view s)
     return true;
 }
 
+std::string pathToText(std::string_view path) { return utf8ToCp1250(path).text; }
+
+std::string textToPath(std::string_view cp1250) { return cp1250ToUtf8(cp1250); }
+
 }  // namespace vt::text

@@ -18,6 +18,13 @@ struct Converted {
 // UTF-8 -> CP1250; a character that CP1250 cannot hold becomes '?'.
 Converted utf8ToCp1250(std::string_view utf8);
 
+// File names are the system's bytes (UTF-8) below the window layer. Shown in
+// a message, title or label, a path becomes CP1250 text ('?' for what CP1250
+// cannot hold, and for bytes that are no UTF-8); typed into a text field, a
+// CP1250 text becomes a path.
+std::string pathToText(std::string_view path);
+std::string textToPath(std::string_view cp1250);
+
 // True when every character of the UTF-8 text has a CP1250 form.
 bool fitsCp1250(std::string_view utf8);
 

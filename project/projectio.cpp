@@ -112,11 +112,23 @@ int SaveFile(const std::string& path)
     return 0;
 }
 
+std::string SaveAsStartPath(const std::string& current)
+{
+    const size_t slash = current.rfind('/');
+    const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
+    if (current.empty() || current == DATABASE_PROJECT || IsRecoveryCopy(current)) return vt::sys::homeFolder();
+    // A shipped sample is never written over: its name, in the home folder.
+    if (vt::sys::isShippedFile(current)) return vt::sys::homeFolder() + name;
+    return current;
+}
+
 int SaveXmlFile()
 {
-    if (!g_name.empty()) return SaveFile(g_name);
+    // A shipped sample is saved like a project without a name.
+    if (!g_name.empty() && !vt::sys::isShippedFile(g_name)) return SaveFile(g_name);
     ProjectIoHooks& hooks = projectIoHooks();
-    std::string path = hooks.chooseFile ? hooks.chooseFile(MAIN_SAVE_FILE_TITLE, "", true) : std::string();
+    std::string path =
+        hooks.chooseFile ? hooks.chooseFile(MAIN_SAVE_FILE_TITLE, SaveAsStartPath(g_name), true) : std::string();
     if (path.empty()) return -1;
     int r = SaveFile(path);
     if (r == 0) {
@@ -130,7 +142,8 @@ int SaveXmlFile()
 int SaveAsXmlFile()
 {
     ProjectIoHooks& hooks = projectIoHooks();
-    std::string path = hooks.chooseFile ? hooks.chooseFile(MAIN_SAVE_FILE_TITLE, g_name, true) : std::string();
+    std::string path =
+        hooks.chooseFile ? hooks.chooseFile(MAIN_SAVE_FILE_TITLE, SaveAsStartPath(g_name), true) : std::string();
     if (path.empty()) return -1;
     int r = SaveFile(path);
     if (r == 0) {

@@ -41,7 +41,12 @@ void ClearProjectName();
 // otherwise the reason through showMessage, -1, and the project stays marked
 // as changed with its old file untouched.
 int SaveFile(const std::string& path);
-// Save: the current name, or a chosen one (which then becomes the name).
+// Where the file choice of Save as starts: the current project's path, but
+// the home folder for a project without a name, a recovery copy and the
+// database, and the home folder with the sample's name for a shipped sample.
+std::string SaveAsStartPath(const std::string& current);
+// Save: the current name, or a chosen one (which then becomes the name); a
+// shipped sample is never written over (Save asks for a name, as Save as).
 int SaveXmlFile();
 // Save as: always asks; the project-named flag is left as it is.
 int SaveAsXmlFile();

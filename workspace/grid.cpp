@@ -472,6 +472,12 @@ void RefreshTutorList()
     if (ui::indexOfValue(mainPanel, "TUTOR", keep) >= 0) ui::setInt(mainPanel, "TUTOR", keep);
 }
 
+void refreshSelectLists()
+{
+    RefreshRoomList();
+    RefreshTutorList();
+}
+
 const Branch* GetSelectedBranch()
 {
     const Selector* sel = GetWorkspaceCurrentSelector();
@@ -657,8 +663,7 @@ void InstallGridScreens()
     auto previous = h.afterLoad;
     h.afterLoad = [previous] {
         if (previous) previous();
-        RefreshRoomList();
-        RefreshTutorList();
+        refreshSelectLists();
         G().preparedSlots = -1;  // the time list may differ
     };
 }

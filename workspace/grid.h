@@ -59,6 +59,8 @@ void FindDefaults();
 // The room and tutor lists of the main window (keeping the selection).
 void RefreshRoomList();
 void RefreshTutorList();
+// Both, after a load or an import changed the rooms or tutors.
+void refreshSelectLists();
 
 // The branch chosen in the group, course or student view; null otherwise.
 const Branch* GetSelectedBranch();

@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "model/log.h"
+#include "model/messages.h"
+#include "model/services.h"
+#include "model/textformat.h"
 #include "platform/ini.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "workspace/shell.h"
@@ -98,10 +102,16 @@ int GetHelpFilename(std::string& path, int language)
 int showHelp(int topic)
 {
     std::string path;
-    int r = GetHelpFilename(path, Config().language);
-    if (r != 0) return r;
-    ui::openUrl("file://" + path + "#topic" + std::to_string(topic));
-    return 0;
+    const int language = Config().language;
+    int r = GetHelpFilename(path, language);
+    if (r == 0 && ui::openFile(path, "topic" + std::to_string(topic)) == 0) return 0;
+    // No viewer (or no help file): say so, with the file the help is in.
+    const std::string shown = r == 0 ? path : helpFileName(language);
+    qmzLog(LOG_WARNING, "The help could not be opened: %s", shown.c_str());
+    const std::string file = vt::text::pathToText(shown);
+    xlcMessagePopup(ERROR_TITLE, MAIN_HELP_NOT_OPENED.empty() ? "The help could not be shown. The help file: " + file
+                                                              : fmtMsg(MAIN_HELP_NOT_OPENED, file));
+    return -1;
 }
 
 std::string HelpKeyOfCallback(const std::string& callbackName)

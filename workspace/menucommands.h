@@ -15,9 +15,9 @@ struct MenuCommand {
 // MENU_DATA.
 inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_FILE", "NEW_FILE", "NewFileCallback", "New project..."},
-    {"MENU_FILE", "LOAD", "LoadFileCallback", "Open..."},
-    {"MENU_FILE", "SAVE", "SaveMenuCallback", "Save"},
-    {"MENU_FILE", "SAVE_AS", "SaveAsCallback", "Save as..."},
+    {"MENU_FILE", "LOAD", "LoadXmlCallback", "Open..."},
+    {"MENU_FILE", "SAVE", "SaveXmlCallback", "Save"},
+    {"MENU_FILE", "SAVE_AS", "SaveAsXmlCallback", "Save as..."},
     {"MENU_FILE", "IMPORT_XML", "ImportFromFileCallback", "Import from a project..."},
     {"MENU_FILE", "UNDO_MERGE", "UndoMergeCallback", "Undo an import..."},
     {"MENU_FILE", "CHECK_XML", "checkXMLCallback", "Check a project file..."},

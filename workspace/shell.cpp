@@ -88,9 +88,9 @@ void registerOwn()
         return 0;
     });
     ui::registerMenuCallback("ExitCallback", [](int, int, void*, int) { ExitProgram(); });
-    ui::registerMenuCallback("SaveMenuCallback", [](int, int, void*, int) { SaveProjectCommand(false); });
-    ui::registerMenuCallback("SaveAsCallback", [](int, int, void*, int) { SaveProjectCommand(true); });
-    ui::registerMenuCallback("LoadFileCallback", [](int, int, void*, int) { OpenProjectCommand(); });
+    ui::registerMenuCallback("SaveXmlCallback", SaveXmlCallback);
+    ui::registerMenuCallback("SaveAsXmlCallback", SaveAsXmlCallback);
+    ui::registerMenuCallback("LoadXmlCallback", LoadXmlCallback);
     ui::registerMenuCallback("HelpContentCallback", [](int, int, void*, int) { showHelp(getChapter("default")); });
     ui::registerMenuCallback("AboutCallback", [](int, int, void*, int) { AboutCallbackShow(); });
     ui::registerMenuCallback("SelectLanguageCallback", [](int, int, void*, int) {

@@ -130,6 +130,10 @@ int LoadProject(const std::string& name, bool ask = true);
 int SaveProjectCommand(bool askName);
 // File/Open: asks for unsaved changes, then for the file, and opens it.
 int OpenProjectCommand();
+// The File menu's Save, Save as and Open items.
+void SaveXmlCallback(int menuBar, int item, void* data, int panel);
+void SaveAsXmlCallback(int menuBar, int item, void* data, int panel);
+void LoadXmlCallback(int menuBar, int item, void* data, int panel);
 // Programmes whose lessons may be synchronised (ids), from syncsPrograms.txt.
 int checkSyncPrograms();
 const std::vector<int>& SyncProgramIds();

@@ -152,6 +152,10 @@ int OpenProjectCommand()
     return r;
 }
 
+void SaveXmlCallback(int, int, void*, int) { SaveProjectCommand(false); }
+void SaveAsXmlCallback(int, int, void*, int) { SaveProjectCommand(true); }
+void LoadXmlCallback(int, int, void*, int) { OpenProjectCommand(); }
+
 int checkSyncPrograms()
 {
     gSyncPrograms.clear();

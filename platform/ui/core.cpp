@@ -218,7 +218,7 @@ namespace {
 
 QString resourcePath(const std::string& resource)
 {
-    if (resource.rfind("/", 0) == 0 || resource.rfind(":/", 0) == 0) return toQt(resource);
+    if (resource.rfind("/", 0) == 0 || resource.rfind(":/", 0) == 0) return pathToQt(resource);
     return QStringLiteral(":/ui/") + toQt(resource);
 }
 

@@ -111,7 +111,7 @@ int panelMenuBar(int handle)
 int loadMenuBar(int panelHandle, const std::string& resource, const std::string& barName)
 {
     ensureApplication();
-    QString path = (resource.rfind("/", 0) == 0 || resource.rfind(":/", 0) == 0) ? toQt(resource)
+    QString path = (resource.rfind("/", 0) == 0 || resource.rfind(":/", 0) == 0) ? pathToQt(resource)
                                                                                     : QStringLiteral(":/ui/") + toQt(resource);
     QFile file(path);
     if (!file.exists()) return fail(UI_ERR_RESOURCE_NOT_FOUND, resource);

@@ -85,14 +85,14 @@ FileAnswer defaultFile(const FileRequest& r)
     ensureApplication();
     QString filter = toQt(r.filter);
     filter.replace(';', ' ');
-    QString start = toQt(r.folder);
-    if (!r.defaultFile.empty()) start = start.isEmpty() ? toQt(r.defaultFile) : start + "/" + toQt(r.defaultFile);
+    QString start = pathToQt(r.folder);
+    if (!r.defaultFile.empty()) start = start.isEmpty() ? pathToQt(r.defaultFile) : start + "/" + pathToQt(r.defaultFile);
     QString chosen = r.chooseFolder ? QFileDialog::getExistingDirectory(nullptr, toQt(r.title), start)
                      : r.save       ? QFileDialog::getSaveFileName(nullptr, toQt(r.title), start, filter)
                                     : QFileDialog::getOpenFileName(nullptr, toQt(r.title), start, filter);
     FileAnswer a;
     if (chosen.isEmpty()) return a;
-    a.path = fromQt(chosen);
+    a.path = pathFromQt(chosen);
     a.status = QFileInfo::exists(chosen) ? FILE_EXISTING : FILE_NEW;
     return a;
 }
@@ -121,7 +121,7 @@ int defaultPrint(QWidget* w, const PrintAttributes& attr, bool dialog)
     printer.setPageOrientation(attr.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!attr.outputFile.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(toQt(attr.outputFile));
+        printer.setOutputFileName(pathToQt(attr.outputFile));
     } else if (dialog) {
         QPrintDialog d(&printer);
         if (d.exec() != QDialog::Accepted) return UI_ERR_CANCELLED;
@@ -214,9 +214,7 @@ FileAnswer fileSelectPopup(const FileRequest& request)
             size_t end = f.find(';', start);
             std::string pat = f.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (pat.rfind("*", 0) == 0) pat.erase(0, 1);
-            if (pat.empty() || pat == ".*" ||
-                (a.path.size() >= pat.size() && QString::compare(toQt(a.path.substr(a.path.size() - pat.size())), toQt(pat), Qt::CaseInsensitive) == 0))
-                match = true;
+            if (pat.empty() || pat == ".*" || pathToQt(a.path).endsWith(toQt(pat), Qt::CaseInsensitive)) match = true;
             if (end == std::string::npos) break;
             start = end + 1;
         }
@@ -226,6 +224,13 @@ FileAnswer fileSelectPopup(const FileRequest& request)
 }
 
 int openUrl(const std::string& url) { return popupService().openUrl ? popupService().openUrl(url) : UI_ERR_GENERAL; }
+
+int openFile(const std::string& path, const std::string& fragment)
+{
+    QUrl url = QUrl::fromLocalFile(pathToQt(path));
+    if (!fragment.empty()) url.setFragment(toQt(fragment));
+    return openUrl(url.toString(QUrl::FullyEncoded).toStdString());  // ASCII
+}
 
 // ---------------------------------------------------------------- printing
 
@@ -305,8 +310,8 @@ int loadBitmap(const std::string& path)
 {
     ensureApplication();
     QPixmap pm;
-    if (!QFileInfo::exists(toQt(path))) return fail(UI_ERR_RESOURCE_NOT_FOUND, path);
-    if (!pm.load(toQt(path))) return fail(UI_ERR_BAD_RESOURCE, path);
+    if (!QFileInfo::exists(pathToQt(path))) return fail(UI_ERR_RESOURCE_NOT_FOUND, path);
+    if (!pm.load(pathToQt(path))) return fail(UI_ERR_BAD_RESOURCE, path);
     int h = gNextBitmap++;
     gBitmaps[h] = pm;
     return h;
@@ -344,7 +349,7 @@ int setPictureFile(int handle, const Ref& ref, const std::string& path)
     auto* l = qobject_cast<QLabel*>(c->widget);
     if (!l) return fail(UI_ERR_WRONG_KIND, c->name);
     QPixmap pm;
-    if (!pm.load(toQt(path))) return fail(UI_ERR_RESOURCE_NOT_FOUND, path);
+    if (!pm.load(pathToQt(path))) return fail(UI_ERR_RESOURCE_NOT_FOUND, path);
     l->setPixmap(pm);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/qtext.h"
 
+#include <QFile>
+
 #include <QHash>
 #include <array>
 
@@ -72,5 +74,9 @@ bool fitsCp1250(const QString& text)
     fromQt(text, &ok);
     return ok;
 }
+
+QString pathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string pathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace vt::ui

@@ -14,4 +14,8 @@ std::string fromQt(const QString& text, bool* ok = nullptr);
 // True when every character of the text has a CP1250 form.
 bool fitsCp1250(const QString& text);
 
+// File names: the system's bytes <-> QString (QFile::encodeName / decodeName).
+QString pathToQt(const std::string& path);
+std::string pathFromQt(const QString& path);
+
 }  // namespace vt::ui

@@ -425,6 +425,8 @@ struct MessageAnswer {
     std::string text;
 };
 
+// Paths (folder, default file, the answer) are the system's bytes, as the
+// file functions take them; the title is CP1250 text.
 struct FileRequest {
     bool save = false;
     std::string folder;
@@ -455,7 +457,7 @@ struct PrintAttributes {
     int yOffset = -1;
     bool ejectAfter = true;
     int orientation = 1;  // 1 portrait, 2 landscape
-    std::string outputFile;  // a PDF file instead of the printer (CP1250 path)
+    std::string outputFile;  // a PDF file instead of the printer (the system's path bytes)
 };
 
 // The one replaceable service behind every popup, file choice, popup menu,
@@ -478,6 +480,9 @@ int messagePopup(const std::string& title, const std::string& message, const std
                  int enterButton, int escButton);
 FileAnswer fileSelectPopup(const FileRequest& request);
 int openUrl(const std::string& url);
+// A local file (a path of the system's bytes) in the default viewer, at the
+// fragment ("topic12") when given: its file URL goes to openUrl.
+int openFile(const std::string& path, const std::string& fragment = "");
 
 // ---------------------------------------------------------------- printing
 

@@ -33,9 +33,9 @@ protected:
 TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
 {
     const auto& keys = messageKeys();
-    // The 377 keys of the bundle, then the keys of the import screens and
-    // of the time labels and settings screens.
-    EXPECT_EQ(keys.size(), 385u);
+    // The 377 keys of the bundle, then the keys of the import screens, the
+    // help's, and those of the time labels and settings screens.
+    EXPECT_EQ(keys.size(), 386u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;

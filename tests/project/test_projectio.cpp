@@ -208,6 +208,60 @@ TEST_F(IoFixture, SaveAsksForANameOnceAndSaveAsAlways)
     EXPECT_TRUE(vt::sys::fileExists(dir.file("second.xml")));
 }
 
+// Save as starts beside the current project; a shipped sample is never
+// offered for writing over (home folder, the sample's name), and Save on a
+// sample asks for a name instead of writing into the program's files.
+TEST_F(IoFixture, SaveAsStartsBesideTheProjectAndNeverOnAShippedSample)
+{
+    TempDir home, shipped;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("VT_RESOURCE_DIR", shipped.path().c_str(), 1);
+    ASSERT_TRUE(vt::sys::makeFolders(shipped.file("samples")));
+    const std::string sample = shipped.file("samples/sample_uni_lng2.xml");
+    writeFile(sample, "<shipped/>");
+    std::vector<std::string> starts;
+    projectIoHooks().chooseFile = [&](const std::string&, const std::string& start, bool) {
+        starts.push_back(start);
+        return answer;
+    };
+    const std::string own = dir.file("urnik.xml");
+    const std::string homeSlash = home.path() + (home.path().back() == '/' ? "" : "/");
+    struct Case {
+        std::string current, start;
+    } cases[] = {
+        {own, own},
+        {sample, homeSlash + "sample_uni_lng2.xml"},
+        {"", homeSlash},
+        {DATABASE_PROJECT, homeSlash},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        EXPECT_EQ(c.start, SaveAsStartPath(c.current));
+    }
+    // The commands: Save as on the sample starts at home; Save on the sample
+    // asks too, and the shipped file stays as it was.
+    SetProjectName(sample);
+    answer = "";
+    EXPECT_EQ(-1, SaveAsXmlFile());
+    EXPECT_EQ(-1, SaveXmlFile());
+    ASSERT_EQ(2u, starts.size());
+    EXPECT_EQ(homeSlash + "sample_uni_lng2.xml", starts[0]);
+    EXPECT_EQ(homeSlash + "sample_uni_lng2.xml", starts[1]);
+    EXPECT_EQ("<shipped/>", readFile(sample));
+    answer = homeSlash + "mine.xml";
+    ASSERT_EQ(0, SaveXmlFile());
+    EXPECT_EQ(answer, CurrentProjectName());
+    EXPECT_EQ("<shipped/>", readFile(sample));
+    answer = "";
+    EXPECT_EQ(-1, SaveAsXmlFile());
+    EXPECT_EQ(homeSlash + "mine.xml", starts.back());
+    unsetenv("VT_RESOURCE_DIR");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+}
+
 TEST_F(IoFixture, BackupCopyHoldsThePreviousFile)
 {
     const std::string path = dir.file("p.xml");

@@ -2,6 +2,8 @@
 // recovery copies on the sample project, driven offscreen.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QImage>
 #include <filesystem>
 #include <map>
@@ -413,6 +415,38 @@ TEST_F(Grid, WeekSliderArrowsKeysAndDateField)
         EXPECT_EQ(driver->popupsShown()[0].message, DTU_WRONG_WEEK);
         EXPECT_EQ(GetSelectedWeek(), 20);
         EXPECT_EQ(ui::focusedCtrl(mainPanel), ui::ctrlId(mainPanel, "DATE"));
+
+        // Without the year ("day.month." and "day.month" in the long format's order).
+        getDMFromWDOW(7, 1, &md, &mm, &year);  // the Tuesday of week 7
+        // The date without its year at the end ("10.11.2026" -> "10.11.").
+        auto withoutYear = [](int d, int m, int y) {
+            std::string full = getFormattedDateString(settings().longDateFormat, d, m, y);
+            const std::string yearText = std::to_string(y);
+            EXPECT_EQ(full.size() > yearText.size() ? full.substr(full.size() - yearText.size()) : "", yearText);
+            return full.substr(0, full.size() - std::min(full.size(), yearText.size()));
+        };
+        const std::string dayMonth = withoutYear(md, mm, year);
+        std::string bare = dayMonth;
+        while (!bare.empty() && !std::isdigit(static_cast<unsigned char>(bare.back()))) bare.pop_back();
+        for (const std::string& text : {dayMonth, bare}) {
+            SCOPED_TRACE(text);
+            setWeek(1);
+            ui::setText(mainPanel, "DATE", "");
+            EXPECT_TRUE(driver->typeText(mainPanel, "DATE", text));
+            EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
+            EXPECT_EQ(GetSelectedWeek(), 7);
+        }
+        EXPECT_EQ(driver->popupsShown().size(), 1u);
+        // The day before the Monday of week 1 ends the year's cycle: wrong week.
+        getDMFromWDOW(1, 0, &md, &mm, &year);
+        subDays(md, mm, 1, &md, &mm);
+        driver->answerPopup(1);
+        ui::setText(mainPanel, "DATE", "");
+        EXPECT_TRUE(driver->typeText(mainPanel, "DATE", withoutYear(md, mm, year - 1)));
+        EXPECT_TRUE(driver->key(mainPanel, "DATE", ui::KEY_ENTER));
+        ASSERT_EQ(driver->popupsShown().size(), 2u);
+        EXPECT_EQ(driver->popupsShown()[1].message, DTU_WRONG_WEEK);
+        EXPECT_EQ(GetSelectedWeek(), 7);  // the week stays
     });
 }
 

@@ -165,6 +165,11 @@ TEST(DateText, DatesAndWeekNumbers)
         {"12", 0, 12},  {" 52 ", 0, 52}, {"1", 0, 1},        {"60", -1, 0},
         {"0", -1, 0},   {"abc", -1, 0},  {"", -1, 0},        {"31.02.2027", -2, 0},
         {"28.09.2026", 0, 1}, {"05.10.2026", 0, 2}, {"1.2.x", -1, 0},
+        // The year is optional.
+        {"1.10", 0, 1}, {"1.10.", 0, 1}, {"5.10.", 0, 2}, {" 12.10 ", 0, 3}, {"1.", -1, 0},
+        // A date of the year's cycle after week 52 (the days before the
+        // Monday of week 1 come last): the wrong-week answer.
+        {"27.9.", -1, 0}, {"21.9.2027", 0, 52},
     };
     for (const Case& c : cases) {
         int week = 0;

@@ -464,6 +464,46 @@ TEST(HelpFiles, EveryMappedTopicHasAChapterInEachShippedHelpFile)
     EXPECT_NE(std::string::npos, vt::test::readFile(map).find("MdlMessage=560"));
 }
 
+// No program to show the help (a machine without a browser): a popup says
+// so and names the help file.
+TEST_F(Help, AHelpThatCannotBeOpenedIsReportedWithItsFile)
+{
+    vt::test::writeFile(res.file("Help/HelpMap.ini"), "[HelpMap]\r\nSelLng=77\r\n");
+    vt::test::writeFile(res.file("Help/VeskTimetableHelp_lng1.html"), "<html></html>");
+    vt::ui::TestDriver driver;
+    installServiceHooks();
+    std::vector<std::string> asked;
+    vt::ui::popupService().openUrl = [&](const std::string& url) {
+        asked.push_back(url);
+        return vt::ui::UI_ERR_GENERAL;
+    };
+    driver.answerPopup(1);
+    EXPECT_EQ(HelpKeyHandler("SelLng", 0, ui::EV_KEY, ui::KEY_F1), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("#topic77"), std::string::npos);
+    ASSERT_EQ(driver.popupsShown().size(), 1u);
+    EXPECT_EQ(driver.popupsShown()[0].title, ERROR_TITLE);
+    EXPECT_NE(driver.popupsShown()[0].message.find(res.file("Help/VeskTimetableHelp_lng1.html")), std::string::npos)
+        << driver.popupsShown()[0].message;
+}
+
+// A help file in a folder whose name is not ASCII opens by its file URL.
+TEST_F(Help, AHelpFileOutsideAsciiOpensByItsUrl)
+{
+    vt::test::TempDir other;
+    const std::string folder = other.file("Pomo\xc4\x8d \xc5\xa1ola/");  // "Pomoč šola" in UTF-8
+    ASSERT_TRUE(vt::sys::makeFolders(folder + "Help"));
+    vt::test::writeFile(folder + "Help/VeskTimetableHelp_lng1.html", "<html></html>");
+    setenv("VT_RESOURCE_DIR", folder.c_str(), 1);
+    vt::ui::TestDriver driver;
+    EXPECT_EQ(showHelp(12), 0);
+    ASSERT_EQ(driver.urlsOpened().size(), 1u);
+    EXPECT_NE(driver.urlsOpened()[0].find("Pomo%C4%8D%20%C5%A1ola/Help/VeskTimetableHelp_lng1.html#topic12"),
+              std::string::npos)
+        << driver.urlsOpened()[0];
+    EXPECT_TRUE(driver.popupsShown().empty());
+}
+
 TEST_F(Help, F1OpensTheTopicAndEscEndsAModalScreen)
 {
     vt::test::writeFile(res.file("Help/HelpMap.ini"), "[HelpMap]\r\nSelLng=77\r\n");
