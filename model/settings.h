@@ -136,6 +136,7 @@ struct ColorScheme {
     uint32_t InsufficientRightsColor = 0xFF0000;
 
     int UseWindowsStyle = 0;  // [QMZStyle]
+    bool operator==(const ColorScheme&) const = default;
 };
 
 // One automatic mailing entry of [Advanced] (MailingDay<i> ... MailingBody<i>).
@@ -146,6 +147,7 @@ struct MailingEntry {
     std::string dbConnection;  // may hold a password: never logged
     std::string subject;
     std::string body;
+    bool operator==(const MailingEntry&) const = default;
 };
 
 // ---- [Advanced] options of qmz.scheme (besides advancedFlags) ----
@@ -202,6 +204,7 @@ struct AdvancedSettings {
     std::string MailingBlatMailer;            // at most 4095 characters
     std::vector<MailingEntry> mailingEntries; // entries 1 .. MailingEnable, index 0 is entry 1
     int DoNotSendMobileData = 1;
+    bool operator==(const AdvancedSettings&) const = default;
 };
 
 // ---- column templates of the PDF timetables ----

@@ -12,6 +12,8 @@
 #include "model/messages.h"
 #include "model/services.h"
 #include "model/settings.h"
+#include "platform/ini.h"
+#include "platform/sys.h"
 #include "project/settingsfiles.h"
 #include "support/testsupport.h"
 
@@ -510,4 +512,81 @@ TEST_F(SettingsFilesTest, HourMapLinesEndingInCarriageReturnsReachTheirNormalFor
             EXPECT_EQ(9, MapGetIntById(&settings().toScheduleHourMap, 2)) << original;
         }
     }
+}
+
+// ---- the shipped files ----
+
+namespace {
+
+// What qmz.scheme and qmz.templates set.
+struct SchemeState {
+    ColorScheme colors;
+    AdvancedSettings advanced;
+    uint32_t advancedFlags = 0;
+    PdfTemplateSet byDOW, byDate;
+    IntList blocked;
+    bool operator==(const SchemeState&) const = default;
+};
+
+SchemeState schemeState()
+{
+    const Settings& s = settings();
+    return {s.colors, s.advanced, s.advancedFlags, s.pdfTemplatesByDOW, s.pdfTemplatesByDate, blockedYears()};
+}
+
+// Another value of the same kind, for the key check.
+std::string otherValue(const std::string& value)
+{
+    if (value.rfind("0x", 0) == 0) return "0x123456";
+    if (value.find('-') != std::string::npos) return "2-3";
+    if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos) return value == "0" ? "1" : "0";
+    if (value.size() > 20) return "PC500L500";  // a column template
+    return "1";
+}
+
+}  // namespace
+
+// The shipped qmz.scheme and qmz.templates hold every default: read, they
+// change nothing; and every key in them is one the reader takes (a changed
+// value changes what is read).
+TEST_F(SettingsFilesTest, ShippedSchemeAndTemplatesReadBackToTheDefaults)
+{
+    ClearIntList(&blockedYears());
+    AddToIntList(&blockedYears(), 2);  // from config.ini: the scheme leaves it
+    ASSERT_EQ(-1, LoadColorScheme());  // no files: the defaults
+    const SchemeState defaults = schemeState();
+
+    for (const char* name : {"qmz.scheme", "qmz.templates"}) {
+        SCOPED_TRACE(name);
+        const std::string shipped = vt::sys::findShippedFile(name);
+        ASSERT_FALSE(shipped.empty());
+        const std::string text = readFile(shipped);
+        writeFile(folder.file(name), text);
+        LogCapture log;
+        EXPECT_EQ(0, LoadColorScheme());
+        EXPECT_TRUE(defaults == schemeState());
+        EXPECT_EQ(0, log.count(LOG_WARNING)) << "every value is valid";
+
+        vt::ini::IniFile ini;
+        ini.parse(text);
+        int keys = 0;
+        for (const std::string& section : ini.sections()) {
+            for (const std::string& key : ini.keys(section)) {
+                ++keys;
+                vt::ini::IniFile changed;
+                changed.parse(text);
+                ASSERT_TRUE(changed.setString(section, key, otherValue(ini.getString(section, key))));
+                writeFile(folder.file(name), changed.text());
+                LoadColorScheme();
+                EXPECT_FALSE(defaults == schemeState()) << "[" << section << "] " << key << " is not read";
+            }
+        }
+        EXPECT_GT(keys, 7);
+        writeFile(folder.file(name), text);
+    }
+    // Every flag of the scheme is in the file.
+    vt::ini::IniFile scheme;
+    scheme.parse(readFile(vt::sys::findShippedFile("qmz.scheme")));
+    for (const AdvancedFlagKey& k : advancedFlagKeys)
+        EXPECT_EQ((DEFAULT_ADVANCED_FLAGS & k.bit) ? 1 : 0, scheme.getInt("Advanced", k.key, -1)) << k.key;
 }

@@ -60,6 +60,11 @@ TEST_F(Startup, FirstRunCopiesFilesAsksTheLanguageAndWritesConfig)
     EXPECT_TRUE(vt::sys::fileExists(data.file("sortorder")));
     EXPECT_TRUE(vt::sys::fileExists(data.file("genPriorities.txt")));
     EXPECT_TRUE(vt::sys::fileExists(data.file("qmz.settings")));
+    // The files a user edits by hand are there to start from.
+    for (const char* name : {"qmz.scheme", "qmz.templates"}) {
+        EXPECT_TRUE(vt::sys::fileExists(data.file(name))) << name;
+        EXPECT_EQ(vt::test::readFile(vt::sys::findShippedFile(name)), vt::test::readFile(data.file(name))) << name;
+    }
     std::string config = vt::test::readFile(data.file("config.ini"));
     EXPECT_NE(config.find("language=1"), std::string::npos) << config;
     EXPECT_EQ(mainPanel, 0);  // discarded at the end
