@@ -126,6 +126,13 @@ constexpr int LESSON_OUTSIDE_DAY = 0x1;  // day not 0..6, or the slots leave the
 constexpr int LESSON_BAD_WEEKS = 0x2;    // weeks not 1..52 in order
 int LessonPlacementFaults(const Schedule& lesson, int slots);
 
+// The ids of an id-list text that name an entry of `list`, each once, in
+// the text's order (a null text gives an empty list).
+IntList propertyStringToIntList(const char* text, const PropertyList& list);
+// Replaces `password` by the element's `password` attribute when it has one
+// (1), else leaves it (0).
+int ReadPassword(const vt::xml::Element& element, std::string& password);
+
 // The blocks import's look at another project file: walks its lessons
 // (`day`, `units_in_day`, `duration`, `room_id`) and looks each room up in
 // `rooms`; changes nothing. The number of lessons whose room exists, or -1

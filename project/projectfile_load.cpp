@@ -554,14 +554,6 @@ struct Loader {
 
     // ---- rooms, tutors, programmes, branches, groups ----
 
-    IntList existingProperties(const IntList& ids, const PropertyList& list)
-    {
-        IntList out;
-        for (int v : ids)
-            if (getPropertyIndexById(&list, v) >= 0 && !IntListContains(&out, v)) AddToIntList(&out, v);
-        return out;
-    }
-
     void readRooms(Element root)
     {
         Element e = root.child("rooms");
@@ -581,9 +573,7 @@ struct Loader {
             readIntAttribute(x, "num_of_seats", r.num_of_seats, true);
             readIntAttribute(x, "strict", r.strict, false);
             readIntAttribute(x, "priority", r.priority, false);
-            IntList props;
-            readListAttribute(x, "room_properties", props, false, false);
-            r.room_properties = existingProperties(props, p.roomPropertyList);
+            r.room_properties = propertyStringToIntList(x.rawAttribute("room_properties"), p.roomPropertyList);
             readStrAttribute(x, "reservation_roles", r.reservation_roles, false);
             readStrAttribute(x, "name_translation", r.name_translation, false, ROOM_NAME_TRANSLATION_LEN);
             readIntAttribute(x, "conference_hall", r.conference_hall, false);
@@ -627,7 +617,7 @@ struct Loader {
             readStrAttribute(x, "misc_flags", t.misc_flags, false);
             readStrAttribute(x, "code", t.code, false);
             readStrAttribute(x, "email", t.email, false);
-            readStrAttribute(x, "password", t.password, false);
+            ReadPassword(x, t.password);
             if (Element n = x.child("note")) t.note = n.text();
             readStrAttribute(x, "pushnote", t.pushnote, false, TUTOR_PUSHNOTE_LEN);
             readIntAttribute(x, "default_room", t.default_room, false);
@@ -732,7 +722,7 @@ struct Loader {
             readIntAttribute(x, "parent_id", g->parent_id, false);
             readIntAttribute(x, "group_class", g->group_class, false);
             readIntAttribute(x, "city_id", g->city_id, false);
-            readStrAttribute(x, "password", g->password, false);
+            ReadPassword(x, g->password);
             readStrAttribute(x, "pushnote", g->pushnote, false, GROUP_PUSHNOTE_LEN);
             readFlagsAttribute(x, "flags", g->flags, false);
             readStrAttribute(x, "misc_flags", g->misc_flags, false);
@@ -900,9 +890,7 @@ struct Loader {
         NewMap(&cp->turns, 1, 1, false);
         readStrAttribute(x, "unique_id", cp->unique_id, false, UNIQUE_ID_LEN);
         readIntAttribute(x, "type", cp->type, true);
-        IntList pre;
-        readListAttribute(x, "prerequisites", pre, false, false);
-        cp->prerequisites = existingProperties(pre, p.roomPropertyList);
+        cp->prerequisites = propertyStringToIntList(x.rawAttribute("prerequisites"), p.roomPropertyList);
         readIntAttribute(x, "exam_supervisor", cp->exam_supervisor, false);
         readFlagsAttribute(x, "flags", cp->flags, false);
         readListAttribute(x, "possible_tutors", cp->possible_tutors, true, false);
@@ -1292,4 +1280,22 @@ int importBlocks(const std::string& path, const std::vector<Room>& rooms)
             }
     }
     return found;
+}
+
+IntList propertyStringToIntList(const char* text, const PropertyList& list)
+{
+    IntList ids, out;
+    if (!text) return out;
+    ReadStringToIntList(text, &ids);
+    for (int v : ids)
+        if (getPropertyIndexById(&list, v) >= 0 && !IntListContains(&out, v)) AddToIntList(&out, v);
+    return out;
+}
+
+int ReadPassword(const vt::xml::Element& element, std::string& password)
+{
+    std::optional<std::string> value = element.attribute("password");
+    if (!value) return 0;
+    password = std::move(*value);
+    return 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "model/course.h"
+#include "platform/xml.h"
 #include "project/projectfile.h"
 #include "project/schoolyear.h"
 #include "support/testsupport.h"
@@ -171,6 +172,44 @@ TEST(ProjectLoadTest, SchoolYearAndProgrammeYearsOutsideTheirRangesTakeTheDefaul
         EXPECT_EQ(c.year != std::atoi(c.value), log.contains("The school year", LOG_WARNING));
         EXPECT_EQ(c.years != std::atoi(c.value), log.contains("Programme 1 has", LOG_WARNING));
     }
+}
+
+TEST(ProjectLoadTest, PropertyListsKeepKnownIdsAndPasswordsComeFromTheirAttribute)
+{
+    PropertyList list;
+    for (int id : {2, 5, 9}) {
+        Property pr;
+        pr.id = id;
+        pr.name = "P" + std::to_string(id);
+        list.items.push_back(pr);
+    }
+    struct Case {
+        const char* text;
+        IntList ids;
+    };
+    const Case cases[] = {
+        {"5,2,7,5,9", {5, 2, 9}}, {"", {}}, {"7,8", {}}, {"9", {9}}, {nullptr, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ids, propertyStringToIntList(c.text, list)) << (c.text ? c.text : "null");
+
+    vt::xml::Document doc;
+    ASSERT_TRUE(doc.loadBytes("<r><t password=\"s\xC4\x8D'1\"/><t password=\"\"/><t/></r>"));
+    std::string pw = "old";
+    EXPECT_EQ(1, ReadPassword(doc.root().childAt(0), pw));
+    EXPECT_EQ("s\xE8'1", pw);
+    EXPECT_EQ(1, ReadPassword(doc.root().childAt(1), pw));
+    EXPECT_EQ("", pw);
+    pw = "kept";
+    EXPECT_EQ(0, ReadPassword(doc.root().childAt(2), pw));
+    EXPECT_EQ("kept", pw);
+
+    // Both as the loader uses them.
+    auto l = load("<room_properties><property id=\"3\" name=\"A\"/></room_properties>"
+                  "<rooms><room id=\"1\" name=\"R\" num_of_seats=\"5\" room_properties=\"4,3,3\"/></rooms>"
+                  "<tutors><tutor id=\"1\" name=\"A\" surname=\"B\" password=\"pw\"/></tutors>");
+    ASSERT_EQ(0, l->result);
+    EXPECT_EQ((IntList{3}), l->p.roomArray.at(0).room_properties);
+    EXPECT_EQ("pw", l->p.tutorArray.at(0).password);
 }
 
 TEST(ProjectLoadTest, BuildNumberRules)
