@@ -2,9 +2,11 @@
 // tutors and exam data: one line, one record.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 
 #include "exchange/csvimport.h"
+#include "exchange/csvwriter.h"
 #include "exchange/importutil.h"
 #include "model/calendar.h"
 #include "model/course.h"
@@ -20,6 +22,7 @@
 #include "model/tutor.h"
 #include "model/textforms.h"
 #include "model/trim.h"
+#include "platform/sys.h"
 
 using namespace csvimp;
 
@@ -126,6 +129,119 @@ void logFinish(Simple k, int status, int read, int warnings)
     }
 }
 
+// The column map of a simple import's standard form: which column of the
+// file holds each field of the line layout. None (no map file): the file is
+// read in the layout as it stands.
+struct SimpleMap {
+    int columns = 0;
+    char delimiter = ';';
+    std::vector<int> fields;  // 0-based column of each field, -1: not in the file
+    bool restFromLast = false;  // the last field's column and all after it (room properties, exam texts)
+};
+
+const char* mapFileOf(Simple k)
+{
+    switch (k) {
+    case Simple::Rooms: return "import_rooms_misc.ini";
+    case Simple::Reservations: return "import_reservations_misc.ini";
+    case Simple::Constraints: return "import_constraints_misc.ini";
+    case Simple::Programs: return "import_programs_misc.ini";
+    case Simple::Tutors: return "import_tutors_misc.ini";
+    case Simple::Exams: return "import_exams_misc.ini";
+    case Simple::ExamData: return nullptr;
+    }
+    return nullptr;
+}
+
+// Fields of the standard layouts and whether the last one takes the rest.
+std::pair<int, bool> layoutOf(Simple k)
+{
+    switch (k) {
+    case Simple::Rooms: return {3, true};
+    case Simple::Reservations: return {3, false};
+    case Simple::Constraints: return {4, false};
+    case Simple::Programs: return {7, false};
+    case Simple::Tutors: return {6, false};
+    case Simple::Exams: return {5, true};
+    case Simple::ExamData: break;
+    }
+    return {0, false};
+}
+
+// The map of an import: nullopt with `error` empty when there is none, with
+// `error` set when it cannot be used.
+std::optional<SimpleMap> readSimpleMap(Simple k, std::string* error)
+{
+    error->clear();
+    const char* name = mapFileOf(k);
+    if (!name || alternativeImport()) return std::nullopt;
+    std::string path = vt::sys::dataPath(name);
+    if (!vt::sys::fileExists(path)) path = vt::sys::findShippedFile(name);
+    if (path.empty()) return std::nullopt;
+    auto lines = readTextLines(path);
+    if (!lines) {
+        qmzLog(LOG_MAJOR, "Cannot open ini file %s for import", path.c_str());
+        *error = "cannot open the column map '" + path + "'";
+        return std::nullopt;
+    }
+    auto at = [&](size_t n) { return n <= lines->size() ? (*lines)[n - 1] : std::string(); };
+    auto bad = [&](size_t n, const std::string& what) {
+        qmzLog(LOG_MAJOR, "Column map %s: line %d: %s", path.c_str(), static_cast<int>(n), what.c_str());
+        *error = "column map '" + path + "', line " + std::to_string(n) + ": " + what;
+        return std::nullopt;
+    };
+    SimpleMap m;
+    auto count = toInt(at(2));
+    if (!count || *count < 1 || *count > 1024) return bad(2, "the number of columns is not 1 to 1024");
+    m.columns = *count;
+    if (at(3).empty()) return bad(3, "the delimiter is missing");
+    m.delimiter = at(3)[0];
+    setCsvEmptyMarker(getNextCSVRecordMisc(at(4), ';'));
+    const auto [fields, rest] = layoutOf(k);
+    m.restFromLast = rest;
+    for (int i = 0; i < fields; ++i) {
+        auto c = toIntOr(at(5 + static_cast<size_t>(i)), 0);
+        if (!c || *c < 0 || *c > m.columns) return bad(5 + static_cast<size_t>(i), "the column is not 0 to " + std::to_string(m.columns));
+        m.fields.push_back(*c - 1);
+    }
+    return m;
+}
+
+// A data line of the file in the import's own layout, with the separator of
+// the settings; false (with `why`) when a column cannot be read.
+bool remapLine(const SimpleMap& m, const std::string& line, std::string* out, std::string* why)
+{
+    CsvFields f(line, m.delimiter);
+    std::vector<std::string> columns;  // missing columns read as empty
+    while (static_cast<int>(columns.size()) < m.columns || m.restFromLast) {
+        std::string t;
+        if (!f.next(&t)) {
+            *why = f.reason();
+            return false;
+        }
+        columns.push_back(std::move(t));
+        if (!f.more()) break;
+    }
+    const char sep = csvSeparatorSetting();
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < m.fields.size(); ++i) {
+        const int c = m.fields[i];
+        const bool last = i + 1 == m.fields.size();
+        if (last && m.restFromLast) {
+            for (int k = std::max(c, 0); c >= 0 && k < static_cast<int>(columns.size()); ++k) fields.push_back(columns[static_cast<size_t>(k)]);
+            break;
+        }
+        fields.push_back(c >= 0 && c < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(c)] : std::string());
+    }
+    out->clear();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) *out += sep;
+        const std::string& t = fields[i];
+        *out += t.empty() ? std::string() : t == csvEmptyMarker() ? csvQuoted(t) : csvField(t, sep);
+    }
+    return true;
+}
+
 // The loop of the simple imports. `process` tells whether the line was read
 // and, when not, why.
 template <class Fn>
@@ -134,6 +250,11 @@ ImportReport simpleLoop(Simple kind, const std::string& path, Fn process)
     ImportReport report;
     logStart(kind);
     std::string error;
+    const std::optional<SimpleMap> map = readSimpleMap(kind, &error);
+    if (!error.empty()) {
+        report.stop(0, error);
+        return report;
+    }
     auto lines = readTextLines(path, &error);
     if (!lines) {
         logFinish(kind, -1, 0, 0);
@@ -144,8 +265,12 @@ ImportReport simpleLoop(Simple kind, const std::string& path, Fn process)
     for (const std::string& line : *lines) {
         ++number;
         if (line.empty()) continue;
-        std::string why;
-        if (process(line, &why, report)) {
+        std::string why, mapped;
+        // Short lines keep their own rules (read, or refused, as they stand).
+        const bool remap = map && line.size() >= 4;
+        bool ok = !remap || remapLine(*map, line, &mapped, &why);
+        if (ok) ok = process(remap ? mapped : line, &why, report);
+        if (ok) {
             ++report.read;
         } else {
             logWarning(kind, number, line);

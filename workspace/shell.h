@@ -175,6 +175,8 @@ bool MobileKeyInstalled();
 // ---- start-up ----
 // The whole program: start-up, the event loop, shutdown. The exit status.
 int VeskMain(int argc, char** argv);
+// The files a first start copies from the shipped resources into the data folder.
+const std::vector<std::string>& FirstRunFiles();
 std::string GetSampleFilename(int language);
 void setDefaultPrograms();
 int PrepareAlphabet();

@@ -52,6 +52,8 @@ const std::vector<std::string>& firstRunFiles()
     static const std::vector<std::string> files = {
         "sortorder",      "genPriorities.txt",        "qmz.scheme",              "qmz.templates",
         "dbsettings.ini", "import_students_misc.ini", "import_courses_misc.ini", "import_groups_misc.ini",
+        "import_rooms_misc.ini", "import_reservations_misc.ini", "import_exams_misc.ini",
+        "import_constraints_misc.ini", "import_programs_misc.ini", "import_tutors_misc.ini",
     };
     return files;
 }
@@ -208,6 +210,8 @@ int shutdown(int status)
 }
 
 }  // namespace
+
+const std::vector<std::string>& FirstRunFiles() { return firstRunFiles(); }
 
 std::string GetSampleFilename(int language)
 {

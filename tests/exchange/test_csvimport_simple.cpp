@@ -11,6 +11,11 @@ namespace {
 
 class SimpleImportTest : public CsvModelTest {
 protected:
+    void TearDown() override
+    {
+        setCsvEmptyMarker("-");  // a column map may have named another one
+        CsvModelTest::TearDown();
+    }
     std::string write(const std::string& text)
     {
         const std::string path = out.file("in" + std::to_string(++files) + ".csv");
@@ -284,4 +289,25 @@ TEST_F(SimpleImportTest, AFileThatCannotBeReadStopsTheImport)
     ImportReport r = csvImportRooms(out.file("missing.csv"));
     EXPECT_FALSE(r.ok());
     EXPECT_NE(std::string::npos, r.error.find("missing.csv"));
+}
+
+TEST_F(SimpleImportTest, AColumnMapReordersTheFile)
+{
+    // Seats in column 1, name in column 3, properties from column 4; ','.
+    vt::test::writeFile(data.file("import_rooms_misc.ini"), "rooms\n4\n,\n*;\n3\n1\n4\n");
+    ImportReport r = csvImportRooms(write("seats,x,name,props\n40,ignored,R5,Board,\"Wall, big\"\n"
+                                          "12,x,\"R\"\"6\",*\n7,x,\"bad\n"));
+    EXPECT_EQ(2, r.read);
+    EXPECT_EQ((std::vector<int>{1, 4}), skippedLines(r));  // the header's seats are no number
+    ASSERT_NE(nullptr, findRoomByName("R5"));
+    EXPECT_EQ(40, findRoomByName("R5")->num_of_seats);
+    EXPECT_EQ((std::vector<std::string>{"Board", "Wall, big"}), propertyNames(findRoomByName("R5")));
+    ASSERT_NE(nullptr, findRoomByName("R\"6"));
+    EXPECT_TRUE(findRoomByName("R\"6")->room_properties.data.empty());
+    EXPECT_EQ("*", csvEmptyMarker());
+
+    vt::test::writeFile(data.file("import_rooms_misc.ini"), "rooms\n4\n,\n*;\n9\n");
+    r = csvImportRooms(write("a,b\n"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(std::string::npos, r.error.find("line 5: the column is not 0 to 4"));
 }

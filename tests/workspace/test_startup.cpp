@@ -587,3 +587,14 @@ TEST_F(StartupSignals, SigtermEndsTheLoopsAndConfigIsStillWritten)
 }
 
 }  // namespace
+
+TEST(FirstRunFiles, EveryImportColumnMapShipsAndIsCopied)
+{
+    int maps = 0;
+    for (const std::string& name : FirstRunFiles()) {
+        if (name.rfind("import_", 0) != 0) continue;
+        ++maps;
+        EXPECT_FALSE(vt::sys::findShippedFile(name).empty()) << name;
+    }
+    EXPECT_EQ(9, maps);  // courses, groups, students, rooms, reservations, exams, constraints, programs, tutors
+}
