@@ -588,13 +588,12 @@ TEST_F(StartupSignals, SigtermEndsTheLoopsAndConfigIsStillWritten)
 
 }  // namespace
 
-TEST(FirstRunFiles, EveryImportColumnMapShipsAndIsCopied)
+TEST(FirstRunFiles, EveryFirstRunFileShips)
 {
     int maps = 0;
     for (const std::string& name : FirstRunFiles()) {
-        if (name.rfind("import_", 0) != 0) continue;
-        ++maps;
         EXPECT_FALSE(vt::sys::findShippedFile(name).empty()) << name;
+        maps += name.rfind("import_", 0) == 0;
     }
     EXPECT_EQ(9, maps);  // courses, groups, students, rooms, reservations, exams, constraints, programs, tutors
 }
