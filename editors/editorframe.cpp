@@ -68,6 +68,30 @@ std::function<void(const std::string& key)>& editorHelpHook()
     return hook;
 }
 
+std::function<int()>& editorWeekHook()
+{
+    static std::function<int()> hook;
+    return hook;
+}
+
+int EditorSelectedWeek()
+{
+    auto& h = editorWeekHook();
+    return std::clamp(h ? h() : 1, 1, 52);
+}
+
+std::function<int(const std::string&)>& editorPanelLoader()
+{
+    static std::function<int(const std::string&)> loader;
+    return loader;
+}
+
+int LoadEditorPanel(const std::string& panelFile)
+{
+    auto& load = editorPanelLoader();
+    return load ? load(panelFile) : ui::loadPanel(0, panelFile);
+}
+
 // ---------------------------------------------------------------- session
 
 EditorSession::~EditorSession()

@@ -98,6 +98,16 @@ private:
 // Help display of the F1 key (installed by the shell; default: nothing).
 std::function<void(const std::string& key)>& editorHelpHook();
 
+// The main window's shown week (installed by the shell; default: week 1).
+std::function<int()>& editorWeekHook();
+int EditorSelectedWeek();  // 1..52
+
+// Loads the panel of a screen opened for one use: the shell installs the
+// localising loader; without it the form is loaded as built. A handle, or
+// a negative number when the form cannot be loaded.
+std::function<int(const std::string& panelFile)>& editorPanelLoader();
+int LoadEditorPanel(const std::string& panelFile);
+
 // ---- the modal loop
 
 class ModalRunner {

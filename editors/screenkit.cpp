@@ -23,6 +23,12 @@ void registerScreenCallbacks(std::initializer_list<ScreenCallback> table)
     for (const ScreenCallback& c : table) ui::registerCallback(c.name, c.fn);
 }
 
+void registerMissingCallbacks(std::initializer_list<ScreenCallback> table)
+{
+    for (const ScreenCallback& c : table)
+        if (!ui::isCallbackRegistered(c.name)) ui::registerCallback(c.name, c.fn);
+}
+
 int chosenTableRow(int panel, int control, int event, int data1, int data2)
 {
     if (event == ui::EV_LEFT_CLICK) {
@@ -64,6 +70,14 @@ ui::CtrlCallback panelKeys()
         if (event != ui::EV_KEY) return 0;
         EditorSession* s = EditorSession::ofPanel(panel);
         return s ? s->handleKey(data1) : 0;
+    };
+}
+
+ui::CtrlCallback closeButton()
+{
+    return [](int panel, int, int event, void*, int, int) {
+        if (event == ui::EV_COMMIT && ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, ui::LOOP_CANCELLED);
+        return 0;
     };
 }
 

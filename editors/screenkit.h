@@ -34,6 +34,9 @@ struct ScreenCallback {
 };
 // Registers a screen's table (before its panel loads; safe to repeat).
 void registerScreenCallbacks(std::initializer_list<ScreenCallback> table);
+// Registers only the names nobody has registered yet (callbacks the shell
+// owns, which a form shares with the shell's panels).
+void registerMissingCallbacks(std::initializer_list<ScreenCallback> table);
 
 // The session of type S attached to a panel, or null.
 template <class S>
@@ -85,6 +88,9 @@ vt::ui::CtrlCallback cancelButton();
 vt::ui::CtrlCallback panelKeys();
 // A callback that does nothing (a control whose events the screen reads later).
 vt::ui::CtrlCallback ignoreEvents();
+// A close button: the panel's running loop ends as cancelled (as Esc and the
+// close box end it).
+vt::ui::CtrlCallback closeButton();
 
 // ---- controls linked to the working copy
 

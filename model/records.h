@@ -56,6 +56,11 @@ inline std::string CutText(std::string_view text, size_t maxLen)
 constexpr uint32_t COURSE_FLAG_SELECTABLE = 0x1;
 constexpr uint32_t COURSE_FLAG_DONOTPUBLISH = 0x40;
 constexpr uint32_t COURSE_FLAG_NOT_GENERATED = 0x80;
+constexpr uint32_t COURSE_FLAG_NEED_FINAL_EXAM = 0x10;
+constexpr uint32_t COURSE_FLAG_IS_MAJOR = 0x20;
+// Course part option bits.
+constexpr uint32_t COURSE_PART_FLAG_NEED_FINAL_EXAM = 0x1;
+constexpr uint32_t COURSE_PART_FLAG_IS_MAJOR = 0x2;
 // Turn option bits: 0x2..0x80 allow Monday..Sunday.
 constexpr uint32_t TURN_FLAG_FREE_DAY = 0x1;
 constexpr uint32_t TURN_FLAG_AFTER = 0x200;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/coursechooser.h"
 #include "forms/fillers.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
@@ -63,6 +64,8 @@ int FillCourseSelList(int programme)
 
 int RefreshSelectCourseList()
 {
+    // The open course list refills with all its filters.
+    if (const int rows = RefreshCourseList(); rows >= 0) return rows;
     const int panel = ResidentPanelHandle("izberi_predmet.ui");
     if (panel <= 0) return -1;
     int programme = gCourseSelLast;

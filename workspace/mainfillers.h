@@ -9,5 +9,6 @@ void RemoveRecentMenuItems();
 
 // FillCourseSelList on the resident course chooser (izberi_predmet.ui).
 int FillCourseSelList(int programme);
-// The chooser again for the programme of its PROGRAM ring (else the last fill's).
+// The open course list again; when it is not open, the resident chooser for
+// the programme of its PROGRAM ring (else the last fill's).
 int RefreshSelectCourseList();

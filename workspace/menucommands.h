@@ -71,7 +71,7 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_FILE", "SEPARATOR_3", "", ""},
     {"MENU_FILE", "EXIT", "ExitCallback", "Exit"},
 
-    {"MENU_EDIT", "COURSES", "EditCoursesCallback", "Courses..."},
+    {"MENU_EDIT", "COURSES", "SelectCourseCallback", "Courses..."},
     {"MENU_EDIT", "TUTORS", "EditTutorsCallback", "Tutors..."},
     {"MENU_EDIT", "ROOMS_EDIT", "EditRoomsCallback", "Rooms..."},
     {"MENU_EDIT", "GROUPS", "EditGroupsCallback", "Groups..."},

@@ -6,6 +6,7 @@
 #include "platform/ui/ui.h"
 #include "workspace/conflictsscreen.h"
 #include "workspace/csvcommands.h"
+#include "workspace/editorcommands.h"
 #include "workspace/externalcommands.h"
 #include "workspace/moodlescreen.h"
 #include "workspace/gensettings.h"
@@ -106,6 +107,7 @@ void registerOwn()
 void RegisterShellCallbacks()
 {
     RegisterHandEditingCallbacks();
+    RegisterEditorScreenCallbacks();
     RegisterGenerationCallbacks();
     RegisterObligationCallbacks();
     RegisterCsvCallbacks();

@@ -1,12 +1,40 @@
 #include "editorfixture.h"
 
+#include <map>
+
 #include "model/durations.h"
 #include "model/model.h"
 #include "model/services.h"
+#include "platform/ui/testdriver.h"
 #include "platform/ui/ui.h"
 #include "project/langpacks.h"
 
 namespace vt::test {
+
+namespace {
+
+std::map<std::string, std::deque<std::pair<vt::ui::TestDriver*, std::function<void(int)>>>>& pendingLoads()
+{
+    static std::map<std::string, std::deque<std::pair<vt::ui::TestDriver*, std::function<void(int)>>>> m;
+    return m;
+}
+
+}  // namespace
+
+void whenLoaded(vt::ui::TestDriver& drive, const std::string& panelFile, std::function<void(int panel)> action)
+{
+    pendingLoads()[panelFile].emplace_back(&drive, std::move(action));
+    editorPanelLoader() = [](const std::string& file) {
+        const int panel = vt::ui::loadPanel(0, file);
+        auto& queue = pendingLoads()[file];
+        if (panel > 0 && !queue.empty()) {
+            auto [driver, act] = std::move(queue.front());
+            queue.pop_front();
+            driver->onLoop(panel, [act, panel] { act(panel); });
+        }
+        return panel;
+    };
+}
 
 void EditorTest::SetUp()
 {
@@ -18,6 +46,8 @@ void EditorTest::SetUp()
 
 void EditorTest::TearDown()
 {
+    pendingLoads().clear();
+    editorPanelLoader() = {};
     setEditorPopups(previous);
     for (int p : vt::ui::panels()) vt::ui::discardPanel(p);
     vt::ui::processSystemEvents();

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editors/editorframe.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
+
+namespace vt::ui {
+class TestDriver;
+}
 
 namespace vt::test {
 
@@ -55,6 +60,11 @@ protected:
     ScriptedPopups popups;
     PopupResponder* previous = nullptr;
 };
+
+// Runs `action` once the next panel loaded from `panelFile` runs its modal
+// loop (the editors load their panels through editorPanelLoader, which this
+// replaces until the test ends).
+void whenLoaded(vt::ui::TestDriver& drive, const std::string& panelFile, std::function<void(int panel)> action);
 
 // Rooms R1, R2; tutors T1, T2; groups A, B (B a child of A), C; course C1
 // with one lecture turn of T1 (weeks 1-52, 2 hours a week) and its turn part
