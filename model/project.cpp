@@ -100,6 +100,7 @@ Project& P()
 std::unique_ptr<Project> ReplaceProject(std::unique_ptr<Project> next)
 {
     if (!next) next = std::make_unique<Project>();
+    next->pcSyncedLessons = next->scheduleArray;
     std::swap(gProject, next);
     return next;
 }

@@ -42,6 +42,11 @@ struct Project {
     // synchronisation (numOfDeletedReservations == size()).
     std::vector<int> deletedReservationIds;
 
+    // The lessons as they were when the project became current (ReplaceProject)
+    // or when they were last written to the PowerCampus database: the
+    // PowerCampus synchronisation sends the lessons that differ from these.
+    std::vector<Schedule> pcSyncedLessons;
+
     // Largest course-part, turn and turn-part ids handed out so far, so an id
     // given to a record not yet in the tree is not handed out again.
     int coursePartIdsIssued = 0;
@@ -110,7 +115,8 @@ std::unique_ptr<Project> CloneProject(const Project& src);
 // The current project (created on first use).
 Project& P();
 // Makes `next` current and hands back the previous project (null `next`:
-// a fresh empty project becomes current).
+// a fresh empty project becomes current). The lessons of `next` count as
+// synchronised with PowerCampus.
 std::unique_ptr<Project> ReplaceProject(std::unique_ptr<Project> next);
 
 // Start-up / shutdown: a fresh current project, and its release.

@@ -1,9 +1,11 @@
 #include "workspace/externalcommands.h"
 
+#include "database/powercampus.h"
 #include "exchange/mobiledata.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "workspace/genprogress.h"
 #include "workspace/shell.h"
 #include "project/projectio.h"
 
@@ -57,8 +59,45 @@ int DbImportCommand(ForeignImportItem item)
     return 0;
 }
 
+int PowerCampusCommand(PcCommand command)
+{
+    static const char* const titles[] = {"Export to PowerCampus", "Synchronise PowerCampus",
+                                         "Students to PowerCampus", "Tutors to PowerCampus"};
+    PowerCampusResult r;
+    {
+        CommandScope scope;
+        ProgressPopup popup;
+        popup.section(titles[command]);
+        PowerCampusHooks hooks;
+        hooks.progress = [&popup](int done, int count) {
+            if (popup.shown())
+                ui::setText(popup.panel(), "PERCENT", std::to_string(done) + " / " + std::to_string(count));
+            ui::processDrawEvents();
+            if (services().processEvents) services().processEvents();
+        };
+        switch (command) {
+        case PC_EXPORT: r = ExportToPowerCampus(hooks); break;
+        case PC_SYNC: r = SyncToPC(hooks); break;
+        case PC_STUDENTS: r = ExportPeopleToPowerCampus(false, hooks); break;
+        case PC_LECTURERS: r = ExportPeopleToPowerCampus(true, hooks); break;
+        }
+    }
+    if (r.status != 0) {
+        xlcMessagePopup(ERROR_TITLE, MAIN_DB_EXPORT_FAILED + "\n" + r.message);
+        return -1;
+    }
+    RefreshWorkspace();
+    // The synchronisation says nothing when it worked.
+    if (command != PC_SYNC) xlcMessagePopup(MESSAGE_TITLE, MAIN_DB_EXPORT_COMPLETED);
+    return 0;
+}
+
 void RegisterExternalCallbacks()
 {
+    ui::registerMenuCallback("ExportToPowerCampusCallback", [](int, int, void*, int) { PowerCampusCommand(PC_EXPORT); });
+    ui::registerMenuCallback("SyncToPC", [](int, int, void*, int) { PowerCampusCommand(PC_SYNC); });
+    ui::registerMenuCallback("exportStudPCCallback", [](int, int, void*, int) { PowerCampusCommand(PC_STUDENTS); });
+    ui::registerMenuCallback("exportProfPCCallback", [](int, int, void*, int) { PowerCampusCommand(PC_LECTURERS); });
     ui::registerMenuCallback("DbImportCallback", [](int bar, int item, void*, int) {
         static const std::pair<const char*, ForeignImportItem> items[] = {
             {"DBIMPORT_ROOMS", FOREIGN_ROOMS},       {"DBIMPORT_TUTORS", FOREIGN_TUTORS},

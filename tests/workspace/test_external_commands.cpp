@@ -17,6 +17,7 @@
 #include "platform/sys.h"
 #include "platform/ui/ui.h"
 #include "project/projectio.h"
+#include "project/settingsfiles.h"
 #include "shellfixture.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
@@ -176,6 +177,69 @@ TEST_F(ExternalCommands, ImportFromADatabaseAddsRoomsAndReports)
         EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[1].title);
         EXPECT_EQ(0u, driver->popupsShown()[1].message.find(MAIN_IMPORT_FAILED));
         EXPECT_NE(std::string::npos, driver->popupsShown()[1].message.find("import_tutors"));
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(ExternalCommands, PowerCampusCommandsReportTheirOutcome)
+{
+    const Settings before = settings();
+    settings().displayFlags |= POWERCAMPUS;
+    ASSERT_EQ(0, SaveMiscDefaults());
+    settings() = before;
+    run([&] {
+        for (const char* item : {"EXPORT_POWERCAMPUS", "SYNC_PC", "STUDENTS_TO_PC", "TEACHERS_TO_PC"})
+            EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, item)) << item;
+        for (const char* cb : {"ExportToPowerCampusCallback", "SyncToPC", "exportStudPCCallback", "exportProfPCCallback"})
+            EXPECT_FALSE(IsPendingMenuCallback(cb)) << cb;
+
+        const std::string db = data.file("pc.db");
+        vt::db::Connection raw;
+        ASSERT_EQ(0, raw.open("Driver=SQLite3;Database=" + db));
+        ASSERT_EQ(0, raw.execute("create table CALENDARDETAIL (event_type, event_name, academic_year, academic_term,"
+                                 " academic_session, event_id, event_sub_type, section, start_date, end_date,"
+                                 " start_time, end_time, day, notes, create_date, create_time, create_opid,"
+                                 " create_terminal, revision_date, revision_time, revision_opid, revision_terminal)"));
+        ASSERT_EQ(0, raw.execute("create table CALENDAR (calendar_date, event_key, org_code_id, building_code, room_id,"
+                                 " start_time, end_time, day_of_week, event_type, create_date, create_time,"
+                                 " create_opid, create_terminal, revision_date, revision_time, revision_opid,"
+                                 " revision_terminal, meeting_type, notes)"));
+        vt::test::writeFile(data.file("dbsettings.ini"),
+                            "[powercampus]\npowercampus_db_conn_str=Driver=SQLite3;Database=" + db + "\n");
+        vt::test::ModelBuilder b;
+        const int lecture = b.execType("Lecture");
+        b.program("-", 0);
+        const int br = b.branch(b.program("Physics", 1), "Physics 1", 1);
+        const int c = b.course("Mechanics", {br});
+        const int lesson = b.lesson(c, b.turnPart(b.turn(b.coursePart(c, lecture)), {b.group("A", br)}),
+                                    b.room("R1"), 0, 2, 2, 1, 4);
+        auto count = [&raw] {
+            std::optional<std::string> v;
+            raw.queryValue("select count(*) from CALENDAR", {}, v);
+            return v.value_or("?");
+        };
+
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "EXPORT_POWERCAMPUS"));
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(MESSAGE_TITLE, driver->popupsShown()[0].title);
+        EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown()[0].message);
+        EXPECT_EQ("4", count());
+        EXPECT_EQ(0, shelltest::visiblePanel("SPOROCILO")) << "the progress popup is gone";
+
+        getScheduleById(P().scheduleArray, lesson)->toWeek = 2;
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "SYNC_PC"));
+        EXPECT_EQ(1u, driver->popupsShown().size()) << "a synchronisation that worked says nothing";
+        EXPECT_EQ("2", count());
+
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "STUDENTS_TO_PC"));
+        ASSERT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[1].title);
+        EXPECT_EQ(0u, driver->popupsShown()[1].message.find(MAIN_DB_EXPORT_FAILED));
+        EXPECT_NE(std::string::npos,
+                  driver->popupsShown()[1].message.find("Error deleting student data from powercampus database!"));
+        raw.close();
         EXPECT_EQ(0, driver->unexpected());
     });
 }

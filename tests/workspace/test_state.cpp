@@ -157,7 +157,7 @@ TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
 TEST_F(Shell, MoodleAndPowerCampusFollowTheirDisplayFlags)
 {
     ui::registerMenuCallback("ExportToMoodleCallback", [](int, int, void*, int) {});
-    ui::registerMenuCallback("ExportPowerCampusCallback", [](int, int, void*, int) {});
+    ui::registerMenuCallback("ExportToPowerCampusCallback", [](int, int, void*, int) {});
     bool moodleOff = false, pcOff = false, moodleOn = true, pcOn = false;
     EXPECT_EQ(start({}, [&] {
         moodleOff = ui::isMenuItemDimmed(mainMenuBar, "EXPORT_MDL");
@@ -173,7 +173,7 @@ TEST_F(Shell, MoodleAndPowerCampusFollowTheirDisplayFlags)
         pcOn = ui::isMenuItemDimmed(mainMenuBar, "EXPORT_POWERCAMPUS");
     }), 0);
     ui::unregisterCallback("ExportToMoodleCallback");
-    ui::unregisterCallback("ExportPowerCampusCallback");
+    ui::unregisterCallback("ExportToPowerCampusCallback");
     EXPECT_TRUE(moodleOff);
     EXPECT_TRUE(pcOff);
     EXPECT_FALSE(moodleOn);
