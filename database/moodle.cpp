@@ -84,15 +84,33 @@ int singleId(const std::string& sql, const vt::db::Params& params, int64_t* id, 
     return toInt64(firstColumn(rows), id) ? MDL_FOUND : MDL_QUERY_ERROR;
 }
 
-// max(id) + 1 of a table (1 when empty); -1 on failure.
-int64_t nextId(const std::string& table)
+// Inserts one row and gives the id the database assigned to it; -1 on
+// failure (the reason in the connection's error text or MdlLastError).
+int64_t insertWithId(const std::string& table, const std::string& columns, const std::string& markers,
+                     const vt::db::Params& params)
 {
+    const std::string& dbms = gConnection.dbmsName();
+    const std::string into = "insert into " + table + " (" + columns + ")";
     std::vector<vt::db::Row> rows;
-    if (querySQL(gConnection, "select max(id) from " + table, {}, rows) != 0) return -1;
-    if (!firstColumn(rows)) return 1;
-    int64_t max = 0;
-    if (!toInt64(firstColumn(rows), &max) || max == INT64_MAX) return -1;
-    return max + 1;
+    int r = 0;
+    if (dbms == "PostgreSQL") {
+        r = querySQL(gConnection, into + " values (" + markers + ") returning id", params, rows);
+    } else if (dbms == "Microsoft SQL Server") {
+        r = querySQL(gConnection, into + " output inserted.id values (" + markers + ")", params, rows);
+    } else {
+        const char* last = dbms == "SQLite"                                              ? "select last_insert_rowid()"
+                           : dbms.rfind("MySQL", 0) == 0 || dbms.rfind("MariaDB", 0) == 0 ? "select last_insert_id()"
+                                                                                        : nullptr;
+        if (!last) {
+            qmzLog(LOG_MAJOR, "The id of a new Moodle row cannot be read back from a %s database", dbms.c_str());
+            return -1;
+        }
+        r = executeSQL(gConnection, into + " values (" + markers + ")", params);
+        if (r == 0) r = querySQL(gConnection, last, {}, rows);
+    }
+    int64_t id = 0;
+    if (r != 0 || !toInt64(firstColumn(rows), &id) || id <= 0) return -1;
+    return id;
 }
 
 // A LIKE pattern matching texts that start with `text` ('!' escapes).
@@ -329,16 +347,31 @@ MdlPairingHooks& mdlPairingHooks()
 
 int DeleteQmzDataFromMoodeDB()
 {
-    const std::string sql = "delete from " + MdlTable("event") + " where description like ? escape '!'";
-    for (const Property& type : P().executionTypeList.items) {
-        // An empty name would match every event of the calendar.
-        if (type.name.empty()) continue;
-        if (executeSQL(gConnection, sql, {likePrefix(type.name)}) != 0) {
-            qmzLog(LOG_MAJOR, "Error deleting from moodle database!");
-            fail("Error deleting from moodle database!\n" + gConnection.errorMessage());
-            return -1;
+    const std::string table = MdlTable("event");
+    auto failed = [] {
+        qmzLog(LOG_MAJOR, "Error deleting from moodle database!");
+        fail("Error deleting from moodle database!\n" + gConnection.errorMessage());
+        return -1;
+    };
+    const std::string marked = likePrefix(MDL_EVENT_MARK);
+    std::optional<std::string> count;
+    if (gConnection.queryValue("select count(*) from " + table + " where description like ? escape '!'", {marked},
+                               count) != 0)
+        return failed();
+    int64_t n = 0;
+    if (!toInt64(count, &n)) return failed();
+    if (n == 0) {
+        // Events of exports made before the mark: as the export wrote them.
+        const std::string sql = "delete from " + table +
+                                " where description like ? escape '!' and userid = 0 and repeatid = 1 and instance = 0";
+        for (const Property& type : P().executionTypeList.items) {
+            // An empty name would match every event of the calendar.
+            if (type.name.empty()) continue;
+            if (executeSQL(gConnection, sql, {likePrefix(type.name)}) != 0) return failed();
         }
     }
+    if (executeSQL(gConnection, "delete from " + table + " where description like ? escape '!'", {marked}) != 0)
+        return failed();
     return 0;
 }
 
@@ -397,7 +430,7 @@ bool lessonTexts(const Course& course, const Schedule& s, std::string& name, std
     const std::string typeName = part ? mapTurnType(part->type) : std::string();
     if (typeName.empty()) return false;
     name = MdlEventName(course, typeName);
-    description = MdlEventDescription(typeName, tp);
+    description = MDL_EVENT_MARK + MdlEventDescription(typeName, tp);
     return true;
 }
 
@@ -548,35 +581,16 @@ int MdlPublishMessage(Course* course, const std::string& subject, const std::str
         return -1;
     };
     const int64_t now = GetCurrentUnixTime();
-    const int64_t discussion = nextId(MdlTable("forum_discussions"));
-    if (discussion < 0) return failed("discussion id");
-    if (executeSQL(gConnection,
-                   "insert into " + MdlTable("forum_discussions") +
-                       " (id, course, forum, name, userid, timemodified) values (?, ?, ?, ?, ?, ?)",
-                   {discussion, mdlCourse, forum, subject, userId, now}) != 0)
-        return failed("discussion");
-    const int64_t post = nextId(MdlTable("forum_posts"));
-    if (post < 0) return failed("post id");
-    if (executeSQL(gConnection,
-                   "insert into " + MdlTable("forum_posts") +
-                       " (id, discussion, userid, created, modified, subject, message, attachment)"
-                       " values (?, ?, ?, ?, ?, ?, ?, '')",
-                   {post, discussion, userId, now, now, subject, body}) != 0)
-        return failed("post");
+    const int64_t discussion = insertWithId(MdlTable("forum_discussions"), "course, forum, name, userid, timemodified",
+                                            "?, ?, ?, ?, ?", {mdlCourse, forum, subject, userId, now});
+    if (discussion < 0) return failed("discussion");
+    const int64_t post = insertWithId(MdlTable("forum_posts"),
+                                      "discussion, userid, created, modified, subject, message, attachment",
+                                      "?, ?, ?, ?, ?, ?, ''", {discussion, userId, now, now, subject, body});
+    if (post < 0) return failed("post");
     if (executeSQL(gConnection, "update " + MdlTable("forum_discussions") + " set firstpost = ? where id = ?",
                    {post, discussion}) != 0)
         return failed("first post");
-    // PostgreSQL hands out ids from sequences that rows inserted with their
-    // own ids do not advance; Moodle's next insert would collide with ours.
-    if (gConnection.dbmsName() == "PostgreSQL") {
-        for (const std::string& table : {MdlTable("forum_discussions"), MdlTable("forum_posts")}) {
-            std::vector<vt::db::Row> rows;
-            if (querySQL(gConnection,
-                         "select setval(pg_get_serial_sequence(?, 'id'), (select max(id) from " + table + "))",
-                         {table}, rows) != 0)
-                return failed("id sequence");
-        }
-    }
     if (inTransaction) {
         if (gConnection.commit() != 0) return failed("commit");
         gConnection.setAutocommit(true);

@@ -41,6 +41,10 @@ std::string MdlMapName(const MdlMapping& mapping, const std::string& key);
 std::string MdlEventName(const Course& course, const std::string& typeName);
 // "<type name>, <the turn part's groups>".
 std::string MdlEventDescription(const std::string& typeName, const TurnPart* turnPart);
+// The start of the description of every event the export writes (an HTML
+// comment: Moodle shows descriptions as HTML, so it is not seen). The next
+// export deletes the events that carry it, and no others.
+constexpr const char* MDL_EVENT_MARK = "<!-- Vesk Timetable -->";
 
 // Reads a time-slot label "H:M"; false when it is none.
 bool ParseMdlTimeLabel(const char* label, int* hour, int* minute);
@@ -102,7 +106,10 @@ struct MdlPairingHooks {
 MdlPairingHooks& mdlPairingHooks();
 
 // Deletes the events of earlier exports: those whose description starts
-// with the name of an execution type. 0 or -1.
+// with MDL_EVENT_MARK. While the calendar holds no marked event, the events
+// of exports made before the mark are deleted as well: those whose
+// description starts with the name of an execution type and that have no
+// user, repeat id 1 and no instance, as the export wrote them. 0 or -1.
 int DeleteQmzDataFromMoodeDB();
 
 // Rows of <prefix>_event, sent as multi-row inserts of bound parameters
@@ -153,7 +160,10 @@ struct MdlExportHooks {
 int MdlExportSchedules(const MdlExportHooks& hooks = {});
 
 // Posts one news message (subject, body) as the Moodle user into the news
-// forum of the course's Moodle course, in one transaction. 0, the lookup's
+// forum of the course's Moodle course, in one transaction: the discussion,
+// its post and the discussion's first post, with the ids the database
+// assigns (read back per database: RETURNING on PostgreSQL, OUTPUT on SQL
+// Server, the last insert id on SQLite, MySQL and MariaDB). 0, the lookup's
 // MDL_NOT_FOUND / MDL_QUERY_ERROR, or -1 when writing failed.
 int MdlPublishMessage(Course* course, const std::string& subject, const std::string& body, int64_t userId);
 

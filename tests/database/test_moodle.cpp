@@ -19,18 +19,20 @@
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/services.h"
+#include "platform/sys.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
 
 namespace {
 
-// Local time is UTC while a test runs, so expected times come from timegm.
+// Local time is UTC (or the named zone) while a test runs; expected times
+// come from timegm.
 class UtcZone {
 public:
-    UtcZone()
+    explicit UtcZone(const char* zone = "UTC")
     {
         if (const char* tz = std::getenv("TZ")) saved_ = tz, had_ = true;
-        setenv("TZ", "UTC", 1);
+        setenv("TZ", zone, 1);
         tzset();
     }
     ~UtcZone()
@@ -190,6 +192,40 @@ TEST_F(MoodleTimes, OnlyWeeksMarkedNOrFGetEvents)
         EXPECT_EQ(utc(2025, months[i], days[i], 8, 0), t[i].start) << "week " << weeks[i];
         EXPECT_EQ(90 * 60, t[i].duration);
     }
+}
+
+// Events keep the lesson's local clock time on both sides of a change of
+// daylight-saving time: their Unix times move by the hour the clock moved.
+TEST(MoodleDst, LessonTimesFollowTheLocalClockAcrossDaylightSavingChanges)
+{
+    ASSERT_TRUE(vt::sys::fileExists("/usr/share/zoneinfo/Europe/Ljubljana")) << "tzdata is needed";
+    UtcZone zone("Europe/Ljubljana");
+    ASSERT_EQ(0, setSchoolYearData(1, 9, 2025));  // a Monday
+    vt::test::ModelBuilder b;
+    struct Case {
+        int fromWeek;              // the Monday before the change
+        int64_t before, after;     // 08:00 local of the two Mondays
+    } cases[] = {
+        // Summer time ends on Sunday 26.10.2025: 08:00 is 06:00 UTC, then 07:00 UTC.
+        {8, utc(2025, 10, 20, 6, 0), utc(2025, 10, 27, 7, 0)},
+        // It begins on Sunday 29.3.2026: 08:00 is 07:00 UTC, then 06:00 UTC.
+        {30, utc(2026, 3, 23, 7, 0), utc(2026, 3, 30, 6, 0)},
+    };
+    for (const Case& c : cases) {
+        Schedule s;
+        s.day = 0;
+        s.start = 2;  // 08:00 - 09:00 with the default slots
+        s.duration = 2;
+        s.fromWeek = c.fromWeek;
+        s.toWeek = c.fromWeek + 1;
+        const std::vector<MdlEventTime> t = MdlLessonTimes(s);
+        ASSERT_EQ(2u, t.size()) << c.fromWeek;
+        EXPECT_EQ(c.before, t[0].start) << c.fromWeek;
+        EXPECT_EQ(c.after, t[1].start) << c.fromWeek;
+        EXPECT_EQ(3600, t[0].duration);
+        EXPECT_EQ(3600, t[1].duration);
+    }
+    setSchoolYearData(4, 10, 2014);
 }
 
 TEST_F(MoodleTimes, UnreadableLabelSkipsTheWeeksWithALogLine)
@@ -480,8 +516,11 @@ TEST_P(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
 {
     writeSettings(prefix_, 2);  // several statements
     exec("insert into mdl_course (id, shortname) values (21, 'MECH')");
-    exec("insert into mdl_event (name, description) values ('old', 'Lecture, A'), ('old', 'P_Lab, B'),"
-         " ('kept', 'PxLab, C'), ('kept', 'Meeting of the board')");
+    // Events of an earlier export (made before the mark: no user, repeat id
+    // 1, no instance), and others.
+    exec("insert into mdl_event (name, description, userid, repeatid, instance) values"
+         " ('old', 'Lecture, A', 0, 1, 0), ('old', 'P_Lab, B', 0, 1, 0), ('kept', 'PxLab, C', 0, 1, 0),"
+         " ('kept', 'Meeting of the board', 0, 1, 0), ('kept', 'Lecture notes of the teacher', 7, 0, 0)");
     vt::test::ModelBuilder b;
     const int lecture = b.execType("Lecture");
     const int lab = b.execType("P_Lab");
@@ -511,7 +550,7 @@ TEST_P(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
     EXPECT_EQ(1u, prompts.size()) << "Optics is asked for";
     EXPECT_TRUE(log.contains("Error parsing time string '7h'"));
     const auto kept = rows("select name from mdl_event where name = 'kept'");
-    EXPECT_EQ(2u, kept.size()) << "only descriptions starting with a type name are deleted";
+    EXPECT_EQ(3u, kept.size()) << "only the events an export wrote are deleted";
     const auto ev = rows("select name, description, format, courseid, groupid, userid, repeatid, instance,"
                          " timestart, timeduration, visible, sequence, timemodified, " +
                          hexOf("name") + " from mdl_event where name <> 'kept' order by timestart");
@@ -520,7 +559,7 @@ TEST_P(MoodleDb, ExportWritesOneEventPerLessonWeekAndReplacesEarlierOnes)
     const int64_t starts[] = {utc(2025, 9, 1, 8, 0), utc(2025, 9, 15, 8, 0)};
     for (size_t i = 0; i < ev.size(); ++i) {
         const auto& r = ev[i];
-        EXPECT_EQ("Lecture, " + groups, *r[1]);
+        EXPECT_EQ(std::string(MDL_EVENT_MARK) + "Lecture, " + groups, *r[1]);
         EXPECT_EQ("1", *r[2]);
         EXPECT_EQ("21", *r[3]);
         EXPECT_EQ("0", *r[4]);
@@ -558,10 +597,45 @@ TEST_P(MoodleDb, ARepeatedExportReplacesItsEventsWithoutDoublingAny)
     for (int run = 1; run <= 2; ++run) {
         ASSERT_EQ(0, MdlExportSchedules()) << "run " << run;
         EXPECT_EQ("2", value("select count(*) from mdl_event")) << "run " << run;
-        EXPECT_EQ("0", value("select count(*) from mdl_event where description not like 'Lecture, %'"))
+        EXPECT_EQ("0", value(std::string("select count(*) from mdl_event where description not like '") +
+                             MDL_EVENT_MARK + "Lecture, %'"))
             << "run " << run;
     }
     EXPECT_TRUE(log.contains("not exported"));
+}
+
+// Teachers' own events whose description merely starts like an execution
+// type stay; the unmarked events of exports made before the mark go with the
+// first export, and later ones are left alone.
+TEST_P(MoodleDb, OnlyTheExportsOwnMarkedEventsAreDeleted)
+{
+    exec("insert into mdl_course (id, shortname) values (21, 'MECH')");
+    exec("insert into mdl_event (name, description, userid, repeatid, instance) values"
+         " ('earlier export', 'Lecture, A', 0, 1, 0), ('teacher', 'Lecture review', 3, 0, 0),"
+         " ('teacher', 'Lecture, A', 3, 1, 0), ('course event', 'Lecture hall closed', 0, 0, 0),"
+         " ('sale', '50% off', 0, 1, 0), ('sale', '50x_off', 0, 1, 0)");
+    vt::test::ModelBuilder b;
+    const int lecture = b.execType("Lecture");
+    b.execType("50%_off");
+    const int br = b.branch(b.program("Physics", 1), "Physics 1", 1);
+    const int mech = b.course("Mechanics", {br});
+    getCourseById(mech)->code = "MECH";
+    b.lesson(mech, b.turnPart(b.turn(b.coursePart(mech, lecture)), {b.group("A", br)}), b.room("R1"), 0, 2, 2, 1, 2);
+    const std::string ours = std::string("select count(*) from mdl_event where description like '") + MDL_EVENT_MARK + "%'";
+
+    ASSERT_EQ(0, MdlExportSchedules());
+    EXPECT_EQ("2", value(ours));
+    EXPECT_EQ("0", value("select count(*) from mdl_event where name = 'earlier export'"));
+    EXPECT_EQ("5", value("select count(*) from mdl_event where name in ('teacher', 'course event', 'sale')"))
+        << "a '%' or '_' of a type name matches only itself";
+
+    // Once marked events exist, nothing unmarked is touched any more.
+    exec("insert into mdl_event (name, description, userid, repeatid, instance) values"
+         " ('looks like an export', 'Lecture, B', 0, 1, 0)");
+    ASSERT_EQ(0, MdlExportSchedules());
+    EXPECT_EQ("2", value(ours)) << "replaced, not doubled";
+    EXPECT_EQ("6", value(std::string("select count(*) from mdl_event where description not like '") + MDL_EVENT_MARK +
+                         "%'"));
 }
 
 // One course text the database cannot take (a NUL byte) would refuse the
@@ -571,7 +645,7 @@ TEST_P(MoodleDb, ACourseWhoseTextsCannotBeStoredIsLeftOutAndTheOthersWritten)
 {
     exec("insert into mdl_course (id, shortname) values (21, 'GOOD1'), (22, 'BADNAME'), (23, 'BADGROUP'),"
          " (24, 'GOOD2')");
-    exec("insert into mdl_event (name, description) values ('old', 'Lecture, A')");
+    exec("insert into mdl_event (name, description, userid, repeatid, instance) values ('old', 'Lecture, A', 0, 1, 0)");
     vt::test::ModelBuilder b;
     const int lecture = b.execType("Lecture");
     const int br = b.branch(b.program("Physics", 1), "Physics 1", 1);
@@ -697,8 +771,14 @@ TEST_P(MoodleDb, MessagePostOpensADiscussionWithItsFirstPost)
 {
     exec("insert into mdl_course (id, shortname) values (31, 'MECH')");
     exec("insert into mdl_forum (id, type, course) values (50, 'news', 31)");
-    exec("insert into mdl_forum_discussions (id, course, forum, name) values (7, 1, 1, 'earlier')");
-    exec("insert into mdl_forum_posts (id, discussion, subject) values (20, 7, 'earlier')");
+    exec("insert into mdl_forum_discussions (course, forum, name) values (1, 1, 'earlier')");
+    exec("insert into mdl_forum_posts (discussion, subject) values (1, 'earlier')");
+    // The database's next ids lie past max(id) + 1: the post must take those.
+    const bool sqlite = std::string(GetParam().name) == "sqlite";
+    for (const auto& [table, last] : {std::pair<std::string, int>{"mdl_forum_discussions", 7}, {"mdl_forum_posts", 20}}) {
+        if (sqlite) exec("update sqlite_sequence set seq = " + std::to_string(last) + " where name = '" + sqlOf(table) + "'");
+        else rows("select setval(pg_get_serial_sequence('" + sqlOf(table) + "', 'id'), " + std::to_string(last) + ")");
+    }
     vt::test::ModelBuilder b;
     Course* c = getCourseById(b.course("Mechanics", {}));
     c->code = "MECH";
