@@ -52,6 +52,10 @@ int ReadConfig(const std::string& fileName)
     c.find_web_reservations = ini.getInt(kSection, "find_web_reservations", c.find_web_reservations);
     // Paths and their parts are kept as written: a name may begin or end in
     // blanks.
+    c.window_left = ini.getInt(kSection, "window_left", c.window_left);
+    c.window_top = ini.getInt(kSection, "window_top", c.window_top);
+    c.window_width = ini.getInt(kSection, "window_width", c.window_width);
+    c.window_height = ini.getInt(kSection, "window_height", c.window_height);
     c.last_import = ini.findAsWritten(kSection, "last_import");
     c.last_conflicts = ini.findAsWritten(kSection, "last_conflicts");
     c.last_pdf = ini.findAsWritten(kSection, "last_pdf");
@@ -105,6 +109,12 @@ int WriteConfig(const std::string& fileName)
     if (c.sel_ols_as_cnflts != 0) ini.setInt(kSection, "sel_ols_as_cnflts", 1);
     if (c.find_stud_ols != 0) ini.setInt(kSection, "find_stud_ols", 1);
     if (c.find_web_reservations != 1) ini.setInt(kSection, "find_web_reservations", 0);
+    if (c.window_width > 0 && c.window_height > 0) {
+        ini.setInt(kSection, "window_left", c.window_left);
+        ini.setInt(kSection, "window_top", c.window_top);
+        ini.setInt(kSection, "window_width", c.window_width);
+        ini.setInt(kSection, "window_height", c.window_height);
+    }
     if (ini.save(vt::sys::dataPath(fileName)) != 0) {
         qmzLog(LOG_WARNING, "Could not write %s", fileName.c_str());
         return -1;

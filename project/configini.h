@@ -21,6 +21,11 @@ struct ConfigValues {
     std::optional<std::string> last_exam_project_prefix;
     std::optional<std::string> last_exam_directory_name;
     int writeBlockedYears = 0;       // the blocked years are written back
+    // The main window's place on the screen (width 0: none kept yet).
+    int window_left = 0;
+    int window_top = 0;
+    int window_width = 0;
+    int window_height = 0;
 };
 
 constexpr int MAX_RECENT_FILES = 5;

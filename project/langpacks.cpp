@@ -1,5 +1,7 @@
 #include "project/langpacks.h"
 
+#include <iterator>
+
 #include "model/log.h"
 #include "model/messages.h"
 #include "project/configini.h"
@@ -33,6 +35,13 @@ const std::vector<LanguageChoice>& knownLanguages()
         {9, "portuguese"}, {10, "svenska"},  {11, "lietuvos"},   {12, "romanian"},
     };
     return list;
+}
+
+std::string LanguageLocaleName(int language)
+{
+    static const char* const locales[] = {"", "", "sl", "sr", "hr", "bs", "de", "fr", "it", "pt", "sv", "lt", "ro"};
+    if (language < 0 || language >= static_cast<int>(std::size(locales))) return "";
+    return locales[language];
 }
 
 std::vector<LanguageChoice> InstalledLanguages()

@@ -18,6 +18,9 @@ struct LanguageChoice {
 };
 // Every language the chooser knows, by number.
 const std::vector<LanguageChoice>& knownLanguages();
+// The locale of a language ("sl" for 2) for Qt's own texts; "" for English
+// (Qt's own) and the unlocalised 42.
+std::string LanguageLocaleName(int language);
 // The chooser's entries whose packs are installed.
 std::vector<LanguageChoice> InstalledLanguages();
 

@@ -9,6 +9,7 @@
 #include "model/services.h"
 #include "model/textformat.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "project/configini.h"
 #include "project/projectfile.h"
 
@@ -104,8 +105,8 @@ int SaveFile(const std::string& path)
         readBack = r != 0 && report.error.find("does not read back") != std::string::npos;
     }
     if (r != 0) {
-        showError(readBack ? std::string(kSavedBadly) + "\n" + report.error
-                           : "The project could not be saved: " + report.error);
+        const std::string why = vt::text::pathToText(report.error);
+        showError(readBack ? std::string(kSavedBadly) + "\n" + why : "The project could not be saved: " + why);
         return -1;
     }
     NeedToBeSaved(0);
@@ -186,7 +187,8 @@ int LoadFile(const std::string& path, bool silent)
     }
     if (!vt::sys::fileExists(path)) {
         if (!silent)
-            showError(MAIN_IO_FILE_NA.empty() ? "The file '" + path + "' does not exist." : fmtMsg(MAIN_IO_FILE_NA, path));
+            showError(MAIN_IO_FILE_NA.empty() ? "The file '" + vt::text::pathToText(path) + "' does not exist."
+                                              : fmtMsg(MAIN_IO_FILE_NA, vt::text::pathToText(path)));
         return -1;
     }
     auto fresh = std::make_unique<Project>();
@@ -199,7 +201,7 @@ int LoadFile(const std::string& path, bool silent)
     }
     if (r != 0) {
         qmzLog(LOG_WARNING, "Loading of '%s' failed: %s", path.c_str(), report.error.c_str());
-        if (!silent) showError(std::string(kInvalid) + "\n" + report.error);
+        if (!silent) showError(std::string(kInvalid) + "\n" + vt::text::pathToText(report.error));
         return r;
     }
     ReplaceProject(std::move(fresh));

@@ -1,6 +1,7 @@
 // The About box and the language chooser.
 #include <sys/utsname.h>
 
+#include "model/log.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/sys.h"
@@ -107,9 +108,20 @@ void removeLng(int panel, int list, int language)
     if (index >= 0) ui::deleteItems(panel, list, index, 1);
 }
 
+int InstallQtTranslations(int language)
+{
+    const std::string locale = LanguageLocaleName(language);
+    const int r = ui::installQtTranslations(locale);
+    if (r != 0)
+        qmzLog(LOG_WARNING, "Qt's own texts stay in English: qt_%s.qm is not in %s", locale.c_str(),
+               ui::qtTranslationsFolder().c_str());
+    return r;
+}
+
 int ChangeLanguage(int language)
 {
     ui::setWaitCursor(true);
+    InstallQtTranslations(language);
     int r = LocalizePanels(language);
     RefreshWorkspace();
     ui::setWaitCursor(false);

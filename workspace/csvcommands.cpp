@@ -44,7 +44,7 @@ std::string askCsvFile() { return askFile("*.csv"); }
 int reportExport(int result, const std::string& path)
 {
     if (result == 0) xlcMessagePopup(MESSAGE_TITLE, CSV_SUCCESS);
-    else xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, path));
+    else xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, vt::text::pathToText(path)));
     return result == 0 ? 0 : -1;
 }
 
@@ -170,7 +170,8 @@ int iCalExportTutor()
     if (!pickRange(&r)) return 1;
     const Tutor* tutor = getTutorById(selectedTutor());
     const std::string name = tutor ? tutor->name + " " + tutor->surname : "";
-    const std::string path = askFile("*.ics; *.ical", iCalFileName(name, "calendar"));
+    // The tutor's name (text) becomes a file name of the system's bytes.
+    const std::string path = askFile("*.ics; *.ical", vt::text::textToPath(iCalFileName(name, "calendar")));
     if (path.empty()) return 1;
     std::string error;
     ui::setWaitCursor(true);

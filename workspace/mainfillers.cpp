@@ -6,6 +6,7 @@
 #include "editors/coursechooser.h"
 #include "forms/fillers.h"
 #include "platform/ui/ui.h"
+#include "platform/text.h"
 #include "project/configini.h"
 #include "workspace/shell.h"
 
@@ -36,7 +37,7 @@ void RefreshRecentFileMenuItems()
         std::string path = files[i];
         // '&' marks a menu mnemonic: a path's own is doubled.
         std::string shown;
-        for (char ch : GetRecentMenuItemName(path)) shown += ch == '&' ? std::string("&&") : std::string(1, ch);
+        for (char ch : GetRecentMenuItemName(vt::text::pathToText(path))) shown += ch == '&' ? std::string("&&") : std::string(1, ch);
         std::string label = "&" + std::to_string((i + 1) % 10) + " " + shown;
         ui::insertMenuItem(
             mainMenuBar, "MENU_FILE", -1, label,

@@ -168,6 +168,20 @@ void AboutUrls(std::string& makerUrl, std::string& productUrl);
 int FirstSelectLanguage();
 int selectLanguage();
 int ChangeLanguage(int language);
+// The main window's place: from config.ini's window_* keys (kept inside the
+// screen), or on a first start nine tenths of the screen (the base size at
+// least), centred. PlaceMainWindow applies it; KeepMainWindowPlace puts the
+// window's place into the values config.ini writes.
+struct ConfigValues;
+namespace vt::ui {
+struct Rect;
+}
+vt::ui::Rect MainWindowPlace(const ConfigValues& config, const vt::ui::Rect& screen);
+void PlaceMainWindow(int panel);
+void KeepMainWindowPlace(int panel);
+// Qt's own dialogs (file, print) in the language (its "qt_<locale>.qm");
+// logged and left English when the catalog is missing. 0 or negative.
+int InstallQtTranslations(int language);
 void removeLng(int panel, int list, int language);
 std::string OsReleaseText();
 bool MobileKeyInstalled();

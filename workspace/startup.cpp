@@ -296,6 +296,7 @@ int VeskMain(int argc, char** argv)
     }
     Config().language = language;
     PrepareMessages(language);
+    InstallQtTranslations(language);
     // A first start (and one that knows no project yet) opens the sample.
     if (firstRun || RecentFileCount() == 0) {
         std::string sample = GetSampleFilename(language);
@@ -342,6 +343,7 @@ int VeskMain(int argc, char** argv)
 
     setToday();
     checkSyncPrograms();
+    PlaceMainWindow(mainPanel);
     RefreshWorkspace();
     ui::displayPanel(mainPanel);
     {
@@ -349,6 +351,7 @@ int VeskMain(int argc, char** argv)
         ui::runUserInterface();
     }
 
+    KeepMainWindowPlace(mainPanel);
     DiscardPanels();
     WriteConfig("config.ini");
     return shutdown(0);

@@ -11,6 +11,7 @@
 #include "model/settings.h"
 #include "model/textformat.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/langpacks.h"
@@ -62,7 +63,7 @@ void stepWeek(int delta)
 std::string WindowTitleFor(const std::string& fileName)
 {
     std::string title = std::string(PRODUCT_NAME) + " " + PRODUCT_VERSION;
-    if (!fileName.empty()) title += " - " + fileName;
+    if (!fileName.empty()) title += " - " + vt::text::pathToText(fileName);
     return title;
 }
 
@@ -85,7 +86,7 @@ int LoadProject(const std::string& name, bool ask)
     if (name != kDatabase) {
         std::optional<std::string> bytes = vt::sys::fileExists(name) ? vt::sys::readFile(name) : std::nullopt;
         if (!bytes || bytes->empty()) {
-            xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_IO_FILE_NA, name));
+            xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_IO_FILE_NA, vt::text::pathToText(name)));
             return -1;
         }
     }

@@ -579,6 +579,16 @@ Rect panelRect(int handle)
     return r;
 }
 
+Rect panelPlacement(int handle)
+{
+    Rect r;
+    if (Panel* p = panel(handle)) {
+        const QPoint at = p->root->pos();
+        r = {at.y(), at.x(), p->root->width(), p->root->height()};
+    }
+    return r;
+}
+
 int setPanelPosition(int handle, int top, int left)
 {
     Panel* p = panel(handle);

@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +227,29 @@ FileAnswer fileSelectPopup(const FileRequest& request)
 }
 
 int openUrl(const std::string& url) { return popupService().openUrl ? popupService().openUrl(url) : UI_ERR_GENERAL; }
+
+std::string qtTranslationsFolder() { return pathFromQt(QLibraryInfo::path(QLibraryInfo::TranslationsPath)); }
+
+int installQtTranslations(const std::string& locale)
+{
+    ensureApplication();
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (locale.empty()) return 0;
+    auto* t = new QTranslator;
+    if (!t->load(QLocale(QString::fromStdString(locale)), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return fail(UI_ERR_RESOURCE_NOT_FOUND, "qt_" + locale + ".qm");
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return 0;
+}
 
 int openFile(const std::string& path, const std::string& fragment)
 {

@@ -172,6 +172,9 @@ int runModal(int panel);
 int setPanelTitle(int panel, const std::string& title);
 std::string panelTitle(int panel);
 Rect panelRect(int panel);  // top/left on the screen
+// The window's outer top-left (as setPanelPosition takes it) and its inner
+// size (as setPanelSize takes it): what restores the window where it was.
+Rect panelPlacement(int panel);
 int setPanelPosition(int panel, int top, int left);
 int setPanelSize(int panel, int width, int height);
 int centerPanel(int panel);
@@ -479,6 +482,13 @@ int messagePopup(const std::string& title, const std::string& message, const std
                  const std::string& b2, const std::string& b3, std::string* answer, int maxLength,
                  int enterButton, int escButton);
 FileAnswer fileSelectPopup(const FileRequest& request);
+// Qt's own texts (file and print dialogs, standard buttons) in a language:
+// the catalog "qt_<locale>.qm" of Qt's translations folder replaces the one
+// installed before; an empty locale leaves Qt's English. 0, or
+// UI_ERR_RESOURCE_NOT_FOUND when the catalog is not installed.
+int installQtTranslations(const std::string& locale);
+// Where Qt's catalogs are looked for.
+std::string qtTranslationsFolder();
 int openUrl(const std::string& url);
 // A local file (a path of the system's bytes) in the default viewer, at the
 // fragment ("topic12") when given: its file URL goes to openUrl.

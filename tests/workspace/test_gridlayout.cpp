@@ -72,3 +72,31 @@ TEST(GridLayout, SevenDaysHaveNoHorizontalScrollBarAndLessExtraHeight)
 }
 
 }  // namespace
+
+namespace {
+
+// The selectors take the top row's free width: none at the base size, the
+// whole extra width for the room and tutor lists, the cascade shared out
+// without overlaps, Quit moved along.
+TEST(GridLayout, SelectorsTakeTheFreeWidth)
+{
+    for (int extra : {0, 600}) {
+        SCOPED_TRACE(extra);
+        WorkspaceLayout L = ComputeWorkspaceLayout(1000 + extra, 702, 30, 5);
+        EXPECT_EQ(place(L, "ROOM")->width, 300 + extra);
+        EXPECT_EQ(place(L, "TUTOR")->width, 300 + extra);
+        EXPECT_EQ(place(L, "QUIT")->left, 694 + extra);
+        const int programEnd = 120 + place(L, "PROGRAM")->width;
+        const int yearLeft = place(L, "YEAR_2")->left;
+        const int branchEnd = place(L, "BRANCH")->left + place(L, "BRANCH")->width;
+        EXPECT_LT(programEnd, yearLeft);
+        EXPECT_LT(yearLeft + 70, place(L, "BRANCH")->left);
+        for (const char* last : {"GROUP", "COURSE", "STUDENT"}) {
+            EXPECT_LT(branchEnd, place(L, last)->left) << last;
+            EXPECT_EQ(place(L, last)->left + place(L, last)->width, 735 + extra) << last;
+        }
+        EXPECT_EQ(place(L, "GROUP")->width, 190 + extra / 2);
+    }
+}
+
+}  // namespace

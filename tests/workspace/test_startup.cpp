@@ -3,6 +3,7 @@
 
 #include "project/recovery.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <chrono>
@@ -99,6 +100,67 @@ TEST_F(Startup, ConfiguredLanguageSkipsTheChooserAndLocalises)
     EXPECT_EQ(exitLabel, "Izhod");
     EXPECT_EQ(firstView, "Prostor");
     EXPECT_EQ(firstRoom, "Predavalnica A1 (233 sed., Projektor, Tabla, E19x12)");  // the sample of the language
+}
+
+// Qt's own dialogs speak the chosen language: its catalog (qt_sl.qm for
+// Slovenian) is installed at start-up; English leaves Qt's own texts.
+TEST_F(Startup, QtDialogsSpeakTheChosenLanguage)
+{
+    for (int language : {2, 1}) {
+        SCOPED_TRACE(language);
+        writeConfig(language);
+        QString save;
+        EXPECT_EQ(0, start({}, [&] { save = QCoreApplication::translate("QFileDialog", "&Save"); }));
+        if (language == 2) EXPECT_NE(save, QStringLiteral("&Save"));
+        else EXPECT_EQ(save, QStringLiteral("&Save"));
+    }
+}
+
+// The window's place: kept in config.ini at the end, restored (inside the
+// screen) at the next start; a first start takes most of a large screen.
+TEST(WindowPlace, FirstStartKeptPlaceAndTheScreensBounds)
+{
+    const ui::Rect screen{0, 0, 1600, 1000};
+    ConfigValues first;
+    const ui::Rect a = MainWindowPlace(first, screen);
+    EXPECT_EQ(a.width, 1440);
+    EXPECT_EQ(a.height, 900);
+    EXPECT_EQ(a.left, 80);
+    EXPECT_EQ(a.top, 50);
+    ConfigValues kept;
+    kept.window_left = 30, kept.window_top = 40, kept.window_width = 1200, kept.window_height = 800;
+    const ui::Rect b = MainWindowPlace(kept, screen);
+    EXPECT_EQ(b.left, 30);
+    EXPECT_EQ(b.top, 40);
+    EXPECT_EQ(b.width, 1200);
+    EXPECT_EQ(b.height, 800);
+    // Kept on a larger screen than the one now there: pulled back onto it.
+    kept.window_left = 1500, kept.window_top = -50, kept.window_width = 2400, kept.window_height = 700;
+    const ui::Rect c = MainWindowPlace(kept, screen);
+    EXPECT_EQ(c.width, 1600);
+    EXPECT_EQ(c.left, 0);
+    EXPECT_EQ(c.top, 0);
+    EXPECT_EQ(c.height, 700);
+}
+
+TEST_F(Startup, TheWindowsPlaceIsKeptInConfigIniAndRestored)
+{
+    // (The offscreen screen is smaller than the base size, which it then allows.)
+    writeConfig(1, "window_left=12\r\nwindow_top=8\r\nwindow_width=960\r\nwindow_height=700\r\n");
+    ui::Rect seen;
+    EXPECT_EQ(0, start({}, [&] {
+        seen = ui::panelPlacement(mainPanel);
+        // The user makes it larger; the room list widens with it.
+        const int roomWidth = ui::ctrlRect(mainPanel, "ROOM").width;
+        ASSERT_TRUE(driver->resizeByUser(mainPanel, 1180, 780));
+        EXPECT_EQ(ui::ctrlRect(mainPanel, "ROOM").width, roomWidth + 180);
+    }));
+    EXPECT_EQ(seen.width, 960);
+    EXPECT_EQ(seen.height, 700);
+    const std::string config = vt::test::readFile(data.file("config.ini"));
+    EXPECT_NE(config.find("window_width=1180"), std::string::npos) << config;
+    EXPECT_NE(config.find("window_height=780"), std::string::npos) << config;
+    EXPECT_NE(config.find("window_left="), std::string::npos);
 }
 
 TEST_F(Startup, DebugFlagFromTheCommandLineInAnyCase)
