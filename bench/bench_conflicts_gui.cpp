@@ -2,6 +2,10 @@
 // into the table) on the generated L and XL profiles, with and without the
 // student checks. Run with QT_QPA_PLATFORM=offscreen without a display.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,10 +58,22 @@ void prepare(const char* profile, bool students)
     CloseConflictsScreen();
 }
 
+// The process's resident memory now (not its peak).
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void counters(benchmark::State& state, int panel)
 {
     state.counters["lessons"] = static_cast<double>(P().scheduleArray.size());
     state.counters["rows"] = ui::rowCount(panel, "TABLE");
+    state.counters["rss_MiB"] = residentMiB();
 }
 
 // A refresh after a change: the check, and the rows that changed written.
@@ -69,6 +85,7 @@ void BM_ConflictsScreenRefresh(benchmark::State& state, const char* profile, boo
     for (auto _ : state) RefreshConflictsTable();
     counters(state, panel);
     CloseConflictsScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK_CAPTURE(BM_ConflictsScreenRefresh, L, "L", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConflictsScreenRefresh, L_students, "L", true)->Unit(benchmark::kMillisecond);
@@ -85,10 +102,14 @@ void BM_ConflictsScreenOpen(benchmark::State& state, const char* profile, bool s
         state.PauseTiming();
         rows = ui::rowCount(conflictsPanelHandle(), "TABLE");
         CloseConflictsScreen();
+        // A closed panel is deleted by the event loop, which a benchmark does
+        // not run: delete it here, as the program does after each close.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["lessons"] = static_cast<double>(P().scheduleArray.size());
     state.counters["rows"] = rows;
+    state.counters["rss_MiB"] = residentMiB();
 }
 BENCHMARK_CAPTURE(BM_ConflictsScreenOpen, L, "L", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConflictsScreenOpen, XL, "XL", false)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/calendar.h"
 #include "model/collation.h"
@@ -154,14 +156,19 @@ bool ExtractWebReservationText(const std::string& note, std::string* text)
 
 bool SchMatchesPrototype(const std::string& hours, const int totals[7], int noPauses)
 {
+    int c = 0;
+    std::vector<float> blocks = analizeDurationString(hours, &c);
+    return SchMatchesBlocks(blocks, c, totals, noPauses);
+}
+
+bool SchMatchesBlocks(const std::vector<float>& blocks, int c, const int totals[7], int noPauses)
+{
     int n = 0;
     long long totalSum = 0;
     for (int d = 0; d < 7; ++d) {
         if (totals[d] != 0) ++n;
         totalSum += totals[d];
     }
-    int c = 0;
-    std::vector<float> blocks = analizeDurationString(hours, &c);
     const int ignore = settings().advanced.IgnoreConflictIfEnoughHours;
     if (ignore == 0) {
         if (n != c) return false;
@@ -235,82 +242,95 @@ ConflictOptions ConflictOptionsFromConfig(int mergeId)
 // ---------------------------------------------------------------------------
 // Rows
 
-namespace {
-constexpr size_t kBlockRows = 512;
-}
-
 void ConflictList::clear()
 {
-    store_.clear();
-    blocks_.clear();
-    ordered_.clear();
-    count_ = 0;
-    dirty_ = false;
+    rows_.clear();
+    keyLength_.clear();
+    keys_.clear();
+    ordered_ = true;
 }
 
 const ConflictRow& ConflictList::at(int position) const
 {
-    size_t p = static_cast<size_t>(position);
-    for (const std::vector<uint32_t>& b : blocks_) {
-        if (p < b.size()) return store_[b[p]];
-        p -= b.size();
-    }
     static const ConflictRow none;
-    return none;  // outside the list
+    if (position < 0 || position >= count()) return none;  // outside the list
+    return rows()[static_cast<size_t>(position)];
 }
 
 const std::vector<ConflictRow>& ConflictList::rows() const
 {
-    if (dirty_) {
-        ordered_.clear();
-        ordered_.reserve(store_.size());
-        for (const std::vector<uint32_t>& b : blocks_)
-            for (uint32_t r : b) ordered_.push_back(store_[r]);
-        dirty_ = false;
-    }
-    return ordered_;
+    if (!ordered_) order();
+    return rows_;
 }
 
-int ConflictList::insertIndex(const std::string& label) const
+void ConflictList::insert(ConflictRow row, const std::string& suffix, int key)
 {
-    if (count_ == 0) return 0;
-    // Binary search over the 1-based rows a..b, as the table is searched.
-    int a = 1, b = count_;
-    auto cmp = [&](int row) { return CustStrCmp(label, at(row - 1).label); };
-    while (true) {
-        if (a > b) return a - 1;
-        if (cmp(a) <= 0) return a - 1;
-        if (cmp(b) >= 0) return b;
-        int mid = (a + b) / 2;
-        int c = cmp(mid);
-        if (c == 0) return mid - 1;
-        if (c < 0) b = mid - 1;
-        else a = mid + 1;
-    }
-}
-
-int ConflictList::insert(ConflictRow row, const std::string& suffix)
-{
-    const int pos = insertIndex(row.label);
+    keyLength_.push_back(static_cast<uint32_t>(row.label.size()));
+    keys_.push_back(key);
     row.label += suffix;
-    const uint32_t id = static_cast<uint32_t>(store_.size());
-    store_.push_back(std::move(row));
-    if (blocks_.empty()) blocks_.emplace_back();
-    size_t p = static_cast<size_t>(pos), k = 0;
-    while (k + 1 < blocks_.size() && p > blocks_[k].size()) {
-        p -= blocks_[k].size();
-        ++k;
+    rows_.push_back(std::move(row));
+    ordered_ = false;
+}
+
+// The labels are few (one per turn part): they are ranked once by the
+// collation, and the rows sorted by rank.
+void ConflictList::order() const
+{
+    ordered_ = true;
+    std::unordered_map<std::string_view, int> byText;
+    std::vector<int> byKey;  // a caller's key -> position in keys
+    std::vector<std::string_view> keys;
+    std::vector<int> keyOf(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const std::string_view label(rows_[i].label.data(), keyLength_[i]);
+        const int given = keys_[i];
+        if (given >= 0) {
+            if (static_cast<size_t>(given) >= byKey.size()) byKey.resize(static_cast<size_t>(given) + 1, -1);
+            int& k = byKey[static_cast<size_t>(given)];
+            if (k < 0) {
+                k = static_cast<int>(keys.size());
+                keys.push_back(label);
+            }
+            keyOf[i] = k;
+        } else {
+            auto [it, added] = byText.emplace(label, static_cast<int>(keys.size()));
+            if (added) keys.push_back(label);
+            keyOf[i] = it->second;
+        }
     }
-    std::vector<uint32_t>& block = blocks_[k];
-    block.insert(block.begin() + static_cast<std::ptrdiff_t>(p), id);
-    if (block.size() >= 2 * kBlockRows) {
-        std::vector<uint32_t> tail(block.begin() + static_cast<std::ptrdiff_t>(kBlockRows), block.end());
-        block.resize(kBlockRows);
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(k + 1), std::move(tail));
+    std::vector<std::string> sortKeys(keys.size());
+    std::vector<int> sorted(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        sortKeys[k] = CustSortKey(keys[k]);
+        sorted[k] = static_cast<int>(k);
     }
-    ++count_;
-    dirty_ = true;
-    return pos;
+    std::sort(sorted.begin(), sorted.end(),
+              [&](int a, int b) { return sortKeys[static_cast<size_t>(a)] < sortKeys[static_cast<size_t>(b)]; });
+    // texts that compare equal share a rank
+    std::vector<int> rank(keys.size());
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        const bool same = k > 0 && sortKeys[static_cast<size_t>(sorted[k - 1])] == sortKeys[static_cast<size_t>(sorted[k])];
+        rank[static_cast<size_t>(sorted[k])] = same ? rank[static_cast<size_t>(sorted[k - 1])] : static_cast<int>(k);
+    }
+    std::vector<uint32_t> order(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return rank[static_cast<size_t>(keyOf[a])] < rank[static_cast<size_t>(keyOf[b])];
+    });
+    std::vector<ConflictRow> rows;
+    std::vector<uint32_t> lengths;
+    std::vector<int> rowKeys;
+    rows.reserve(rows_.size());
+    lengths.reserve(rows_.size());
+    rowKeys.reserve(rows_.size());
+    for (uint32_t i : order) {
+        rows.push_back(std::move(rows_[i]));
+        lengths.push_back(keyLength_[i]);
+        rowKeys.push_back(keys_[i]);
+    }
+    rows_.swap(rows);
+    keyLength_.swap(lengths);
+    keys_.swap(rowKeys);
 }
 
 // ---------------------------------------------------------------------------
@@ -325,30 +345,93 @@ const std::vector<int>& ConflictChecker::studentsOf(const TurnPart* turnPart) co
     return it == students_.end() ? kNoStudents : it->second;
 }
 
-void ConflictChecker::insertRow(ConflictRow row, const std::string& suffix)
+namespace {
+
+// What the row labels are made of beyond the course tree: the names of the
+// courses, execution types, tutors and groups, and the switches of the label.
+uint64_t labelsFingerprint(uint64_t tree)
+{
+    uint64_t h = tree ^ 0x9e3779b97f4a7c15ull;
+    auto mix = [&](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    auto text = [&](const std::string& t) {
+        mix(std::hash<std::string>{}(t));
+        mix(t.size());
+    };
+    const Settings& st = settings();
+    mix(st.settingsFlags & TUTOR_SHOW_MODE);
+    mix(st.displayFlags & FIRST_IS_FIRST_NAME);
+    mix(st.advancedFlags & ADV_SHOW_CONFLICT_GROUPS);
+    const Project& pr = P();
+    for (const Course* c : pr.courseMap) {
+        text(c->name);
+        for (const CoursePart* cp : c->courseParts) mix(static_cast<uint32_t>(cp->type));
+    }
+    for (const Property& t : pr.executionTypeList.items) {
+        mix(static_cast<uint32_t>(t.id));
+        text(t.name);
+    }
+    mix(pr.tutorArray.size());
+    for (const Tutor& t : pr.tutorArray) {
+        mix(static_cast<uint32_t>(t.id));
+        text(t.name);
+        text(t.surname);
+    }
+    if (st.advancedFlags & ADV_SHOW_CONFLICT_GROUPS)
+        for (const Group* g : pr.groupMap) {
+            mix(static_cast<uint32_t>(g->id));
+            text(g->name);
+        }
+    return h;
+}
+
+}  // namespace
+
+void ConflictChecker::insertRow(ConflictRow row, const std::string& suffix, int key)
 {
     row.type = ComposeConflictTypeString(row.bits);
-    list_.insert(std::move(row), suffix);
+    list_.insert(std::move(row), suffix, key);
     if (list_.count() == settings().advanced.ShowScreenAtConflictNo && progress_ && !progressLoaded_) {
         progressLoaded_ = true;
         progress_->load();
     }
 }
 
-void ConflictChecker::insertLessonRow(const std::string& suffix, const TurnPart* tp, int roomId, int i1, int i2,
-                                      uint32_t bits, const std::string& time)
+void ConflictChecker::InsertConflictRow(const std::string& suffix, const TurnPart* turnPart, int roomId, int index1,
+                                        int index2, uint32_t bits, const std::string& timeText)
 {
     ConflictRow row;
-    auto it = labels_.find(tp);
-    if (it == labels_.end()) it = labels_.emplace(tp, ComposeConflictsScreenCourseName(tp)).first;
-    row.label = it->second;
+    auto it = labelOf_.find(turnPart);
+    if (it == labelOf_.end()) {
+        it = labelOf_.emplace(turnPart, static_cast<int>(labels_.size())).first;
+        labels_.push_back(ComposeConflictsScreenCourseName(turnPart));
+    }
+    row.label = labels_[static_cast<size_t>(it->second)];
     const Room* r = getRoomById(roomId);
     row.room = r ? r->name : "/";
-    row.time = time;
-    row.first = i1;
-    row.second = i2;
+    row.time = timeText;
+    row.first = index1;
+    row.second = index2;
     row.bits = bits;
-    insertRow(std::move(row), suffix);
+    insertRow(std::move(row), suffix, it->second);
+}
+
+void ConflictChecker::InsertConflictRowReservation(int firstTutorId, uint32_t bits, const std::string& label,
+                                                   const IntList& roomIds, const std::string& timeText,
+                                                   int reservationId)
+{
+    ConflictRow row;
+    row.label = label;
+    const Room* r = roomIds.count() ? getRoomById(roomIds[0]) : nullptr;
+    row.room = r ? r->name : "/";
+    row.time = timeText;
+    row.first = firstTutorId;
+    row.second = -1;
+    row.bits = bits;
+    row.reservationId = reservationId;
+    insertRow(std::move(row), "", -1);
 }
 
 void ConflictChecker::prepareStudentLists()
@@ -390,18 +473,10 @@ void ConflictChecker::reservationPairs()
             if (!PeriodsOverlap(a->fromDay, a->toDay, b->fromDay, b->toDay)) continue;
             if (!PeriodsOverlap(a->start, a->start + a->duration - 1, b->start, b->start + b->duration - 1)) continue;
             if (texts[x].second != texts[y].second) continue;
-            ConflictRow row;
-            row.label = texts[x].second;
-            int roomId = a->rooms.count() ? a->rooms[0] : 0;
-            const Room* r = a->rooms.count() ? getRoomById(roomId) : nullptr;
-            row.room = r ? r->name : "/";
-            row.time = ComposeConflictsScreenTimeField(a->fromWeek, a->toWeek, a->fromDay, a->start,
-                                                       a->start + a->duration - 1);
-            row.first = a->tutors.count() ? a->tutors[0] : -1;
-            row.second = -1;
-            row.bits = CONFLICT_WEB;
-            row.reservationId = a->id;
-            insertRow(std::move(row), "");
+            InsertConflictRowReservation(a->tutors.count() ? a->tutors[0] : -1, CONFLICT_WEB, texts[x].second, a->rooms,
+                                         ComposeConflictsScreenTimeField(a->fromWeek, a->toWeek, a->fromDay, a->start,
+                                                                         a->start + a->duration - 1),
+                                         a->id);
         }
     }
 }
@@ -424,7 +499,7 @@ void ConflictChecker::lessonAgainstWeb(int i)
         if (!PeriodsOverlap(r->fromWeek, r->toWeek, s.fromWeek, s.toWeek)) continue;
         if (s.day < r->fromDay || s.day > r->toDay) continue;
         if (!PeriodsOverlap(r->start, r->start + r->duration - 1, s.start, s.start + s.duration - 1)) continue;
-        insertLessonRow("", x.turnPart, s.room_id, i, i, CONFLICT_WEB,
+        InsertConflictRow("", x.turnPart, s.room_id, i, i, CONFLICT_WEB,
                         ComposeConflictsScreenTimeField(s.fromWeek, s.toWeek, s.day, s.start,
                                                         s.start + s.duration - 1));
     }
@@ -490,7 +565,7 @@ void ConflictChecker::testPair(int i, int j)
         const Student& st = P().studentArray[static_cast<size_t>(firstStudent)];
         suffix = " (" + st.surname + " " + st.name + ", ... x " + std::to_string(shared) + ")";
     }
-    insertLessonRow(suffix, x.turnPart, a.room_id, i, j, bits, time);
+    InsertConflictRow(suffix, x.turnPart, a.room_id, i, j, bits, time);
 }
 
 void ConflictChecker::lessonPairs(int i)
@@ -498,17 +573,32 @@ void ConflictChecker::lessonPairs(int i)
     const IndexedLesson& x = index_->at(i);
     if (!x.turnPart) return;
     const int n = index_->count();
-    std::vector<int> cand;
+    std::vector<int>& cand = candidates_;
+    cand.clear();
     if (x.regular) {
         const Schedule& a = *x.lesson;
-        // Lessons of other weeks cannot meet this one: leave them out early.
-        for (int s = a.start; s < a.start + a.duration; ++s)
-            for (int j : index_->covering(a.day, s))
-                if (j > i && stamp_[static_cast<size_t>(j)] != i && index_->toWeek(j) >= a.fromWeek &&
-                    index_->fromWeek(j) <= a.toWeek) {
-                    stamp_[static_cast<size_t>(j)] = i;
-                    cand.push_back(j);
-                }
+        // Lessons of other weeks or other hours cannot meet this one.
+        auto take = [&](std::span<const int> list) {
+            for (auto it = std::upper_bound(list.begin(), list.end(), i); it != list.end(); ++it) {
+                const int j = *it;
+                if (stamp_[static_cast<size_t>(j)] == i) continue;
+                const Schedule& b = *index_->at(j).lesson;
+                if (b.start >= a.start + a.duration || a.start >= b.start + b.duration) continue;
+                if (index_->toWeek(j) < a.fromWeek || index_->fromWeek(j) > a.toWeek) continue;
+                stamp_[static_cast<size_t>(j)] = i;
+                cand.push_back(j);
+            }
+        };
+        if (options_.findStudents) {
+            // Students may join any two lessons of the same time.
+            for (int s = a.start; s < a.start + a.duration; ++s) take(index_->covering(a.day, s));
+        } else {
+            // Only lessons that share the room, a tutor or groups meet.
+            take(index_->inRoom(a.room_id, a.day));
+            for (int t : *x.tutors) take(index_->ofTutor(t, a.day));
+            const std::vector<int>& groups = options_.groupTree ? index_->forbiddenOfTurnPart(x.turnPart) : *x.groups;
+            for (int g : groups) take(index_->ofGroup(g, a.day));
+        }
         for (int j : index_->irregular())
             if (j > i) cand.push_back(j);
         std::sort(cand.begin(), cand.end());
@@ -522,6 +612,12 @@ void ConflictChecker::wrongDistribution()
 {
     const Map<Course>& courses = P().courseMap;
     int pos = 0;
+    struct Entry {
+        int from, to;
+        std::vector<float> blocks;
+        int pieces = 0;
+    };
+    std::vector<Entry> entries;
     for (const Course* c : courses) {
         ++pos;
         if (options_.debugLog)
@@ -530,16 +626,29 @@ void ConflictChecker::wrongDistribution()
         for (const CoursePart* cp : c->courseParts)
             for (const Turn* turn : cp->turns) {
                 if (turn->turnParts.empty()) continue;
+                bool anyLessons = false;
+                for (const TurnPart* tp : turn->turnParts) anyLessons = anyLessons || !index_->ofTurnPart(tp->id).empty();
+                if (!anyLessons) continue;
+                // The turn's entries read once: the weeks they hold hours in
+                // (as DurationContainsWeek has them) and their pieces.
                 std::array<bool, LAST_WEEK + 1> contains{};
-                for (int w = 0; w <= LAST_WEEK; ++w) contains[static_cast<size_t>(w)] = DurationContainsWeek(&turn->durations, w);
+                entries.clear();
+                for (const DurationEntry& e : turn->durations.items) {
+                    if (e.hasText && !e.text.empty() && parseDurationString(e.text) != 0.0f)
+                        for (int w = std::max(e.fromWeek, 0); w <= std::min(e.toWeek, LAST_WEEK); ++w)
+                            contains[static_cast<size_t>(w)] = true;
+                    if (e.fromWeek > e.toWeek) continue;
+                    Entry x{std::max(e.fromWeek, 0), std::min(e.toWeek, LAST_WEEK), {}, 0};
+                    x.blocks = analizeDurationString(e.text, &x.pieces);
+                    entries.push_back(std::move(x));
+                }
                 for (const TurnPart* tp : turn->turnParts) {
                     const std::vector<int>& mine = index_->ofTurnPart(tp->id);
+                    if (mine.empty()) continue;
                     std::array<bool, LAST_WEEK + 1> wrong{};
                     int first = -1;
-                    for (const DurationEntry& e : turn->durations.items) {
-                        if (e.fromWeek > e.toWeek) continue;
-                        const int from = std::max(e.fromWeek, 0), to = std::min(e.toWeek, LAST_WEEK);
-                        for (int w = from; w <= to; ++w) {
+                    for (const Entry& e : entries) {
+                        for (int w = e.from; w <= e.to; ++w) {
                             int totals[7] = {0, 0, 0, 0, 0, 0, 0};
                             bool any = false;
                             for (int k : mine) {
@@ -549,7 +658,7 @@ void ConflictChecker::wrongDistribution()
                                 any = true;
                                 if (first == -1) first = k;
                             }
-                            if (any && !SchMatchesPrototype(e.text, totals, turn->no_pauses))
+                            if (any && !SchMatchesBlocks(e.blocks, e.pieces, totals, turn->no_pauses))
                                 wrong[static_cast<size_t>(w)] = true;
                         }
                     }
@@ -566,7 +675,7 @@ void ConflictChecker::wrongDistribution()
                     for (int w = 0; w <= LAST_WEEK; ++w)
                         if (wrong[static_cast<size_t>(w)]) weeks.push_back(w);
                     if (!weeks.empty())
-                        insertLessonRow("", tp, -1, first, first, CONFLICT_WRONG_DISTRIBUTION, ConflictWeekRuns(weeks));
+                        InsertConflictRow("", tp, -1, first, first, CONFLICT_WRONG_DISTRIBUTION, ConflictWeekRuns(weeks));
                 }
             }
     }
@@ -580,7 +689,6 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
     list_.clear();
     students_.clear();
     sharedStudents_.clear();
-    labels_.clear();
     web_.clear();
     webByTutor_.clear();
     auto going = [&] { return !progress_ || progress_->keepGoing(); };
@@ -592,6 +700,13 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
         if (options_.debugLog) qmzDebugLog("    Preparation of student temp data finished...");
     }
     index_ = std::make_unique<LessonIndex>(P().scheduleArray);
+    // The labels of the last fill stay while nothing they show changed.
+    const uint64_t labels = labelsFingerprint(index_->treeFingerprint());
+    if (labels != labelsFingerprint_) {
+        labels_.clear();
+        labelOf_.clear();
+        labelsFingerprint_ = labels;
+    }
     stamp_.assign(static_cast<size_t>(index_->count()), -1);
     for (const Reservation* r : P().reservationMap)
         if (isWeb(r)) {
@@ -622,6 +737,38 @@ int ConflictChecker::fill(const ConflictOptions& options, ConflictsProgress* pro
 // ---------------------------------------------------------------------------
 // Go-to
 
+namespace {
+
+// The first common week in which neither lesson is hidden as disabled.
+int firstWeekShowingBoth(const Schedule& a, const Schedule& b)
+{
+    const int from = std::max(a.fromWeek, b.fromWeek), to = std::min(a.toWeek, b.toWeek);
+    if (!(settings().displayFlags & HIDE_DISABLED)) return from;
+    auto disabled = [](const Schedule& l, int w) {
+        return w >= 0 && static_cast<size_t>(w) < l.week_flags.size() && l.week_flags[static_cast<size_t>(w)] == 'D';
+    };
+    for (int w = from; w <= to; ++w)
+        if (!disabled(a, w) && !disabled(b, w)) return w;
+    return from;
+}
+
+// The group view of `id` may not draw both lessons (the other divisions of
+// the groups above count for the conflict, not always for the view): then
+// the nearest group above it that draws both, else `id`.
+int groupShowingBoth(int id, const TurnPart* a, const TurnPart* b)
+{
+    auto both = [&](int g) { return ShouldGroupDisplay(&a->groups, g) && ShouldGroupDisplay(&b->groups, g); };
+    std::vector<int> seen;
+    for (const Group* g = GetGroupById(id); g; g = g->parent_id ? GetGroupById(g->parent_id) : nullptr) {
+        if (std::find(seen.begin(), seen.end(), g->id) != seen.end()) break;  // a looping tree
+        seen.push_back(g->id);
+        if (both(g->id)) return g->id;
+    }
+    return id;
+}
+
+}  // namespace
+
 ConflictTarget ConflictChecker::target(int rowIndex) const
 {
     ConflictTarget t;
@@ -642,8 +789,10 @@ ConflictTarget ConflictChecker::target(int rowIndex) const
     }
     const Schedule& l1 = lessons[static_cast<size_t>(row.first)];
     const Schedule& l2 = lessons[static_cast<size_t>(row.second)];
-    t.week = (row.bits & CONFLICT_WRONG_DISTRIBUTION) ? leadingNumber(row.time) : std::max(l1.fromWeek, l2.fromWeek);
+    t.week = (row.bits & CONFLICT_WRONG_DISTRIBUTION) ? leadingNumber(row.time) : firstWeekShowingBoth(l1, l2);
     t.lessonIndex = row.first;
+    t.day = l1.day;
+    t.slot = std::max(l1.start, l2.start);
     const TurnPart* tp1 = getTurnPartByCourseAndId(l1.course_id, l1.turn_part_id);
     const TurnPart* tp2 = getTurnPartByCourseAndId(l2.course_id, l2.turn_part_id);
 
@@ -678,8 +827,8 @@ ConflictTarget ConflictChecker::target(int rowIndex) const
             for (int id : tp1->groups)
                 if (IntListContains(&forbidden, id)) {
                     t.view = 2;
-                    t.groupId = id;
-                    if (const Group* g = GetGroupById(id))
+                    t.groupId = groupShowingBoth(id, tp1, tp2);
+                    if (const Group* g = GetGroupById(t.groupId))
                         if (const Branch* b = getBranchById(g->branch_id)) {
                             t.branchId = b->id;
                             t.programId = b->program_id;

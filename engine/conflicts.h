@@ -74,28 +74,28 @@ public:
     virtual void unload() {}
 };
 
-// Rows kept in label order by the program's collation. Rows are stored in
-// arrival order and ordered through small blocks of row numbers, so an
-// insert costs a binary search and a short move, not a shift of all rows.
+// Rows in label order by the program's collation: rows are collected as
+// they are found and put in order once, when the list is read (rows of
+// equal labels keep the order in which they were found). A row's suffix
+// (the student note) does not take part in the order.
 class ConflictList {
 public:
-    // The rows in label order (rebuilt after inserts).
+    // The rows in label order.
     const std::vector<ConflictRow>& rows() const;
-    int count() const { return count_; }
+    int count() const { return static_cast<int>(rows_.size()); }
     void clear();
     // The row at a position (0-based) in label order; an empty row outside.
     const ConflictRow& at(int position) const;
-    // Position (0-based) of a new row whose label (without suffix) is `label`.
-    int insertIndex(const std::string& label) const;
-    // Inserts at the position of `row.label`, then appends the suffix; the position.
-    int insert(ConflictRow row, const std::string& suffix);
+    // Adds a row ordered by `row.label`, then appends the suffix to its label.
+    // `key` >= 0 names the label: rows of one key have the same label.
+    void insert(ConflictRow row, const std::string& suffix, int key = -1);
 
 private:
-    std::vector<ConflictRow> store_;
-    std::vector<std::vector<uint32_t>> blocks_;
-    int count_ = 0;
-    mutable std::vector<ConflictRow> ordered_;
-    mutable bool dirty_ = false;
+    void order() const;
+    mutable std::vector<ConflictRow> rows_;
+    mutable std::vector<uint32_t> keyLength_;  // of each row's label without its suffix
+    mutable std::vector<int> keys_;
+    mutable bool ordered_ = true;
 };
 
 // Where the main window goes for a row (GotoConflictAction). view -1: nowhere.
@@ -109,6 +109,7 @@ struct ConflictTarget {
     int studentId = 0;    // view 4
     int programId = -1, year = 0, branchId = -1;  // the selector preset (course, group, student)
     int lessonIndex = -1;  // selectors follow this lesson (course, room, tutor, group, student rules)
+    int day = -1, slot = -1;  // where the two lessons meet (their first common slot), -1: unknown
 };
 
 class ConflictChecker {
@@ -140,9 +141,17 @@ private:
     void lessonPairs(int i);
     void testPair(int i, int j);
     void wrongDistribution();
-    void insertLessonRow(const std::string& suffix, const TurnPart* turnPart, int roomId, int i1, int i2,
-                         uint32_t bits, const std::string& time);
-    void insertRow(ConflictRow row, const std::string& suffix);
+    // A row of one or two lessons: the label of the turn part (course, type,
+    // tutors), the room's name ("/" when it does not exist), the lesson
+    // indexes, the type bits and the time text; the suffix follows the label.
+    void InsertConflictRow(const std::string& suffix, const TurnPart* turnPart, int roomId, int index1, int index2,
+                           uint32_t bits, const std::string& timeText);
+    // A row of web reservations: the label given, the first room's name, the
+    // first tutor's id in column 5 and -1 in column 6; the row remembers the
+    // reservation it was made from (the export writes it).
+    void InsertConflictRowReservation(int firstTutorId, uint32_t bits, const std::string& label, const IntList& roomIds,
+                                      const std::string& timeText, int reservationId);
+    void insertRow(ConflictRow row, const std::string& suffix, int key);
 
     ConflictList list_;
     ConflictOptions options_;
@@ -151,8 +160,11 @@ private:
     std::unique_ptr<LessonIndex> index_;
     std::unordered_map<const TurnPart*, std::vector<int>> students_;
     std::unordered_map<uint64_t, std::pair<int, int>> sharedStudents_;  // tp id pair -> first, count
-    std::unordered_map<const TurnPart*, std::string> labels_;
+    std::unordered_map<const TurnPart*, int> labelOf_;  // -> labels_
+    std::vector<std::string> labels_;
+    uint64_t labelsFingerprint_ = 0;  // of what labels_ were made of
     std::vector<int> stamp_;
+    std::vector<int> candidates_;
     std::vector<const Reservation*> web_;
     std::unordered_map<int, std::vector<int>> webByTutor_;  // tutor id -> positions in web_
 };
@@ -173,6 +185,8 @@ std::string ConflictsLegendText(bool studentConflicts);
 bool ExtractWebReservationText(const std::string& note, std::string* text);
 // The lessons of a turn part follow the hours text of one week (seven day totals in slots).
 bool SchMatchesPrototype(const std::string& hours, const int totals[7], int noPauses);
+// The same with the hours text's pieces read (analizeDurationString).
+bool SchMatchesBlocks(const std::vector<float>& blocks, int pieces, const int totals[7], int noPauses);
 
 // ---------------------------------------------------------------------------
 // The conflicts screen as the engine sees it. While the screen is loaded it

@@ -232,6 +232,24 @@ int CustStrCmp(std::string_view s, std::string_view t)
     return s.size() == t.size() ? 0 : (s.size() < t.size() ? -1 : 1);
 }
 
+std::string CustSortKey(std::string_view s)
+{
+    const Collation& c = coll();
+    std::string key;
+    key.reserve(2 * s.size());
+    for (char ch : s) {
+        const int p = c.pos[u(ch)];
+        if (p < 0) {
+            key += '\0';
+            key += ch;
+        } else {
+            key += static_cast<char>(1 + (p >> 8));
+            key += static_cast<char>(p & 0xff);
+        }
+    }
+    return key;
+}
+
 int CustStrICmp(std::string_view s, std::string_view t)
 {
     size_t n = std::min(s.size(), t.size());

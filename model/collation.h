@@ -47,6 +47,9 @@ int CustChrICmp(char a, char b);
 // smaller. Results are -1, 0 or 1. Characters outside the collation sort
 // before those inside it, and among themselves by byte value.
 int CustStrCmp(std::string_view s, std::string_view t);
+// A byte string whose plain (unsigned) comparison orders texts as CustStrCmp
+// does, for sorting many texts.
+std::string CustSortKey(std::string_view s);
 // The same, case-insensitive (by CustChrICmp).
 int CustStrICmp(std::string_view s, std::string_view t);
 // Only the first n characters.

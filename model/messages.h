@@ -402,7 +402,8 @@
     X(TML_WRONG_CLOCK, "%d") \
     X(TML_CLIP_CONFIRM, "%d%d") \
     X(SCD_STORE_FULL, "%d%d") \
-    X(SCD_WRONG_DATE, "%s")
+    X(SCD_WRONG_DATE, "%s") \
+    X(CFLT_NONE_FOUND, "")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -17,6 +17,7 @@
 #include "project/configini.h"
 #include "project/langpanels.h"
 #include "workspace/grid.h"
+#include "workspace/gridfill.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -33,7 +34,6 @@ struct MergeCommand {
     const char* callback;
 };
 constexpr MergeCommand kDimmedWhileLoaded[] = {{"IMPORT_XML", "ImportFromFileCallback"}, {"UNDO_MERGE", "UndoMergeCallback"}};
-constexpr int kColumns = 7;
 constexpr int kHighlightedColumns = 5;
 
 int gPanel = 0;
@@ -109,67 +109,43 @@ void highlightSelected()
     gPaintedRow = gSelectedRow;
 }
 
-bool sameRow(const ConflictRow& a, const ConflictRow& b)
-{
-    return a.first == b.first && a.second == b.second && a.bits == b.bits && a.label == b.label &&
-           a.room == b.room && a.time == b.time && a.type == b.type;
-}
-
 // The rows shown, as the table holds them.
 std::vector<ConflictRow> gShown;
 
-void writeRow(int r, const ConflictRow& row, int height)
+// The table's texts come from the rows shown (no cell is stored per row).
+std::string shownText(int row, int column)
 {
-    if (height > 0) ui::setRowHeight(gPanel, "TABLE", r, height);
-    ui::setCellText(gPanel, "TABLE", r, 1, row.label);
-    ui::setCellText(gPanel, "TABLE", r, 2, row.room);
-    ui::setCellText(gPanel, "TABLE", r, 3, row.time);
-    ui::setCellText(gPanel, "TABLE", r, 4, row.type);
-    ui::setCellInt(gPanel, "TABLE", r, 5, row.first);
-    ui::setCellInt(gPanel, "TABLE", r, 6, row.second);
-    ui::setCellInt(gPanel, "TABLE", r, 7, static_cast<int>(row.bits));
+    if (row < 1 || row > static_cast<int>(gShown.size())) return {};
+    const ConflictRow& r = gShown[static_cast<size_t>(row - 1)];
+    switch (column) {
+    case 1: return r.label;
+    case 2: return r.room;
+    case 3: return r.time;
+    case 4: return r.type;
+    case 5: return std::to_string(r.first);
+    case 6: return std::to_string(r.second);
+    case 7: return std::to_string(r.bits);
+    }
+    return {};
 }
 
-// The table becomes the list. A change of the project usually changes a few
-// rows: the rows before the first and after the last difference stay.
+// The course column widest; the numbers of columns 5 to 7 hidden.
+void shareColumns()
+{
+    if (gPanel > 0) ui::shareColumnWidths(gPanel, "TABLE", {5, 2, 3, 2, 0, 0, 0});
+}
+
+// The table becomes the list; an empty list says that nothing was found.
 void writeRows(const ConflictList& list)
 {
     const std::vector<ConflictRow>& rows = list.rows();
-    const int n = list.count();
-    if (ui::rowCount(gPanel, "TABLE") != static_cast<int>(gShown.size())) {
-        ui::deleteRows(gPanel, "TABLE", 1, -1);
-        gShown.clear();
-        gPaintedRow = -1;
-    }
-    const int old = static_cast<int>(gShown.size());
-    int prefix = 0;
-    while (prefix < n && prefix < old && sameRow(rows[size_t(prefix)], gShown[size_t(prefix)])) ++prefix;
-    int suffix = 0;
-    while (suffix < n - prefix && suffix < old - prefix &&
-           sameRow(rows[size_t(n - 1 - suffix)], gShown[size_t(old - 1 - suffix)]))
-        ++suffix;
-    const int removed = old - prefix - suffix, added = n - prefix - suffix;
-    const int height = settings().advanced.ConflictRowHeight;
-    ui::suspendTableUpdates(gPanel, "TABLE", true);
-    if (gPaintedRow > prefix) {
-        if (gPaintedRow <= old)
-            ui::setRangeBackColor(gPanel, "TABLE", gPaintedRow, 1, gPaintedRow, kHighlightedColumns,
-                                  ui::COLOR_TRANSPARENT);
-        gPaintedRow = -1;
-    }
-    // Rows written in place where both lists have one, then the rest added
-    // or removed.
-    const int common = std::min(removed, added);
-    for (int i = 0; i < common; ++i) writeRow(prefix + i + 1, rows[size_t(prefix + i)], height);
-    if (added > common) {
-        ui::insertRows(gPanel, "TABLE", prefix + common + 1 <= old ? prefix + common + 1 : -1, added - common);
-        for (int i = common; i < added; ++i) writeRow(prefix + i + 1, rows[size_t(prefix + i)], height);
-    } else if (removed > common) {
-        ui::deleteRows(gPanel, "TABLE", prefix + common + 1, removed - common);
-    }
-    gShown.assign(rows.begin(), rows.begin() + n);
+    gShown.assign(rows.begin(), rows.begin() + list.count());
+    gPaintedRow = -1;
+    ui::setTableRows(gPanel, "TABLE", static_cast<int>(gShown.size()), shownText,
+                     settings().advanced.ConflictRowHeight);
+    ui::setTablePlaceholder(gPanel, "TABLE", gShown.empty() ? CFLT_NONE_FOUND : std::string());
+    shareColumns();
     highlightSelected();
-    ui::suspendTableUpdates(gPanel, "TABLE", false);
 }
 
 class Host : public ConflictsScreenHost {
@@ -250,6 +226,7 @@ void setSwitches(int mergeId)
 void layout(int width, int height)
 {
     ui::setCtrlSize(gPanel, "TABLE", std::max(100, width - 20), std::max(50, height - 130));
+    shareColumns();
     auto top = [&](const char* ctrl, int offset) {
         ui::setCtrlPosition(gPanel, ctrl, height - offset, ui::ctrlRect(gPanel, ctrl).left);
     };
@@ -306,7 +283,7 @@ int ShowConflictsScreen(int mergeId)
         gSelectedRow = gPaintedRow = -1;
         gShown.clear();
         ui::setPanelSizable(gPanel, true);
-        for (int c = 5; c <= kColumns; ++c) ui::setColumnWidth(gPanel, "TABLE", c, 0);
+        shareColumns();
     }
     std::string legend = ConflictsLegendText((settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) != 0);
     ui::setText(gPanel, "LEGEND", legend);
@@ -315,7 +292,10 @@ int ShowConflictsScreen(int mergeId)
     gMergeId = mergeId > 0 ? mergeId : 0;
     SetConflictsScreen(&host());
     refreshAfterChange();
-    if (gPanel > 0) ui::displayPanel(gPanel);
+    if (gPanel > 0) {
+        ui::displayPanel(gPanel);
+        shareColumns();  // the table has its size once shown
+    }
     return 0;
 }
 
@@ -361,6 +341,10 @@ void GotoConflictAction()
     const auto& lessons = P().scheduleArray;
     if (t.lessonIndex >= 0 && t.lessonIndex < static_cast<int>(lessons.size()))
         RefreshSelectors(&lessons[static_cast<size_t>(t.lessonIndex)]);
+    // The grid's cell of the day and the first slot the two lessons share.
+    const int column = t.day >= 0 ? DayColumn(t.day) : -1;
+    if (column >= 0 && t.slot >= 0 && t.slot < ui::rowCount(mainPanel, "TABLE"))
+        ui::setActiveCell(mainPanel, "TABLE", t.slot + 1, column + 1);
 }
 
 void RegisterConflictsScreenCallbacks()

@@ -1,7 +1,11 @@
 // Table controls: rows, columns, cells and their attributes (1-based).
 #include <algorithm>
+#include <functional>
+#include <vector>
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -29,6 +33,18 @@ const char* kSuspendProp = "vt_suspend";
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // The rows of setTableRows: the text of a cell that holds none of its own.
+    std::function<std::string(int row, int column)> source;
+    QString sourceText(int row, int column) const { return source ? toQt(source(row + 1, column + 1)) : QString(); }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (source && option->text.isEmpty()) {
+            option->text = sourceText(index.row(), index.column());
+            if (!option->text.isEmpty()) option->features |= QStyleOptionViewItem::HasDisplay;
+        }
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.data(kShadeRole).toBool() && !index.data(Qt::BackgroundRole).isValid())
@@ -74,6 +90,18 @@ QTableWidgetItem* cell(QTableWidget* t, int row, int column)
         t->setItem(row - 1, column - 1, it);
     }
     return it;
+}
+
+CellDelegate* delegateOf(QTableWidget* t) { return dynamic_cast<CellDelegate*>(t->itemDelegate()); }
+
+// The text of a cell: its own, else that of the table's rows.
+QString textOf(QTableWidget* t, int row, int column)
+{
+    QTableWidgetItem* it = t->item(row - 1, column - 1);
+    QString text = it ? it->text() : QString();
+    if (text.isEmpty())
+        if (CellDelegate* d = delegateOf(t)) return d->sourceText(row - 1, column - 1);
+    return text;
 }
 
 #define TABLE_OR_FAIL(t, ph, ref)                \
@@ -378,8 +406,119 @@ std::string cellText(int ph, const Ref& ref, int row, int column)
 {
     QTableWidget* t = tableOf(ph, ref);
     if (!t || !inside(t, row, column)) return {};
-    QTableWidgetItem* it = t->item(row - 1, column - 1);
-    return it ? fromQt(it->text()) : std::string();
+    return fromQt(textOf(t, row, column));
+}
+
+int setTableRows(int ph, const Ref& ref, int rows, std::function<std::string(int row, int column)> text, int height)
+{
+    TABLE_OR_FAIL(t, ph, ref);
+    CellDelegate* d = delegateOf(t);
+    if (!d) return fail(UI_ERR_WRONG_KIND, "table without its cell painter");
+    Silent s;
+    t->clearContents();
+    t->setRowCount(0);
+    d->source = rows > 0 ? std::move(text) : nullptr;
+    if (height > 0) {
+        t->verticalHeader()->setMinimumSectionSize(std::min(height, t->verticalHeader()->minimumSectionSize()));
+        t->verticalHeader()->setDefaultSectionSize(height);
+    }
+    t->setRowCount(std::max(0, rows));
+    t->viewport()->update();
+    return 0;
+}
+
+namespace {
+
+// The text an empty table shows over its cells, kept over its viewport.
+class Placeholder : public QLabel {
+public:
+    explicit Placeholder(QTableWidget* t) : QLabel(t->viewport()), table_(t)
+    {
+        setObjectName("vt_placeholder");
+        setAlignment(Qt::AlignCenter);
+        setWordWrap(true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        t->viewport()->installEventFilter(this);
+        QAbstractItemModel* m = t->model();
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(m, signal, this, [this] { follow(); });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { follow(); });
+    }
+    void follow()
+    {
+        setGeometry(table_->viewport()->rect());
+        setVisible(!text().isEmpty() && table_->rowCount() == 0);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == table_->viewport() && event->type() == QEvent::Resize) follow();
+        return false;
+    }
+
+private:
+    QTableWidget* table_;
+};
+
+Placeholder* placeholderOf(QTableWidget* t, bool create)
+{
+    auto* p = t->viewport()->findChild<Placeholder*>("vt_placeholder", Qt::FindDirectChildrenOnly);
+    if (!p && create) p = new Placeholder(t);
+    return p;
+}
+
+}  // namespace
+
+int setTablePlaceholder(int ph, const Ref& ref, const std::string& text)
+{
+    TABLE_OR_FAIL(t, ph, ref);
+    Placeholder* p = placeholderOf(t, !text.empty());
+    if (!p) return 0;
+    p->setText(toQt(text));
+    p->follow();
+    return 0;
+}
+
+std::string tablePlaceholder(int ph, const Ref& ref)
+{
+    QTableWidget* t = tableOf(ph, ref);
+    Placeholder* p = t ? placeholderOf(t, false) : nullptr;
+    return p && t->rowCount() == 0 ? fromQt(p->text()) : std::string();
+}
+
+int shareColumnWidths(int ph, const Ref& ref, const std::vector<int>& weights)
+{
+    TABLE_OR_FAIL(t, ph, ref);
+    const int n = std::min(static_cast<int>(weights.size()), t->columnCount());
+    const QFontMetrics fm(t->horizontalHeader()->font());
+    int sum = 0;
+    std::vector<int> least(static_cast<size_t>(n), 0);
+    for (int c = 0; c < n; ++c) {
+        if (weights[static_cast<size_t>(c)] <= 0) continue;
+        QTableWidgetItem* h = t->horizontalHeaderItem(c);
+        least[static_cast<size_t>(c)] = fm.horizontalAdvance(h ? h->text() : QString::number(c + 1)) + 16;
+        sum += weights[static_cast<size_t>(c)];
+    }
+    int total = t->viewport()->width();
+    if (t->verticalScrollBar() && !t->verticalScrollBar()->isVisible() && t->rowCount() > 0)
+        total -= t->style()->pixelMetric(QStyle::PM_ScrollBarExtent);  // room for it when it comes
+    int used = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = weights[static_cast<size_t>(c)];
+        if (w <= 0) {
+            t->setColumnWidth(c, 0);
+            continue;
+        }
+        const int width = std::max(least[static_cast<size_t>(c)], sum > 0 ? total * w / sum : 0);
+        t->setColumnWidth(c, width);
+        used += width;
+    }
+    // what rounding left over goes to the widest share
+    int widest = -1;
+    for (int c = 0; c < n; ++c)
+        if (weights[static_cast<size_t>(c)] > 0 && (widest < 0 || weights[static_cast<size_t>(c)] > weights[static_cast<size_t>(widest)]))
+            widest = c;
+    if (widest >= 0 && used < total) t->setColumnWidth(widest, t->columnWidth(widest) + total - used);
+    return 0;
 }
 
 int setCellInt(int ph, const Ref& ref, int row, int column, int value)
@@ -399,11 +538,10 @@ int cellInt(int ph, const Ref& ref, int row, int column, int fallback)
     QTableWidget* t = tableOf(ph, ref);
     if (!t || !inside(t, row, column)) return fallback;
     QTableWidgetItem* it = t->item(row - 1, column - 1);
-    if (!it) return fallback;
-    QVariant v = it->data(kNumberRole);
+    QVariant v = it ? it->data(kNumberRole) : QVariant();
     if (v.isValid()) return static_cast<int>(v.toDouble());
     bool ok = false;
-    int n = it->text().trimmed().toInt(&ok);
+    int n = textOf(t, row, column).trimmed().toInt(&ok);
     return ok ? n : fallback;
 }
 

@@ -308,6 +308,21 @@ int setGridVisible(int panel, const Ref& table, bool visible);
 // Holds drawing while a table is filled; nests.
 int suspendTableUpdates(int panel, const Ref& table, bool suspend);
 
+// Rows without cells of their own: the table shows `rows` rows whose texts
+// `text(row, column)` (1-based, CP1250) gives when a cell is drawn or read,
+// so a long list costs nothing to show. Replaces every row and cell the
+// table had; attributes set on cells afterwards (backgrounds) apply on top
+// and a text set on a cell stands in front of the function's. A height > 0
+// is every row's. 0 rows or an empty function end it.
+int setTableRows(int panel, const Ref& table, int rows, std::function<std::string(int row, int column)> text,
+                 int height = 0);
+// A text an empty table shows in place of its rows ("" for none); it is
+// shown while the table has no rows. The text shown, "" while there are rows.
+int setTablePlaceholder(int panel, const Ref& table, const std::string& text);
+std::string tablePlaceholder(int panel, const Ref& table);
+// Shares the table's width among its columns by weight, each column at
+// least as wide as its label; weight 0 hides a column.
+int shareColumnWidths(int panel, const Ref& table, const std::vector<int>& weights);
 int setCellText(int panel, const Ref& table, int row, int column, const std::string& text);
 std::string cellText(int panel, const Ref& table, int row, int column);
 int setCellInt(int panel, const Ref& table, int row, int column, int value);  // makes the cell numeric

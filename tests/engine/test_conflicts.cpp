@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 #include "model/durations.h"
 #include "model/group.h"
 #include "model/reservations.h"
+#include "model/tutor.h"
 #include "modelfixture.h"
 #include "project/projectgen.h"
 #include "support/testsupport.h"
@@ -276,6 +278,49 @@ TEST_F(ConflictsTest, SchMatchesPrototypeCases)
         SCOPED_TRACE(c.hours);
         settings().advanced.IgnoreConflictIfEnoughHours = c.ignore;
         EXPECT_EQ(SchMatchesPrototype(c.hours, c.totals.data(), 0), c.expected);
+    }
+}
+
+// One checker refilled after changes of the course tree, the group tree and
+// the names: what it keeps between fills follows each change.
+TEST_F(ConflictsTest, ARefillFollowsChangesOfTheTreesAndTheNames)
+{
+    Unit a = unit("Alpha", {t1}, {gA}), c = unit("Gamma", {t2}, {gX});
+    for (const Unit* u : {&a, &c}) plainHours(u->turn);
+    lesson(a, r1, 0, 2);
+    lesson(c, r2, 0, 2);
+    ConflictChecker k;
+    EXPECT_EQ(0, k.fill(opts(true)));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> labels;
+    };
+    const Step steps[] = {
+        {"the second turn gets the first's tutor", [&] { getTurnById(c.turn)->tutors = IntList{t1}; },
+         {"Alpha, Lecture, Novak"}},
+        {"and its tutor is renamed", [&] { getTutorById(t1)->surname = "Zupan"; }, {"Alpha, Lecture, Zupan"}},
+        {"the course is renamed", [&] { getCourseById(a.course)->name = "Beta"; }, {"Beta, Lecture, Zupan"}},
+        {"a tutor of its own again", [&] { getTurnById(c.turn)->tutors = IntList{t2}; }, {}},
+        {"group 2 moves under 1's other division",
+         [&] {
+             SetGroupParent(&P().groupMap, gX, gRoot);
+             GetGroupById(gX)->group_class = 2;
+         },
+         {"Beta, Lecture, Zupan"}},
+        {"the turn part takes group 1b", [&] { getTurnPartById(c.turnPart)->groups = IntList{gB}; }, {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        k.fill(opts(true));
+        std::vector<std::string> labels;
+        for (const ConflictRow& r : k.list().rows())
+            if (!(r.bits & CONFLICT_WRONG_DISTRIBUTION)) labels.push_back(r.label);
+        EXPECT_EQ(step.labels, labels) << step.name;
+        // a fresh checker agrees
+        ConflictChecker fresh;
+        fresh.fill(opts(true));
+        EXPECT_EQ(rowsOf(fresh), rowsOf(k)) << step.name;
     }
 }
 

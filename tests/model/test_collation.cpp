@@ -50,7 +50,13 @@ TEST_F(CollationTest, CaseSensitiveAndInsensitiveOrders)
         std::string s = cp(r.s), t = cp(r.t);
         EXPECT_EQ(r.cmp, CustStrCmp(s, t)) << r.s << " / " << r.t;
         EXPECT_EQ(r.icmp, CustStrICmp(s, t)) << r.s << " / " << r.t;
+        const int byKey = CustSortKey(s).compare(CustSortKey(t));
+        EXPECT_EQ(r.cmp, byKey < 0 ? -1 : byKey > 0 ? 1 : 0) << "sort keys of " << r.s << " / " << r.t;
     }
+    // characters outside the collation sort first, by their byte values
+    const std::string outside = "a\x01", inside = "aa", high = "a\x81";
+    EXPECT_LT(CustSortKey(outside), CustSortKey(inside));
+    EXPECT_EQ(CustStrCmp(outside, high) < 0, CustSortKey(outside) < CustSortKey(high));
     EXPECT_EQ(0, CustStrNICmp("Novakova", "NOVAK", 5));
     EXPECT_EQ(1, CustStrNICmp("Novakova", "NOVAK", 6));
     EXPECT_EQ(0, CustStrNICmp("abc", "xyz", 0));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,6 +152,64 @@ TEST_F(PanelTest, ItemTextColoursAreSetSilently)
         EXPECT_EQ("item 0", itemLabel(panel, ctrl, 0));
         EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setItemTextColor(panel, ctrl, 3, 0));
     }
+}
+
+// Rows given by a function: read back as cells, drawn without cells of
+// their own, any number of them; attributes and own texts on top.
+TEST_F(PanelTest, TableRowsFromAFunction)
+{
+    int asked = 0;
+    auto text = [&](int row, int column) {
+        ++asked;
+        return "r" + std::to_string(row) + "c" + std::to_string(column) + (row == 2 ? " \x9A" : "");
+    };
+    ASSERT_EQ(0, setTableRows(panel, "TABLE", 100000, text, 19));
+    EXPECT_EQ(100000, rowCount(panel, "TABLE"));
+    EXPECT_EQ("r99999c3", cellText(panel, "TABLE", 99999, 3));
+    EXPECT_EQ("r2c1 \x9A", cellText(panel, "TABLE", 2, 1));  // CP1250 both ways
+    EXPECT_EQ(19, rowHeight(panel, "TABLE", 77777));
+    EXPECT_EQ("", cellText(panel, "TABLE", 100001, 1));
+    processDrawEvents();
+    EXPECT_LT(asked, 2000) << "only the cells drawn are asked for";
+    // a background on a row keeps the function's texts; an own text stands in front
+    ASSERT_EQ(0, setRangeBackColor(panel, "TABLE", 5, 1, 5, 3, 0x123456));
+    EXPECT_EQ(0x123456u, cellBackColor(panel, "TABLE", 5, 2));
+    EXPECT_EQ("r5c2", cellText(panel, "TABLE", 5, 2));
+    setCellText(panel, "TABLE", 6, 1, "own");
+    EXPECT_EQ("own", cellText(panel, "TABLE", 6, 1));
+    // numbers read through the texts
+    ASSERT_EQ(0, setTableRows(panel, "TABLE", 3, [](int row, int) { return std::to_string(row * 10); }));
+    EXPECT_EQ(30, cellInt(panel, "TABLE", 3, 1));
+    EXPECT_EQ(COLOR_TRANSPARENT, cellBackColor(panel, "TABLE", 1, 1)) << "the new rows replace the attributes";
+    // no rows: the placeholder shows, and goes with the first row
+    EXPECT_EQ("", tablePlaceholder(panel, "TABLE"));
+    ASSERT_EQ(0, setTablePlaceholder(panel, "TABLE", "Nothing \x9A"));
+    EXPECT_EQ("", tablePlaceholder(panel, "TABLE")) << "there are rows";
+    ASSERT_EQ(0, setTableRows(panel, "TABLE", 0, nullptr));
+    EXPECT_EQ(0, rowCount(panel, "TABLE"));
+    EXPECT_EQ("Nothing \x9A", tablePlaceholder(panel, "TABLE"));
+    insertRows(panel, "TABLE", -1, 1);
+    EXPECT_EQ("", tablePlaceholder(panel, "TABLE"));
+    EXPECT_EQ("", cellText(panel, "TABLE", 1, 1)) << "the function ended with 0 rows";
+    EXPECT_EQ(UI_ERR_WRONG_KIND, setTableRows(panel, "LIST", 1, text));
+}
+
+// Column widths by weight fill the table; labels fit; weight 0 hides.
+TEST_F(PanelTest, ColumnsShareTheTablesWidth)
+{
+    setColumnLabel(panel, "TABLE", 1, "A rather long column label");
+    ASSERT_EQ(0, shareColumnWidths(panel, "TABLE", {3, 1, 0}));
+    const int w1 = columnWidth(panel, "TABLE", 1), w2 = columnWidth(panel, "TABLE", 2);
+    EXPECT_EQ(0, columnWidth(panel, "TABLE", 3));
+    EXPECT_GT(w1, w2);
+    QWidget* t = ctrlWidget(panel, "TABLE");
+    ASSERT_NE(nullptr, t);
+    const QFontMetrics fm(t->font());
+    EXPECT_GE(w1, fm.horizontalAdvance("A rather long column label"));
+    const int viewport = static_cast<QAbstractScrollArea*>(t)->viewport()->width();
+    EXPECT_LE(w1 + w2, viewport);
+    EXPECT_GE(w1 + w2, viewport - 40);  // the rest is kept for the scroll bar
+    EXPECT_EQ(UI_ERR_WRONG_KIND, shareColumnWidths(panel, "LIST", {1}));
 }
 
 TEST_F(PanelTest, TableRowsColumnsAndCells)

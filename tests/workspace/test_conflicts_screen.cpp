@@ -3,6 +3,10 @@
 // switches, go-to, export, progress and abort, closing.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableWidget>
+
 #include <algorithm>
 #include <memory>
 
@@ -22,6 +26,7 @@
 #include "support/testsupport.h"
 #include "workspace/conflictsscreen.h"
 #include "workspace/grid.h"
+#include "workspace/gridfill.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -519,3 +524,107 @@ TEST_F(ConflictsScreen, ResizeHelpAndTheMainWindowsQuit)
 }
 
 }  // namespace
+
+// The four columns share the table's width, the course column widest, and
+// every label fits; they follow the screen's size.
+TEST_F(ConflictsScreen, ColumnsShareTheTablesWidthAndTheirLabelsFit)
+{
+    run([&] {
+        const int p = open();
+        auto check = [&](const char* when) {
+            const QTableWidget* t = qobject_cast<QTableWidget*>(ui::ctrlWidget(p, "TABLE"));
+            ASSERT_NE(nullptr, t) << when;
+            const QFontMetrics fm(t->horizontalHeader()->font());
+            int sum = 0;
+            for (int c = 1; c <= 4; ++c) {
+                const int w = ui::columnWidth(p, "TABLE", c);
+                sum += w;
+                EXPECT_GE(w, fm.horizontalAdvance(QString::fromStdString(ui::columnLabel(p, "TABLE", c)))) << when << c;
+                if (c > 1) {
+                    EXPECT_GT(ui::columnWidth(p, "TABLE", 1), w) << when << c;
+                }
+            }
+            for (int c = 5; c <= 7; ++c) EXPECT_EQ(0, ui::columnWidth(p, "TABLE", c)) << when << c;
+            EXPECT_GE(sum, t->viewport()->width() - 40) << when << ": the columns fill the table";
+            EXPECT_LE(sum, t->viewport()->width()) << when;
+        };
+        check("opened");
+        ASSERT_TRUE(driver->resizeByUser(p, 1200, 700));
+        check("wider");
+        ASSERT_TRUE(driver->resizeByUser(p, 700, 500));
+        check("narrower");
+    });
+}
+
+// A check that finds nothing says so; the rows take the place of the text.
+TEST_F(ConflictsScreen, AnEmptyListSaysThatNoConflictWasFound)
+{
+    run([&] {
+        const int p = open();
+        EXPECT_EQ("", ui::tablePlaceholder(p, "TABLE"));
+        const std::vector<Schedule> all = P().scheduleArray;
+        P().scheduleArray.clear();
+        NeedToBeSaved(1);
+        EXPECT_EQ(0, ui::rowCount(p, "TABLE"));
+        EXPECT_FALSE(CFLT_NONE_FOUND.empty());
+        EXPECT_EQ(CFLT_NONE_FOUND, ui::tablePlaceholder(p, "TABLE"));
+        P().scheduleArray = all;
+        NeedToBeSaved(1);
+        EXPECT_EQ(3, ui::rowCount(p, "TABLE"));
+        EXPECT_EQ("", ui::tablePlaceholder(p, "TABLE"));
+    });
+}
+
+// Go to a conflict of two groups whose views do not show each other: the
+// view of a group above both draws both lessons, in a week that has both, and
+// the grid's cell of their day and first common slot is chosen.
+TEST_F(ConflictsScreen, GoToChoosesAViewThatDrawsBothLessons)
+{
+    run([&] {
+        vt::test::ModelBuilder b;  // a project of its own
+        const int lecture = b.execType("Lab");
+        br = b.branch(b.program("Biology", 1), "Biology 1", 1);
+        r1 = b.room("R1", 40);
+        r2 = b.room("R2", 40);
+        t1 = b.tutor("Ana", "Kos");
+        t2 = b.tutor("Bor", "Lah");
+        const int root = b.group("Year", br);
+        const int left = b.group("Left", br, root, 1);
+        const int side = b.group("Side", br, root, 2);
+        const int inner = b.group("Inner", br, side, 3);
+        SetGroupChildrenFlags(&P().groupMap);
+        auto unit = [&](const char* name, int tutor, int group, int& course) {
+            course = b.course(name, {br});
+            const int turn = b.turn(b.coursePart(course, lecture), {tutor});
+            insertDurationForPeriod(&getTurnById(turn)->durations, 1, 52, "1");
+            return b.turnPart(turn, {group});
+        };
+        int cLeft = 0, cInner = 0;
+        const int tpLeft = unit("Zeta left", t1, left, cLeft);
+        const int tpInner = unit("Zeta inner", t2, inner, cInner);
+        const int a = b.lesson(cLeft, tpLeft, r1, 3, 6, 2, 1, 20);
+        const int c = b.lesson(cInner, tpInner, r2, 3, 7, 2, 5, 20);
+        GetScheduleById(a)->week_flags[5] = 'D';  // the first common week shows it disabled
+        settings().displayFlags |= HIDE_DISABLED;
+        settings().advancedFlags &= ~ADV_SHOW_OTHER_SUBGROUPS;
+        RefreshRoomList();
+        RefreshTutorList();
+        FindDefaults();
+        RefreshWorkspace();
+        const int p = open();
+        int row = 0;
+        for (int r = 1; r <= ui::rowCount(p, "TABLE"); ++r)
+            if (ui::cellText(p, "TABLE", r, 1).rfind("Zeta left", 0) == 0) row = r;
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(driver->doubleClickCell(p, "TABLE", row, 1));
+        EXPECT_EQ(VIEW_GROUPS, CurrentView());
+        EXPECT_EQ(root, ui::intValue(mainPanel, "GROUP", -1));
+        EXPECT_EQ(6, GetSelectedWeek());
+        const auto& shown = LastGridImage().shown;
+        for (int id : {a, c}) EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), id)) << id;
+        int cellRow = 0, cellColumn = 0;
+        ui::activeCell(mainPanel, "TABLE", cellRow, cellColumn);
+        EXPECT_EQ(8, cellRow);  // slot 7
+        EXPECT_EQ(DayColumn(3) + 1, cellColumn);
+    });
+}
