@@ -16,11 +16,11 @@ BlockWeekTable::BlockWeekTable(int panel, Options options, int week)
     : panel_(panel),
       o_(std::move(options)),
       working_(CloneReservationMap(&P().reservationMap)),
+      ids_(ReservationIdCounter(P().reservationMap, P().deletedReservationIds)),
       weeks_(panel, o_.slider, o_.label, o_.date, o_.left, o_.right, [this](int) { refresh(); })
 {
-    for (const Reservation* r : *working_) ids_.see(r->id);
-    ids_.see(working_->maxId);
-    for (int id : P().deletedReservationIds) ids_.see(id);
+    if (!o_.editBlock) o_.editBlock = EditReservation;
+    if (!o_.blockMenu) o_.blockMenu = HandleReservationRightClick;
     const int slots = std::max(1, P().timeList.count);
     PrepareWeekTable(panel_, o_.table, 624 / slots, o_.columnWidth);
     if (o_.heightFromRows) {
@@ -111,12 +111,9 @@ int BlockWeekTable::handleEvent(int control, int event, int data1, int data2)
         }
         if (pending_ && block == pending_.get()) addBlock(std::move(pending_));
     } else {
-        if (o_.blockMenu) o_.blockMenu(panel_, data2, data1, working_.get(), block, week());
-        if (pending_ && block == pending_.get() && block->id != 0) {
-            // The menu stored the new block under its own id.
-            const int id = block->id;
-            if (!GetElementById(working_.get(), id)) AddElement(working_.get(), id, std::move(pending_));
-        }
+        BlockStore s = store();
+        const int done = o_.blockMenu(panel_, data2, data1, s, block, week());
+        if (done == BLOCK_MENU_NEW && pending_ && block == pending_.get()) addBlock(std::move(pending_));
     }
     pending_.reset();
     refresh();
@@ -127,6 +124,12 @@ int BlockWeekTable::handleKey(int key) { return weeks_.handleKey(key); }
 
 void BlockWeekTable::writeBack()
 {
+    auto& deleted = P().deletedReservationIds;
+    for (int id : deleted_)
+        if (GetReservationById(&P().reservationMap, id) &&
+            std::find(deleted.begin(), deleted.end(), id) == deleted.end())
+            deleted.push_back(id);
     DiscardReservationMapElements(&P().reservationMap);
     CopyReservationMapElements(&P().reservationMap, working_.get());
+    deleted_.clear();
 }

@@ -139,8 +139,10 @@ bool EditorSession::confirmAction()
         return false;
     }
     if (!apply()) return false;
-    NeedToBeSaved(1);
-    RefreshWorkspace();
+    if (marksProjectChanged()) {
+        NeedToBeSaved(1);
+        RefreshWorkspace();
+    }
     if (closeAfterApply()) ModalRunner::close(*this, 1);
     return true;
 }

@@ -66,10 +66,14 @@ public:
     virtual std::string helpKey() const { return ""; }
     // After a successful apply: false keeps the screen open ("Add next").
     virtual bool closeAfterApply() const { return true; }
+    // After a successful apply: whether the frame marks the project changed
+    // and redraws (false for a screen that edits its caller's working copy).
+    virtual bool marksProjectChanged() const { return true; }
 
     // The confirm path: readBack, validate (failure: popup, focus, stay
-    // open), the questions (a "no": stay open), apply, NeedToBeSaved(1),
-    // RefreshWorkspace, and the loop ends with 1. True when stored.
+    // open), the questions (a "no": stay open), apply, NeedToBeSaved(1) and
+    // RefreshWorkspace (unless the screen edits a working copy of its
+    // caller), and the loop ends with 1. True when stored.
     bool confirmAction();
     // The cancel path: the loop ends with 0 (Quit; Esc and the close box end
     // it as cancelled). Nothing is stored; discard runs when the loop ends.

@@ -6,6 +6,8 @@
 
 #include "editors/editorframe.h"
 #include "engine/candidates.h"
+#include "editors/reservationeditor.h"
+#include "editors/roomselector.h"
 #include "editors/scheduleeditor.h"
 #include "editors/vocabularyscreens.h"
 #include "model/blocked_years.h"
@@ -21,8 +23,6 @@
 #include "model/schedule.h"
 #include "model/services.h"
 #include "model/settings.h"
-#include "project/configini.h"
-#include "project/langpanels.h"
 #include "platform/ui/ui.h"
 #include "workspace/grid.h"
 #include "workspace/gridfill.h"
@@ -506,22 +506,18 @@ void finishMove(int panel)
 
 // The room chooser of a move into a cell where several rooms fit: the room
 // id, 0 when closed without a choice.
-int gRoomSelectorPanel = 0;
-int gChosenRoom = 0;
-
 int chooseRoom(const std::vector<int>& roomIndices)
 {
-    if (gRoomSelectorPanel <= 0 || !ui::isPanel(gRoomSelectorPanel)) {
-        gRoomSelectorPanel = QMZLoadPanel(0, "room_selector.ui", 1, Config().language);
-        if (gRoomSelectorPanel < 0) gRoomSelectorPanel = ui::loadPanel(0, "room_selector.ui");
-        if (gRoomSelectorPanel < 0) return 0;
-    }
-    const int panel = gRoomSelectorPanel;
-    FillRoomsSelLists2(panel, "LIST", roomIndices);
-    if (ui::itemCount(panel, "LIST") > 0) ui::setIndex(panel, "LIST", 0);
-    gChosenRoom = 0;
-    ui::runModal(panel);
-    return gChosenRoom;
+    std::vector<std::pair<std::string, int>> offered;
+    const auto& rooms = P().roomArray;
+    for (int i : roomIndices)
+        if (i >= 0 && i < static_cast<int>(rooms.size())) {
+            const Room& r = rooms[static_cast<size_t>(i)];
+            offered.emplace_back(r.name + " (" + std::to_string(r.num_of_seats) + ")", r.id);
+        }
+    if (offered.empty()) return 0;
+    const int chosen = ChooseRoomFromList(offered, offered.front().second);
+    return chosen > 0 ? chosen : 0;
 }
 
 int onGrid(int panel, int control, int event, void*, int y, int x)
@@ -568,10 +564,10 @@ int onGrid(int panel, int control, int event, void*, int y, int x)
         const bool editable = s && IsScheduleEditable(s);
         for (const char* item : {"DELETE", "DELETE_THIS", "EDIT", "EDIT_THIS", "LOCKED", "MARKED", "FORCE", "DISABLE"})
             ui::setMenuItemDimmed(mainPopupMenu, item, !editable);
-        // A reservation under an empty cell can be deleted from here, whole
-        // or for the shown week (it is edited on its own screen).
+        // A reservation under an empty cell can be edited and deleted from
+        // here, whole or for the shown week.
         if (gSelectedReservation)
-            for (const char* item : {"DELETE", "DELETE_THIS"}) ui::setMenuItemDimmed(mainPopupMenu, item, false);
+            for (const char* item : {"DELETE", "DELETE_THIS", "EDIT"}) ui::setMenuItemDimmed(mainPopupMenu, item, false);
         for (const char* item : {"SWAP", "SWAP_THIS"}) ui::setMenuItemDimmed(mainPopupMenu, item, s && !editable);
         const std::pair<const char*, int> checks[] = {
             {"LOCKED", FLIP_LOCKED}, {"MARKED", FLIP_MARKED}, {"FORCE", FLIP_FORCE}, {"DISABLE", FLIP_DISABLE}};
@@ -689,6 +685,8 @@ void registerGridCallbacks()
             RefreshProcessAllocationInfo();
             editSchedule(s);
             RefreshWorkspace();
+        } else if (gSelectedReservation) {
+            EditReservationCommand(gSelectedReservation);
         }
     });
     ui::registerMenuCallback("EditScheduleThisWeekCallback", [](int, int, void*, int) {
@@ -741,24 +739,6 @@ void registerGridCallbacks()
         LockSchedules(false, true);
         editorPopups().message(MESSAGE_TITLE, MAIN_CURRENT_SCHEDULES_UNLOCKED);
     });
-    ui::registerCallback("RmSlctrSelectCallback", [](int panel, int, int event, void*, int, int) {
-        if (event != ui::EV_COMMIT) return 0;
-        const int i = ui::getIndex(panel, "LIST");
-        gChosenRoom = i >= 0 ? ui::itemValue(panel, "LIST", i, 0) : 0;
-        if (ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, 1);
-        return 0;
-    });
-    ui::registerCallback("RmSlctrCloseCallback", [](int panel, int, int event, void*, int, int) {
-        if (event == ui::EV_COMMIT && ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, 0);
-        return 0;
-    });
-    ui::registerCallback("RoomSelectorCallback", [](int panel, int, int event, void*, int data1, int) {
-        if (event == ui::EV_KEY && ui::keyWithoutModifiers(data1) == ui::KEY_ESC && !ui::keyIsCharacter(data1)) {
-            if (ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, 0);
-            return 1;
-        }
-        return 0;
-    });
     ui::registerMenuCallback("MoveRoomCallback", [](int, int, void*, int) { MoveScheduleToNextRoom(gSelectedLesson); });
     auto& refresh = workspaceHooks().refresh;
     if (!refresh.target<MoveModeRefresh>()) refresh = MoveModeRefresh{refresh};
@@ -795,6 +775,19 @@ int MoveScheduleToNextRoom(int lessonId)
     s->room_id = rooms[static_cast<size_t>((at + 1) % static_cast<int>(rooms.size()))].id;
     changed();
     return 0;
+}
+
+int EditReservationCommand(int reservationId)
+{
+    Reservation* r = GetReservationById(&P().reservationMap, reservationId);
+    if (!r) return 0;
+    if (!IsReservationEditable(r)) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        return 0;
+    }
+    if (EditReservation(r, &P().reservationMap) != 0) return 0;
+    changed();
+    return 1;
 }
 
 int DeleteReservationCommand(int reservationId)

@@ -104,6 +104,9 @@ int SelectedGridLesson();
 int SelectedGridReservation();
 // The popup's Delete on a reservation: editability, confirmation, removal
 // (its id kept for the database), changed state and redraw. 1 when deleted.
+// The reservation editor on a reservation of the project (refused when one of
+// its groups is of a blocked year): 1 when it was changed.
+int EditReservationCommand(int reservationId);
 int DeleteReservationCommand(int reservationId);
 // The popup's Delete this week on a reservation: the shown week is taken out
 // (a one-week reservation is removed; one running on past the week is split,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/availability.h"
 #include "editors/editorframe.h"
 #include "editors/scheduleeditor.h"
 #include "model/collation.h"
@@ -102,7 +103,6 @@ void fillLists(int panel)
     ui::clearItems(panel, "COURSE");
     for (const Course* c : courses) ui::insertItem(panel, "COURSE", -1, c->name, c->id);
     fillTurnParts(panel);
-    ui::setDimmed(panel, "EDIT_GROUP_BLOCK", true);  // the group availability screen is not part of this build
 }
 
 void prepareTable(int panel)
@@ -312,7 +312,22 @@ void RegisterOccupancyCallbacks()
         fillTurnParts(p);
         mark1(ui::intValue(p, "COURSE", 0));
     }));
-    ui::registerCallback("EditGroupBlockCallback", [](int, int, int, void*, int, int) { return 0; });
+    ui::registerCallback("EditGroupBlockCallback", onCommit([](int p) {
+        // The group highlighted among the chosen ones, else among the offered ones.
+        int group = 0;
+        for (const char* list : {"SEL_GROUPS", "GROUPS"}) {
+            const int i = ui::getIndex(p, list);
+            if (i >= 0) {
+                group = ui::itemValue(p, list, i, 0);
+                break;
+            }
+        }
+        if (group <= 0) {
+            editorPopups().message(MESSAGE_TITLE, MAIN_NO_GROUP_SELECTED);
+            return;
+        }
+        if (EditAvailability(BLOCK_GROUP, group) == 1) mark();
+    }));
     ui::registerCallback("QuitOccupancyCallback", onCommit([](int) { ModalRunner::close(session(), 0); }));
     ui::registerMenuCallback("OccupancyDetailsMenuCallback", [](int, int, void*, int) {
         int day, slot;

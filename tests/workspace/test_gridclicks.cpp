@@ -637,8 +637,9 @@ TEST_F(GridClicks, AReservationUnderAnEmptyCellCanBeDeleted)
         driver->answerMenu("DELETE_THIS");
         ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
         EXPECT_EQ(77, SelectedGridReservation());
-        for (const char* item : {"DELETE", "DELETE_THIS"}) EXPECT_FALSE(ui::isMenuItemDimmed(mainPopupMenu, item)) << item;
-        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "EDIT"));  // edited on its own screen
+        for (const char* item : {"DELETE", "DELETE_THIS", "EDIT"})
+            EXPECT_FALSE(ui::isMenuItemDimmed(mainPopupMenu, item)) << item;
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainPopupMenu, "EDIT_THIS"));  // a lesson's command
         const Reservation* before = GetReservationById(&P().reservationMap, 77);
         ASSERT_NE(nullptr, before);
         EXPECT_EQ(3, before->toWeek);
@@ -702,5 +703,98 @@ TEST_F(GridClicks, ShowRoomsSwitchesRepaintTheMoveMarks)
         EXPECT_EQ(settings().colors.VacantColor, back(2, 0));
         EXPECT_TRUE(ui::isVisible(mainPanel, "SHOWROOMS"));
         EXPECT_TRUE(ui::isVisible(mainPanel, "SHOWALLSIZES"));
+    });
+}
+
+TEST_F(GridClicks, EditOverAReservationOpensTheBlockEditorOnTheProjectsReservation)
+{
+    run([&] {
+        auto r = NewReservation();
+        r->id = 78, r->type = 1, r->fromWeek = 1, r->toWeek = 52, r->fromDay = 4, r->toDay = 4, r->start = 10;
+        r->duration = 4;
+        AddToIntList(&r->rooms, f.r1);
+        InsertElement(&P().reservationMap, std::move(r));
+        RefreshWorkspace();
+        NeedToBeSaved(0);
+        bool opened = false;
+        shelltest::whenModal("RESERVATION", [&](int p) {
+            opened = true;
+            EXPECT_EQ(10, ui::intValue(p, "BEGIN"));
+            EXPECT_EQ(13, ui::intValue(p, "END"));
+            ASSERT_TRUE(driver->chooseItem(p, "BLOCKTYPE", 2));
+            driver->click(p, "CONFIRM");
+        });
+        driver->answerMenu("EDIT");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(3, GetReservationById(&P().reservationMap, 78)->type);
+        EXPECT_EQ(78, P().reservationMap.ids.back());  // edited in place, no new one
+        EXPECT_EQ(1, P().reservationMap.count());
+        EXPECT_TRUE(IsProjectChanged());
+
+        // A reservation of a blocked year's group is refused before the editor opens.
+        NeedToBeSaved(0);
+        blockedYears() = IntList{1};
+        AddToIntList(&GetReservationById(&P().reservationMap, 78)->groups, f.gA);
+        driver->answerMenu("EDIT");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_TRUE(popups.sawText(MAIN_INSUFFICIENT_RIGHTS));
+        EXPECT_EQ(0, shelltest::visiblePanel("RESERVATION"));
+        EXPECT_FALSE(IsProjectChanged());
+        blockedYears() = IntList();
+    });
+}
+
+TEST_F(GridClicks, TheOccupancyScreenAndF12OpenTheAvailabilityOfAGroupAndOfTheShownRoom)
+{
+    run([&] {
+        std::vector<std::string> titles;
+        shelltest::whenPanel("OCCUPANCY", [&](int panel) {
+            // Without a group highlighted there is nothing to open.
+            ASSERT_TRUE(driver->click(panel, "EDIT_GROUP_BLOCK"));
+            EXPECT_TRUE(popups.sawText(MAIN_NO_GROUP_SELECTED));
+            shelltest::whenModal("AVAILABILITY", [&](int p) {
+                titles.push_back(ui::panelTitle(p));
+                driver->click(p, "QUIT");
+            });
+            ASSERT_TRUE(driver->chooseItem(panel, "GROUPS", ui::indexOfValue(panel, "GROUPS", f.gC)));
+            ASSERT_TRUE(driver->click(panel, "EDIT_GROUP_BLOCK"));
+            driver->click(panel, "QUIT");
+        });
+        ShowOccupancyScreen();
+        shelltest::whenModal("AVAILABILITY", [&](int p) {
+            titles.push_back(ui::panelTitle(p));
+            driver->key(p, "TABLE", ui::KEY_ESC);
+        });
+        ASSERT_TRUE(driver->key(mainPanel, 0, ui::KEY_F12));  // room view of R1
+        ASSERT_EQ(2u, titles.size());
+        EXPECT_NE(std::string::npos, titles[0].find(" - C"));
+        EXPECT_NE(std::string::npos, titles[1].find(" - R1"));
+        EXPECT_FALSE(IsProjectChanged());
+    });
+}
+
+TEST_F(GridClicks, TheEditMenusReservationCommandAddsABlockOfTheShownRoomAndWeek)
+{
+    run([&] {
+        auto old = NewReservation();
+        old->id = 300, old->type = 1, old->fromWeek = old->toWeek = 30, old->duration = 2;
+        AddToIntList(&old->tutors, f.t2);
+        InsertElement(&P().reservationMap, std::move(old));
+        P().deletedReservationIds = {310};
+        for (bool confirm : {false, true}) {
+            shelltest::whenModal("RESERVATION", [&, confirm](int p) {
+                EXPECT_EQ(4, ui::intValue(p, "FROM_WEEK"));
+                ASSERT_EQ(1, ui::itemCount(p, "SEL_ROOMS"));
+                EXPECT_EQ(f.r1, ui::itemValue(p, "SEL_ROOMS", 0));
+                driver->click(p, confirm ? "CONFIRM" : "CANCEL");
+            });
+            ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "BLOCK"));
+        }
+        ASSERT_EQ(2, P().reservationMap.count());
+        const Reservation* added = GetReservationById(&P().reservationMap, 311);
+        ASSERT_NE(nullptr, added);
+        EXPECT_EQ((IntList{f.r1}), added->rooms);
+        EXPECT_TRUE(IsProjectChanged());
     });
 }
