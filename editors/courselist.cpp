@@ -300,8 +300,7 @@ void CourseListSession::importExamData()
 int ensurePanel()
 {
     // The resident copy loaded (and localised) with the other panels, else our own.
-    for (int p : ui::panels())
-        if (ui::panelResource(p) == kPanelFile && ui::panelParent(p) == 0) return p;
+    if (const int p = ResidentEditorPanel(kPanelFile)) return p;
     RegisterCourseChooserCallbacks();
     const int p = LoadEditorPanel(kPanelFile);
     if (p < 0) qmzLog(LOG_MAJOR, "The course list panel cannot be loaded (%s)", ui::lastErrorDetail().c_str());

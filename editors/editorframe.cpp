@@ -92,6 +92,13 @@ int LoadEditorPanel(const std::string& panelFile)
     return load ? load(panelFile) : ui::loadPanel(0, panelFile);
 }
 
+int ResidentEditorPanel(const std::string& panelFile)
+{
+    for (int p : ui::panels())
+        if (ui::panelResource(p) == panelFile && ui::panelParent(p) == 0) return p;
+    return 0;
+}
+
 // ---------------------------------------------------------------- session
 
 EditorSession::~EditorSession()

@@ -111,6 +111,9 @@ int EditorSelectedWeek();  // 1..52
 // a negative number when the form cannot be loaded.
 std::function<int(const std::string& panelFile)>& editorPanelLoader();
 int LoadEditorPanel(const std::string& panelFile);
+// The resident copy of a form (loaded and localised with the main window's
+// panels), 0 when there is none.
+int ResidentEditorPanel(const std::string& panelFile);
 
 // ---- the modal loop
 

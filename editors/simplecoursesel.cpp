@@ -124,7 +124,8 @@ int AddCoursesToBranch(int branchId)
 {
     if (!getBranchById(branchId)) return 0;
     RegisterCourseChooserCallbacks();
-    const int panel = LoadEditorPanel(kPanelFile);
+    const int resident = ResidentEditorPanel(kPanelFile);
+    const int panel = resident > 0 ? resident : LoadEditorPanel(kPanelFile);
     if (panel < 0) {
         qmzLog(LOG_MAJOR, "The course multi-select panel cannot be loaded (%s)", ui::lastErrorDetail().c_str());
         return -1;
@@ -135,7 +136,7 @@ int AddCoursesToBranch(int branchId)
         ModalRunner::run(session);
         added = session.added();
     }
-    ui::discardPanel(panel);
+    if (panel != resident) ui::discardPanel(panel);
     return added;
 }
 

@@ -798,3 +798,19 @@ TEST_F(GridClicks, TheEditMenusReservationCommandAddsABlockOfTheShownRoomAndWeek
         EXPECT_TRUE(IsProjectChanged());
     });
 }
+
+TEST_F(GridClicks, TheEditMenusCourseCommandShowsTheResidentCourseList)
+{
+    run([&] {
+        int rows = -1;
+        shelltest::whenModal("COURSE_SEL", [&](int p) {
+            EXPECT_EQ(ResidentPanelHandle("izberi_predmet.ui"), p);
+            ASSERT_TRUE(driver->chooseItem(p, "PROGRAM", 0));
+            rows = ui::rowCount(p, "TABLE");
+            driver->click(p, "CLOSE");
+        });
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "COURSES"));
+        EXPECT_EQ(P().courseMap.count(), rows);
+        EXPECT_EQ(0, shelltest::visiblePanel("COURSE_SEL"));
+    });
+}
