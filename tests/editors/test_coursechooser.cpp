@@ -393,3 +393,27 @@ TEST_F(CourseScreens, AddToBranchGivesTheTickedCoursesTheBranch)
     EXPECT_FALSE(IsProjectChanged());
     EXPECT_EQ(1, getCourseById(f.c1)->branches.count());
 }
+
+TEST_F(CourseScreens, ExamDataImportedFromTheListShowsUnderTheExamFilter)
+{
+    getTutorById(f.t1)->code = "77";
+    TempDir dir;
+    writeFile(dir.file("exams.csv"), "Mechanics;P77\n");
+    withCourseList([&](int p) {
+        ASSERT_TRUE(choose(p, "PROGRAM", 0));
+        ASSERT_TRUE(choose(p, "YEAR", 0));
+        ASSERT_TRUE(drive.click(p, "ONLY_EXAMS"));
+        EXPECT_EQ((std::vector<int>{acoustics}), listed(p));
+        drive.answerFile(ui::FILE_EXISTING, dir.file("exams.csv"));
+        ASSERT_TRUE(drive.click(p, "IMPORT_EXAM_DATA"));
+        EXPECT_TRUE(popups.sawText(dir.file("exams.csv") + ")"));  // the success text names the file
+        EXPECT_EQ(f.t1, getCourseById(f.c1)->exam_supervisor);
+        EXPECT_EQ((std::vector<int>{f.c1, acoustics}), listed(p));
+        EXPECT_TRUE(IsProjectChanged());
+        // A file that cannot be read: the error, nothing else changes.
+        drive.answerFile(ui::FILE_EXISTING, dir.file("missing.csv"));
+        ASSERT_TRUE(drive.click(p, "IMPORT_EXAM_DATA"));
+        EXPECT_EQ(ERROR_TITLE, popups.shown.back().substr(0, ERROR_TITLE.size()));
+        drive.click(p, "ONLY_EXAMS");
+    });
+}
