@@ -1,4 +1,5 @@
 // Writing the project file.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -265,13 +266,16 @@ void addTutors(Element root, const Project& p, EventPump& pump)
 void addPrograms(Element root, const Project& p, EventPump& pump)
 {
     Element e = newElement(root, "programs");
-    // The default programme (id 0) is not saved: loading rebuilds it. It
-    // is told by its id, not by its place in the store.
-    int count = 0;
-    for (const Program& g : p.programArray) count += g.id != 0;
+    // The default programme is not saved: loading rebuilds it. It is the
+    // first programme of id 0, wherever it stands; a file's own programme
+    // of id 0 after it is a record like any other.
+    const auto isDefault = std::find_if(p.programArray.begin(), p.programArray.end(),
+                                        [](const Program& g) { return g.id == 0; });
+    const int count = static_cast<int>(p.programArray.size()) - (isDefault != p.programArray.end() ? 1 : 0);
     pump.section(XMH_SAVING_PROGRAMS, count);
-    for (const Program& g : p.programArray) {
-        if (g.id == 0) continue;
+    for (auto it = p.programArray.begin(); it != p.programArray.end(); ++it) {
+        if (it == isDefault) continue;
+        const Program& g = *it;
         pump.tick();
         Element x = newElement(e, "program");
         x.setAttribute("id", g.id);

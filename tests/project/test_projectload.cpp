@@ -618,8 +618,8 @@ TEST(ProjectLoadTest, NotesReadBackByteForByte)
     EXPECT_EQ(bytes, ProjectToXmlBytes(back, h)) << "a second save writes the same file";
 }
 
-// The default programme is left out of the file by what it is (id 0), not
-// by its place in the store.
+// The default programme is left out of the file by what it is (the first
+// programme of id 0), not by its place in the store.
 TEST(ProjectLoadTest, OnlyTheDefaultProgrammeIsLeftOutOfTheFile)
 {
     struct Case {
@@ -632,6 +632,7 @@ TEST(ProjectLoadTest, OnlyTheDefaultProgrammeIsLeftOutOfTheFile)
         {"default elsewhere", {5, 0, 6}, {5, 6}},
         {"no default", {5, 6}, {5, 6}},
         {"only the default", {0}, {}},
+        {"a file's programme of id 0 after the default", {0, 0, 5}, {0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
