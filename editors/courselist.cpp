@@ -4,6 +4,7 @@
 // exam-data import) and marks the project changed itself.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -266,12 +267,21 @@ void CourseListSession::move(int control)
     if (row <= 0 || other < 1 || other > ui::rowCount(p, kTable)) return;
     Course* neighbour = getCourseById(ui::cellInt(p, kTable, other, 2, -1));
     if (!neighbour || !editable(c) || !editable(neighbour)) return;
-    std::swap(c->order, neighbour->order);
-    // Equal numbers would keep the pair where it is.
-    if (c->order == neighbour->order) {
-        if (name == "UP") c->order -= 1;
-        else c->order += 1;
+    // Courses sharing a sequence number are ordered by their ids: number
+    // every course by its place first, so that the exchange moves the pair.
+    std::set<int> numbers;
+    bool shared = false;
+    for (const Course* x : P().courseMap) shared = !numbers.insert(x->order).second || shared;
+    if (shared) {
+        std::vector<Course*> all;
+        for (Course* x : P().courseMap) all.push_back(x);
+        std::stable_sort(all.begin(), all.end(), [](const Course* a, const Course* b) {
+            return a->order != b->order ? a->order < b->order : a->id < b->id;
+        });
+        int order = 0;
+        for (Course* x : all) x->order = ++order;
     }
+    std::swap(c->order, neighbour->order);
     NeedToBeSaved(1);
     refresh(c->id);
 }

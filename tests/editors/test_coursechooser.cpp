@@ -417,3 +417,16 @@ TEST_F(CourseScreens, ExamDataImportedFromTheListShowsUnderTheExamFilter)
         drive.click(p, "ONLY_EXAMS");
     });
 }
+
+TEST_F(CourseScreens, UpMovesOneRowAlsoWhenCoursesShareTheirSequenceNumber)
+{
+    for (Course* c : P().courseMap) c->order = 0;  // as an import leaves them: listed by id
+    withCourseList([&](int p) {
+        ASSERT_TRUE(choose(p, "PROGRAM", 0));
+        ASSERT_TRUE(choose(p, "YEAR", 0));
+        ASSERT_EQ((std::vector<int>{f.c1, f.c2, acoustics, biophysics, catalysis}), listed(p));
+        ASSERT_TRUE(drive.clickCell(p, "TABLE", 4, 1));
+        ASSERT_TRUE(drive.click(p, "UP"));
+        EXPECT_EQ((std::vector<int>{f.c1, f.c2, biophysics, acoustics, catalysis}), listed(p));
+    });
+}
