@@ -37,7 +37,8 @@ function(vt_tests name)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} vt_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
-    VT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+    VT_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    VT_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(VT_SANITIZE)
     # Leaks inside third-party libraries are listed in tests/lsan.supp.

@@ -291,21 +291,40 @@ int programGrids(const std::string& path, int programId, int fromWeek, int toWee
 
 double hoursOf(const Schedule& s) { return s.duration / 2.0; }
 
+// A cell of a tutor's grid: course, the room with CSV_PROFS_SHOW_ROOM, groups.
+std::string tutorCell(const Schedule& s)
+{
+    const bool room = settings().settingsFlags & CSV_PROFS_SHOW_ROOM;
+    return courseName(s) + (room ? " (" + roomName(s) + ")" : "") + ", " + groupsOf(s);
+}
+
 }  // namespace
 
 int runExportProfs(const std::string& path, int fromWeek, int toWeek)
 {
     TextScope texts;
-    const bool room = settings().settingsFlags & CSV_PROFS_SHOW_ROOM;
     Sheet sheet = gridSheet();
     LessonBuckets buckets;
-    for (const Tutor& t : P().tutorArray) {
+    for (const Tutor& t : P().tutorArray)
         writeGrid(sheet, tutorFullName(t), clampWeek(fromWeek), clampWeek(toWeek), LessonBuckets::of(buckets.byTutor, t.id),
-                  [room](const Schedule& s) {
-                      return courseName(s) + (room ? " (" + roomName(s) + ")" : "") + ", " + groupsOf(s);
-                  });
-    }
+                  tutorCell);
     return sheet.save(path);
+}
+
+std::string TutorGridCsvText(int tutorId, int fromWeek, int toWeek)
+{
+    const Tutor* t = getTutorById(tutorId);
+    if (!t) return {};
+    TextScope texts;
+    Sheet sheet = gridSheet();
+    std::vector<const Schedule*> lessons;
+    LessonIndex index(P().scheduleArray);
+    for (int i = 0; i < index.count(); ++i) {
+        const IndexedLesson& l = index.at(i);
+        if (l.tutors && std::binary_search(l.tutors->begin(), l.tutors->end(), tutorId)) lessons.push_back(l.lesson);
+    }
+    writeGrid(sheet, tutorFullName(*t), clampWeek(fromWeek), clampWeek(toWeek), lessons, tutorCell);
+    return sheet.file.text;
 }
 
 int runExportRooms(const std::string& path, int fromWeek, int toWeek)

@@ -16,6 +16,8 @@
 
 // Tutors' grids (cell: course, the room with CSV_PROFS_SHOW_ROOM, groups).
 int runExportProfs(const std::string& path, int fromWeek, int toWeek);
+// The grid of one tutor as runExportProfs writes it ("" for no such tutor).
+std::string TutorGridCsvText(int tutorId, int fromWeek, int toWeek);
 // Rooms' grids (cell: course with CSV_ROOMS_SHOW_COURSE, else groups; tutors);
 // rooms without lessons only with CSV_ROOMS_SHOW_ALL.
 int runExportRooms(const std::string& path, int fromWeek, int toWeek);

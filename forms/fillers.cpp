@@ -27,17 +27,6 @@
 
 namespace ui = vt::ui;
 
-std::string ComposeRoomNameWithProperties(const Room& room)
-{
-    std::string s = room.name + " (" + std::to_string(room.num_of_seats) + " " + CMN_SEATS;
-    for (int id : room.room_properties) {
-        const char* name = getPropertyNameById(&P().roomPropertyList, id);
-        if (name) s += std::string(", ") + name;
-    }
-    if (room.final_exam) s += ", E" + std::to_string(room.seats_rows) + "x" + std::to_string(room.seats_columns);
-    return s + ")";
-}
-
 std::string ComposeRoomNameWithNumOfSeats(const Room& room)
 {
     return room.name + " (" + std::to_string(room.num_of_seats) + ")";

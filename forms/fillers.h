@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "model/intlist.h"
+#include "model/room.h"
 #include "platform/ui/ui.h"
 
 struct Room;
 
-// "<name> (<seats> <seats word>, <property>, ..., E<rows>x<columns>)".
-std::string ComposeRoomNameWithProperties(const Room& room);
+// ComposeRoomNameWithProperties: model/room.h.
 // "<name> (<seats>)".
 std::string ComposeRoomNameWithNumOfSeats(const Room& room);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/project.h"
+#include "model/properties.h"
 #include "model/schedule.h"
 
 void initRoom(Room* room)
@@ -93,3 +95,14 @@ int deleteRoomByIndex(RoomArray& array, int index)
 }
 
 int deleteRoom(RoomArray& array, int id) { return deleteRoomByIndex(array, getRoomIndexById(array, id)); }
+
+std::string ComposeRoomNameWithProperties(const Room& room)
+{
+    std::string s = room.name + " (" + std::to_string(room.num_of_seats) + " " + CMN_SEATS;
+    for (int id : room.room_properties) {
+        const char* name = getPropertyNameById(&P().roomPropertyList, id);
+        if (name) s += std::string(", ") + name;
+    }
+    if (room.final_exam) s += ", E" + std::to_string(room.seats_rows) + "x" + std::to_string(room.seats_columns);
+    return s + ")";
+}

@@ -25,3 +25,6 @@ Room* findRoomByNameFirstPart(const std::string& text);
 // references are purged by CascadeDeleteRoom. -1 for a bad index / id.
 int deleteRoomByIndex(RoomArray& array, int index);
 int deleteRoom(RoomArray& array, int id);
+
+// "<name> (<seats> <seats word>, <property>, ..., E<rows>x<columns>)".
+std::string ComposeRoomNameWithProperties(const Room& room);

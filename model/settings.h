@@ -204,6 +204,20 @@ struct AdvancedSettings {
     std::string MailingBlatMailer;            // at most 4095 characters
     std::vector<MailingEntry> mailingEntries; // entries 1 .. MailingEnable, index 0 is entry 1
     int DoNotSendMobileData = 1;
+
+    // Mail of timetables. Without MailProgram every mail goes over SMTP to
+    // SmtpServer:SmtpPort; SmtpTls 0 plain, 1 STARTTLS required, 2 TLS from
+    // the first byte (smtps). Texts at most 255 characters.
+    std::string SmtpServer = "localhost";
+    int SmtpPort = 25;
+    int SmtpTls = 0;
+    std::string SmtpUser;
+    std::string SmtpPassword;  // secret: never logged or shown
+    std::string SmtpSender;    // empty: <login name>@<host name>
+    int SmtpTimeout = 30;      // seconds for one mail
+    std::string MailProgram;   // outside mail program (path); empty: SMTP
+    int MailProgramTimeout = 300;  // seconds; 0 waits without limit
+
     bool operator==(const AdvancedSettings&) const = default;
 };
 

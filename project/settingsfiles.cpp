@@ -456,6 +456,10 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
         {"MailingEnable", &a.MailingEnable},
         {"MailingExitWhenFinished", &a.MailingExitWhenFinished},
         {"DoNotSendMobileData", &a.DoNotSendMobileData},
+        {"SmtpPort", &a.SmtpPort},
+        {"SmtpTls", &a.SmtpTls},
+        {"SmtpTimeout", &a.SmtpTimeout},
+        {"MailProgramTimeout", &a.MailProgramTimeout},
     };
     for (const auto& [key, target] : ints)
         *target = ini.getInt(kAdvanced, key, *target);
@@ -477,9 +481,31 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
         {"LDAPAttributeFLAGS", &a.LDAPAttributeFLAGS},
         {"LDAPTargetCharacterSet", &a.LDAPTargetCharacterSet},
         {"LDAPAttributeActivePerson", &a.LDAPAttributeActivePerson},
+        {"SmtpServer", &a.SmtpServer},
+        {"SmtpUser", &a.SmtpUser},
+        {"SmtpPassword", &a.SmtpPassword},
+        {"SmtpSender", &a.SmtpSender},
+        {"MailProgram", &a.MailProgram},
     };
     for (const auto& [key, target] : ldap)
         readText(ini, key, 255, target);
+    const AdvancedSettings defaults;
+    if (a.SmtpPort < 1 || a.SmtpPort > 65535) {
+        warnScheme(kAdvanced, "SmtpPort");
+        a.SmtpPort = defaults.SmtpPort;
+    }
+    if (a.SmtpTls < 0 || a.SmtpTls > 2) {
+        warnScheme(kAdvanced, "SmtpTls");
+        a.SmtpTls = defaults.SmtpTls;
+    }
+    if (a.SmtpTimeout < 1) {
+        warnScheme(kAdvanced, "SmtpTimeout");
+        a.SmtpTimeout = defaults.SmtpTimeout;
+    }
+    if (a.MailProgramTimeout < 0) {
+        warnScheme(kAdvanced, "MailProgramTimeout");
+        a.MailProgramTimeout = defaults.MailProgramTimeout;
+    }
 
     readPeriod(ini, "DefaultTurnPeriod", &a.DefaultTurnPeriodFrom, &a.DefaultTurnPeriodTo);
     readPeriod(ini, "PdfExportPeriod", &a.PdfExportPeriodFrom, &a.PdfExportPeriodTo);

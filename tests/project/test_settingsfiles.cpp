@@ -279,7 +279,13 @@ TEST_F(SettingsFilesTest, SchemeColoursStyleAndAdvancedValues)
               "MailingDay1=3\r\n"
               "MailingHour1=6\r\n"
               "MailingDBConnection1=DSN=x;PWD=topsecret\r\n"
-              "MailingSubject2=Urnik\r\n");
+              "MailingSubject2=Urnik\r\n"
+              "SmtpServer=mail.school.si\r\n"
+              "SmtpPort=70000\r\n"
+              "SmtpTls=2\r\n"
+              "SmtpUser=urnik\r\n"
+              "SmtpPassword=smtpsecret\r\n"
+              "MailProgram=/usr/local/bin/mailer\r\n");
     LogCapture log;
     EXPECT_EQ(0, LoadColorScheme());
     const Settings& s = settings();
@@ -310,8 +316,17 @@ TEST_F(SettingsFilesTest, SchemeColoursStyleAndAdvancedValues)
     EXPECT_EQ("DSN=x;PWD=topsecret", a.mailingEntries[0].dbConnection);
     EXPECT_EQ(-1, a.mailingEntries[1].day);
     EXPECT_EQ("Urnik", a.mailingEntries[1].subject);
+    EXPECT_EQ("mail.school.si", a.SmtpServer);
+    EXPECT_EQ(25, a.SmtpPort);  // no port: default
+    EXPECT_TRUE(log.contains("SmtpPort", LOG_WARNING));
+    EXPECT_EQ(2, a.SmtpTls);
+    EXPECT_EQ("urnik", a.SmtpUser);
+    EXPECT_EQ("smtpsecret", a.SmtpPassword);
+    EXPECT_EQ("", a.SmtpSender);
+    EXPECT_EQ("/usr/local/bin/mailer", a.MailProgram);
     // Secrets never reach the log.
     for (const auto& e : log.entries()) {
+        EXPECT_EQ(std::string::npos, e.message.find("smtpsecret")) << e.message;
         EXPECT_EQ(std::string::npos, e.message.find("s3cret")) << e.message;
         EXPECT_EQ(std::string::npos, e.message.find("topsecret")) << e.message;
     }
