@@ -388,6 +388,11 @@
     X(TMPL_PROGRAM, "") \
     X(TMPL_DURATION, "") \
     X(EML_TIMETABLE, "") \
+    X(EML_SENT, "%d") \
+    X(EML_NOT_SENT, "%d%s") \
+    X(EML_NO_TUTORS, "") \
+    X(EML_NOTHING_CHOSEN, "") \
+    X(PDF_FILES_WRITTEN, "%d") \
     X(MDE_COURSE_NOT_FOUND, "%s%s%s") \
     X(MDE_STOP_EXPORT, "") \
     X(OPERATION_SUCCESS, "") \

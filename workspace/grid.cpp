@@ -134,6 +134,7 @@ void dimMenus(int view)
     dim("PROGRAM_WEEK", view != VIEW_COURSE);
     dim("ICAL", view != VIEW_TUTOR);
     dim("SAVEPDF_ALL", false);
+    dim("SEND_TUTORS", p.tutorArray.empty());
     const bool rooms = !p.roomArray.empty(), tutors = !p.tutorArray.empty();
     const bool groups = GetSelectorGroupListSize(&G().groupSel) > 2;
     const bool courses = ui::itemCount(mainPanel, "COURSE") > 0;
@@ -142,27 +143,27 @@ void dimMenus(int view)
     switch (view) {
     case VIEW_ROOM:
         dim("PRINT_ONE_DAY", true), dim("ONE_DAY", true), dim("GROUPS_ALL", true);
-        dim("PRINT", !rooms), dim("SAVEPDF", !rooms), dim("SEND", !rooms);
+        dim("PRINT", !rooms), dim("SAVEPDF", !rooms), dim("SAVEPDF_GRID", !rooms), dim("SEND", !rooms);
         break;
     case VIEW_TUTOR:
         obligations = !tutors;
-        for (const char* i : {"PRINT", "PRINT_ONE_DAY", "ONE_DAY", "SEND", "SAVEPDF"}) dim(i, !tutors);
+        for (const char* i : {"PRINT", "PRINT_ONE_DAY", "ONE_DAY", "SEND", "SAVEPDF", "SAVEPDF_GRID"}) dim(i, !tutors);
         dim("GROUPS_ALL", true);
         break;
     case VIEW_GROUPS: {
         dim("PRINT_ONE_DAY", true), dim("ONE_DAY", true);
-        for (const char* i : {"PRINT", "SAVEPDF", "GROUPS_ALL", "SEND"}) dim(i, !groups);
+        for (const char* i : {"PRINT", "SAVEPDF", "SAVEPDF_GRID", "GROUPS_ALL", "SEND"}) dim(i, !groups);
         const int g = ui::intValue(mainPanel, "GROUP", SEL_GROUP_NONE);
         obligations = !groups || g < 1;
         break;
     }
     case VIEW_COURSE:
         obligations = !courses;
-        for (const char* i : {"PRINT", "SAVEPDF", "SEND"}) dim(i, !courses);
+        for (const char* i : {"PRINT", "SAVEPDF", "SAVEPDF_GRID", "SEND"}) dim(i, !courses);
         dim("PRINT_ONE_DAY", true), dim("ONE_DAY", true), dim("GROUPS_ALL", true);
         break;
     case VIEW_STUDENT:
-        for (const char* i : {"PRINT_ONE_DAY", "ONE_DAY", "SEND", "SAVEPDF", "SAVEPDF_ALL", "GROUPS_ALL"}) dim(i, true);
+        for (const char* i : {"PRINT_ONE_DAY", "ONE_DAY", "SEND", "SAVEPDF", "SAVEPDF_ALL", "SAVEPDF_GRID", "GROUPS_ALL"}) dim(i, true);
         dim("PRINT", !students);
         break;
     }

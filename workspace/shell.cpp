@@ -7,6 +7,7 @@
 #include "workspace/conflictsscreen.h"
 #include "workspace/csvcommands.h"
 #include "workspace/editorcommands.h"
+#include "workspace/sendcommands.h"
 #include "workspace/externalcommands.h"
 #include "workspace/moodlescreen.h"
 #include "workspace/gensettings.h"
@@ -111,6 +112,7 @@ void RegisterShellCallbacks()
     RegisterGenerationCallbacks();
     RegisterObligationCallbacks();
     RegisterCsvCallbacks();
+    RegisterSendCallbacks();
     RegisterMoodleCallbacks();
     RegisterExternalCallbacks();
     RegisterConflictsScreenCallbacks();

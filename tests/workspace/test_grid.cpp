@@ -651,7 +651,7 @@ TEST_F(Grid, MenusAndButtonsFollowTheView)
         }
         // A command nobody implements stays dimmed where the view would enable it.
         ChangeView(VIEW_ROOM);
-        if (IsPendingMenuCallback("SendCallback")) {
+        if (IsPendingMenuCallback("SendToCallback")) {
             EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "SEND"));
         }
         ChangeView(VIEW_ROOM);
