@@ -242,6 +242,7 @@ SmtpSettings SmtpSettingsFromSettings()
         const std::string login = vt::sys::userName(), host = vt::sys::hostName();
         s.sender = (login.empty() ? std::string("timetable") : login) + "@" + (host.empty() ? "localhost" : host);
     }
+    s.port = a.SmtpPort > 0 ? a.SmtpPort : a.SmtpTls == 2 ? 465 : 25;
     s.timeoutSeconds = a.SmtpTimeout;
     return s;
 }
@@ -308,9 +309,13 @@ MailResult SendMailSmtp(const MailMessage& m, const SmtpSettings& smtp)
         }
     }
     const std::string scheme = smtp.tls == 2 ? "smtps://" : "smtp://";
-    std::vector<std::string> argv = {"curl", "--silent", "--show-error", "--max-time", std::to_string(smtp.timeoutSeconds),
-                                     "--url", scheme + smtp.server + ":" + std::to_string(smtp.port),
-                                     "--mail-from", utf8(smtp.sender)};
+    std::vector<std::string> argv = {"curl", "--silent", "--show-error", "--url",
+                                     scheme + smtp.server + ":" + std::to_string(smtp.port), "--mail-from",
+                                     utf8(smtp.sender)};
+    if (smtp.timeoutSeconds > 0) {
+        argv.push_back("--max-time");
+        argv.push_back(std::to_string(smtp.timeoutSeconds));
+    }
     for (const std::string& a : to) {
         argv.push_back("--mail-rcpt");
         argv.push_back(utf8(a));
@@ -324,7 +329,7 @@ MailResult SendMailSmtp(const MailMessage& m, const SmtpSettings& smtp)
     }
     vt::sys::RunOptions o;
     o.captureOutput = true;
-    o.timeout = std::chrono::seconds(smtp.timeoutSeconds + 5);
+    o.timeout = std::chrono::seconds(smtp.timeoutSeconds > 0 ? smtp.timeoutSeconds + 5 : 0);
     const vt::sys::RunResult r = vt::sys::runProgram(argv, o);
     vt::sys::removeFileIfExists(messageFile);
     if (!configFile.empty()) vt::sys::removeFileIfExists(configFile);

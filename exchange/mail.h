@@ -63,7 +63,7 @@ struct SmtpSettings {
     int port = 25;
     int tls = 0;  // 0 plain, 1 STARTTLS required, 2 TLS from the start
     std::string user, password, sender;
-    int timeoutSeconds = 30;
+    int timeoutSeconds = 30;  // 0: no limit of its own
 };
 // The SMTP keys of [Advanced] (sender: login@host when not set).
 SmtpSettings SmtpSettingsFromSettings();

@@ -206,15 +206,16 @@ struct AdvancedSettings {
     int DoNotSendMobileData = 1;
 
     // Mail of timetables. Without MailProgram every mail goes over SMTP to
-    // SmtpServer:SmtpPort; SmtpTls 0 plain, 1 STARTTLS required, 2 TLS from
-    // the first byte (smtps). Texts at most 255 characters.
+    // SmtpServer:SmtpPort (port 0: 25, or 465 with SmtpTls 2); SmtpTls 0
+    // plain, 1 STARTTLS required, 2 TLS from the first byte (smtps). Texts
+    // at most 255 characters.
     std::string SmtpServer = "localhost";
-    int SmtpPort = 25;
+    int SmtpPort = 0;
     int SmtpTls = 0;
     std::string SmtpUser;
     std::string SmtpPassword;  // secret: never logged or shown
     std::string SmtpSender;    // empty: <login name>@<host name>
-    int SmtpTimeout = 30;      // seconds for one mail
+    int SmtpTimeout = 30;      // seconds for one mail; 0 no limit of its own
     std::string MailProgram;   // outside mail program (path); empty: SMTP
     int MailProgramTimeout = 300;  // seconds; 0 waits without limit
 

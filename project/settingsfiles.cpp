@@ -490,7 +490,7 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
     for (const auto& [key, target] : ldap)
         readText(ini, key, 255, target);
     const AdvancedSettings defaults;
-    if (a.SmtpPort < 1 || a.SmtpPort > 65535) {
+    if (a.SmtpPort < 0 || a.SmtpPort > 65535) {
         warnScheme(kAdvanced, "SmtpPort");
         a.SmtpPort = defaults.SmtpPort;
     }
@@ -498,7 +498,7 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
         warnScheme(kAdvanced, "SmtpTls");
         a.SmtpTls = defaults.SmtpTls;
     }
-    if (a.SmtpTimeout < 1) {
+    if (a.SmtpTimeout < 0) {
         warnScheme(kAdvanced, "SmtpTimeout");
         a.SmtpTimeout = defaults.SmtpTimeout;
     }

@@ -317,7 +317,7 @@ TEST_F(SettingsFilesTest, SchemeColoursStyleAndAdvancedValues)
     EXPECT_EQ(-1, a.mailingEntries[1].day);
     EXPECT_EQ("Urnik", a.mailingEntries[1].subject);
     EXPECT_EQ("mail.school.si", a.SmtpServer);
-    EXPECT_EQ(25, a.SmtpPort);  // no port: default
+    EXPECT_EQ(0, a.SmtpPort);  // no port: the default, the standard port of the mode
     EXPECT_TRUE(log.contains("SmtpPort", LOG_WARNING));
     EXPECT_EQ(2, a.SmtpTls);
     EXPECT_EQ("urnik", a.SmtpUser);
