@@ -315,16 +315,7 @@ int runExportICALRoom(const std::string& path, CalendarDate first, CalendarDate 
 
 std::string iCalFileName(const std::string& name, const std::string& fallback)
 {
-    std::string n = name;
-    cleanStringStrangeChar(n);
-    std::string kept;
-    for (char c : n)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    // No hidden or option-like names, nothing that walks up.
-    while (!kept.empty() && (kept.front() == ' ' || kept.front() == '.' || kept.front() == '-')) kept.erase(0, 1);
-    if (kept.empty()) kept = fallback;
-    return vt::text::cp1250ToUtf8(kept) + ".ics";
+    return SafeFileName(name, fallback) + ".ics";
 }
 
 ICalBatchResult exportICALAllTutors(const std::string& folder, CalendarDate first, CalendarDate last)

@@ -55,19 +55,6 @@ std::string GetFilePath(const std::string& name, const std::string& extension)
     return vt::sys::dataPath(name + "." + extension);
 }
 
-std::string SafeFileName(const std::string& name, const std::string& fallback)
-{
-    std::string n = name;
-    cleanStringStrangeChar(n);
-    std::string kept;
-    for (char c : n)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    while (!kept.empty() && (kept.front() == ' ' || kept.front() == '.' || kept.front() == '-')) kept.erase(0, 1);
-    if (kept.empty()) return fallback;
-    return vt::text::cp1250ToUtf8(kept);
-}
-
 std::string GetCsvDocumentTitle(int view, int id)
 {
     switch (view) {

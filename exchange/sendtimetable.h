@@ -20,9 +20,6 @@ enum SendView { SEND_VIEW_ROOM = 0, SEND_VIEW_TUTOR = 1, SEND_VIEW_GROUP = 2, SE
 
 // A file the program makes for a mail: data folder + name + "." + extension.
 std::string GetFilePath(const std::string& name, const std::string& extension);
-// A model text (CP1250) made into a UTF-8 file name (see cleanStringStrangeChar),
-// `fallback` when nothing is left.
-std::string SafeFileName(const std::string& name, const std::string& fallback);
 
 struct TimetableMail {
     int view = SEND_VIEW_TUTOR;

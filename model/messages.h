@@ -388,11 +388,6 @@
     X(TMPL_PROGRAM, "") \
     X(TMPL_DURATION, "") \
     X(EML_TIMETABLE, "") \
-    X(EML_SENT, "%d") \
-    X(EML_NOT_SENT, "%d%s") \
-    X(EML_NO_TUTORS, "") \
-    X(EML_NOTHING_CHOSEN, "") \
-    X(PDF_FILES_WRITTEN, "%d") \
     X(MDE_COURSE_NOT_FOUND, "%s%s%s") \
     X(MDE_STOP_EXPORT, "") \
     X(OPERATION_SUCCESS, "") \
@@ -408,7 +403,12 @@
     X(TML_CLIP_CONFIRM, "%d%d") \
     X(SCD_STORE_FULL, "%d%d") \
     X(SCD_WRONG_DATE, "%s") \
-    X(CFLT_NONE_FOUND, "")
+    X(CFLT_NONE_FOUND, "") \
+    X(EML_SENT, "%d") \
+    X(EML_NOT_SENT, "%d%s") \
+    X(EML_NO_TUTORS, "") \
+    X(EML_NOTHING_CHOSEN, "") \
+    X(PDF_FILES_WRITTEN, "%d")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

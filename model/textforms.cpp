@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/sys.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -203,4 +204,17 @@ void cleanStringStrangeChar(std::string& text)
     }
     size_t lead = text.find_first_not_of("-.");
     text.erase(0, lead == std::string::npos ? text.size() : lead);
+}
+
+std::string SafeFileName(const std::string& name, const std::string& fallback)
+{
+    std::string n = name;
+    cleanStringStrangeChar(n);
+    std::string kept;
+    for (char c : n)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    // No hidden or option-like names, nothing that walks up.
+    while (!kept.empty() && (kept.front() == ' ' || kept.front() == '.' || kept.front() == '-')) kept.erase(0, 1);
+    return kept.empty() ? fallback : vt::text::cp1250ToUtf8(kept);
 }

@@ -188,15 +188,24 @@ bool GetSelectedData(int* view, std::vector<int>* ids)
     return false;
 }
 
+namespace {
+
+// The shown entities of a view with timetables; false (with its message) when none.
+bool shownEntities(int* view, std::vector<int>* ids)
+{
+    if (!GetSelectedData(view, ids) || sendView(*view) < 0) return false;
+    if (!ids->empty()) return true;
+    xlcMessagePopup(ERROR_TITLE, *view == VIEW_GROUPS ? MAIN_NO_GROUP_SELECTED : EML_NOTHING_CHOSEN);
+    return false;
+}
+
+}  // namespace
+
 int SendToCommand()
 {
     int view = 0;
     std::vector<int> ids;
-    if (!GetSelectedData(&view, &ids) || sendView(view) < 0) return -1;
-    if (ids.empty()) {
-        xlcMessagePopup(ERROR_TITLE, view == VIEW_GROUPS ? MAIN_NO_GROUP_SELECTED : EML_NOTHING_CHOSEN);
-        return -1;
-    }
+    if (!shownEntities(&view, &ids)) return -1;
     SendReport r;
     {
         BusyScope busy;
@@ -219,11 +228,7 @@ int SavePdfCommand()
 {
     int view = 0;
     std::vector<int> ids;
-    if (!GetSelectedData(&view, &ids) || sendView(view) < 0) return -1;
-    if (ids.empty()) {
-        xlcMessagePopup(ERROR_TITLE, view == VIEW_GROUPS ? MAIN_NO_GROUP_SELECTED : EML_NOTHING_CHOSEN);
-        return -1;
-    }
+    if (!shownEntities(&view, &ids)) return -1;
     int from = 1, to = 52;
     if (!pdfWeeks(&from, &to)) return 1;
     const std::string path = askPdfFile(MAIN_SAVE_FILE_TITLE);
@@ -274,11 +279,7 @@ int SavePdfGridCommand()
 {
     int view = 0;
     std::vector<int> ids;
-    if (!GetSelectedData(&view, &ids)) return -1;
-    if (sendView(view) < 0 || ids.empty()) {
-        xlcMessagePopup(ERROR_TITLE, MAIN_NO_GROUP_SELECTED);
-        return -1;
-    }
+    if (!shownEntities(&view, &ids)) return -1;
     ui::FileRequest req;
     req.save = true;
     req.title = "Please enter file name to save";

@@ -19,6 +19,7 @@
 #include "model/messages.h"
 #include "platform/sys.h"
 #include "platform/text.h"
+#include "support/mailstub.h"
 #include "timetablefixture.h"
 
 extern char** environ;
@@ -315,21 +316,6 @@ TEST_F(Mailing, ComposedMessageHeaders)
 
 // ---- the outside mail program
 
-// The stub records each call n in call<n>/: argv (one argument a line) and a
-// copy of every file an argument names, taken at call time.
-std::string writeStub(const std::string& folder, int status)
-{
-    const std::string path = folder + "mailstub.sh";
-    writeFile(path, "#!/bin/sh\n"
-                    "n=1; while [ -e \"" + folder + "call$n\" ]; do n=$((n+1)); done\n"
-                    "d=\"" + folder + "call$n\"; mkdir \"$d\"\n"
-                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/argv\"; "
-                    "if [ -f \"$a\" ]; then cp \"$a\" \"$d/\"; fi; done\n"
-                    "exit " + std::to_string(status) + "\n");
-    chmod(path.c_str(), 0755);
-    return path;
-}
-
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -348,7 +334,7 @@ protected:
     void SetUp() override
     {
         TimetableTest::SetUp();
-        settings().advanced.MailProgram = writeStub(stubDir.path(), 0);
+        settings().advanced.MailProgram = vt::test::writeMailStub(stubDir.path(), 0);
         settings().sendFormat = 2;
     }
     std::string call(int n, const std::string& file) { return readFile(stubDir.file("call" + std::to_string(n) + "/" + file)); }
@@ -409,7 +395,7 @@ TEST_F(MailProgram, PasswordsStayOffTheCommandLine)
 
 TEST_F(MailProgram, FailuresOfTheProgramAreReported)
 {
-    settings().advanced.MailProgram = writeStub(stubDir.path(), 3);
+    settings().advanced.MailProgram = vt::test::writeMailStub(stubDir.path(), 3);
     SendReport report = SendTimetableOfView(SEND_VIEW_TUTOR, {crtomir}, MailOptions{});
     EXPECT_EQ(0, report.sent);
     ASSERT_EQ(1u, report.failed.size());
@@ -424,7 +410,7 @@ TEST_F(MailProgram, FailuresOfTheProgramAreReported)
 
 TEST_F(MailProgram, OutsideMailerGetsOneArgumentPerValue)
 {
-    const std::string program = writeStub(stubDir.path(), 0);
+    const std::string program = vt::test::writeMailStub(stubDir.path(), 0);
     const std::string attachment = out.file("urnik_Kos_5.pdf");
     writeFile(attachment, "%PDF");
     const MailResult r = RunOutsideMailer(program, "gmailsmtp", "ana@sola.test", cp("Urnik \"tedna\" za Čas"),

@@ -4,8 +4,6 @@
 // named as the outside mail program.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <memory>
 
@@ -19,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "shellfixture.h"
+#include "support/mailstub.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
 #include "workspace/grid.h"
@@ -90,18 +89,7 @@ protected:
         ASSERT_TRUE(vt::sys::makeFolders(stub));
         setStub(0);
     }
-    void setStub(int status)
-    {
-        const std::string path = stub + "mail.sh";
-        vt::test::writeFile(path, "#!/bin/sh\n"
-                                  "n=1; while [ -e \"" + stub + "call$n\" ]; do n=$((n+1)); done\n"
-                                  "d=\"" + stub + "call$n\"; mkdir \"$d\"\n"
-                                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/argv\"; "
-                                  "if [ -f \"$a\" ]; then cp \"$a\" \"$d/\"; fi; done\n"
-                                  "exit " + std::to_string(status) + "\n");
-        chmod(path.c_str(), 0755);
-        settings().advanced.MailProgram = path;
-    }
+    void setStub(int status) { settings().advanced.MailProgram = vt::test::writeMailStub(stub, status); }
     std::string argvOf(int call) { return vt::test::readFile(stub + "call" + std::to_string(call) + "/argv"); }
 
     std::unique_ptr<Settings> saved;
