@@ -120,6 +120,15 @@ void FreeDBSettings()
     dbSettings.textsSet = false;
 }
 
+std::string ExpandDataFolder(std::string text)
+{
+    const std::string mark = DATA_FOLDER_PLACEHOLDER;
+    const std::string& folder = vt::sys::dataFolder();
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
+        text.replace(at, mark.size(), folder);
+    return text;
+}
+
 int ReadDBSettings()
 {
     InitDBSettings();
@@ -142,6 +151,10 @@ int ReadDBSettings()
             dbSettings.*f.number = ini.getInt(f.key.section, f.key.key, def);
         }
     }
+    for (std::string* cs : {&dbSettings.import_db_conn_str, &dbSettings.export_db_conn_str,
+                            &dbSettings.import_db_conn_str_misc, &dbSettings.export_db_conn_str_misc,
+                            &dbSettings.moodle_db_conn_str, &dbSettings.powercampus_db_conn_str})
+        *cs = ExpandDataFolder(*cs);
     return result;
 }
 

@@ -71,6 +71,12 @@ const std::vector<DBSettingsKey>& dbSettingsKeys();
 // unknown key.
 std::string DBSettingText(const std::string& key);
 
+// A connection string may name a file in the data folder by this mark
+// ("Driver=SQLite3;Database=${DATA_FOLDER}timetable.db"); ReadDBSettings puts
+// the data folder (ending in '/') in its place.
+constexpr const char* DATA_FOLDER_PLACEHOLDER = "${DATA_FOLDER}";
+std::string ExpandDataFolder(std::string text);
+
 // Empties the connection strings, the import and Moodle texts; use_logger 0,
 // commit_step 1024, dialect 0.
 void InitDBSettings();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "database/dbsession.h"
 #include "database/dbsettings.h"
+#include "database/dbsync.h"
 #include "editors/screenkit.h"
 #include "forms/fillers.h"
 #include "model/blocked_years.h"
@@ -311,21 +313,19 @@ IdCounter ReservationIdCounter(const Map<Reservation>& map, const std::vector<in
 
 int LastDatabaseReservationId()
 {
-    ReadDBSettings();
-    if (dbDisabled == 1 || !dbSettings.textsSet) return 0;
-    const std::string& cs = useMiscConnection ? dbSettings.export_db_conn_str_misc : dbSettings.export_db_conn_str;
-    if (cs.empty()) return 0;
-    if (ConnectToExportDBGen(1) != 0) {
-        qmzLog(LOG_WARNING, "The database could not be reached for the last reservation id");
+    // Quiet: an editor opening must not stop at a database popup.
+    ExportDbAction action(true);
+    if (!action.connected()) {
+        if (action.state() == ExportDbAction::Failed)
+            qmzLog(LOG_WARNING, "The database could not be reached for the last reservation id");
         return 0;
     }
-    const int next = getNextId(exportDbHandle(), "Reservation");
-    DisconnectFromExportDB();
-    if (next < 1) {
+    int largest = 0;
+    if (DBLargestReservationId(action.db(), &largest) != 0) {
         qmzLog(LOG_WARNING, "The last reservation id of the database could not be read");
         return 0;
     }
-    return next - 1;
+    return largest;
 }
 
 int EditReservation(Reservation* reservation, Map<Reservation>* map)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/dbsettings.h"
+#include "platform/db.h"
 #include "model/services.h"
 #include "support/testsupport.h"
 
@@ -43,6 +44,59 @@ inline std::string testConnectionString(DbKind kind, const TempDir& dir, const s
 inline std::string uniqueName(const std::string& base)
 {
     return base + std::to_string(getpid());
+}
+
+// A database of its own for one test: an SQLite file in `dir`, or a fresh
+// database on the PostgreSQL test server, dropped again at the end.
+class ScratchDatabase {
+public:
+    ScratchDatabase(DbKind kind, const TempDir& dir, const std::string& name = "scratch.db")
+    {
+        if (kind == DbKind::Sqlite) {
+            conn_ = testConnectionString(kind, dir, name);
+            return;
+        }
+        const char* pg = std::getenv("VT_TEST_PG_CONN");
+        if (!pg) return;
+        admin_ = pg;
+        static int counter = 0;
+        name_ = "vt" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+        vt::db::Connection db;
+        if (db.open(admin_) != 0 || db.execute("create database " + name_) != 0) {
+            ADD_FAILURE() << "cannot create a test database: " << db.errorMessage();
+            name_.clear();
+            return;
+        }
+        const size_t at = admin_.find("Database=");
+        if (at == std::string::npos) {
+            conn_ = admin_ + ";Database=" + name_;
+        } else {
+            const size_t end = admin_.find(';', at);
+            conn_ = admin_.substr(0, at) + "Database=" + name_ + (end == std::string::npos ? "" : admin_.substr(end));
+        }
+    }
+    ~ScratchDatabase()
+    {
+        if (name_.empty()) return;
+        vt::db::Connection db;
+        if (db.open(admin_) == 0) db.execute("drop database if exists " + name_ + " with (force)");
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    bool available() const { return !conn_.empty(); }
+    const std::string& connection() const { return conn_; }
+
+private:
+    std::string conn_, admin_, name_;
+};
+
+// dbsettings.ini in the data folder naming `connection` for publish and load.
+inline void writeExportSettings(const std::string& dataFolder, const std::string& connection,
+                                const std::string& extra = "")
+{
+    writeFile(dataFolder + "dbsettings.ini", "[connection]\nexport_db_conn_str=" + connection +
+                                                 "\n[logging]\nuse_logger=1\n" + extra);
 }
 
 // Records every popup; confirmations answer from a script (then `fallback`).

@@ -145,8 +145,16 @@ TEST_F(DbSettingsTest, TheShippedFileReadsWithoutAMissingKey)
     ASSERT_FALSE(shipped.empty());
     write(readFile(shipped));
     EXPECT_EQ(0, ReadDBSettings());
-    for (const DBSettingsKey& k : dbSettingsKeys())
-        EXPECT_EQ(k.defaultValue, DBSettingText(k.key)) << k.key;
+    // Publish and load use an SQLite file in the data folder; everything
+    // else has its default.
+    const std::string embedded = "Driver=SQLite3;Database=" + vt::sys::dataFolder() + "timetable.db";
+    for (const DBSettingsKey& k : dbSettingsKeys()) {
+        const std::string key = k.key;
+        if (key == "export_db_conn_str")
+            EXPECT_EQ(embedded, DBSettingText(k.key)) << k.key;
+        else
+            EXPECT_EQ(k.defaultValue, DBSettingText(k.key)) << k.key;
+    }
 }
 
 TEST_F(DbSettingsTest, ConnectingLogsMaskedStringsOnlyWithTheLogger)
