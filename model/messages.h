@@ -408,7 +408,14 @@
     X(EML_NOT_SENT, "%d%s") \
     X(EML_NO_TUTORS, "") \
     X(EML_NOTHING_CHOSEN, "") \
-    X(PDF_FILES_WRITTEN, "%d")
+    X(PDF_FILES_WRITTEN, "%d") \
+    X(LDAP_INIT_FAILED, "%s%d") \
+    X(LDAP_BIND_FAILED, "%s%s") \
+    X(LDAP_SEARCH_FAILED, "%s%s") \
+    X(LDAP_CHARSET_UNKNOWN, "%s") \
+    X(LDAP_STORE_FULL, "%d%d") \
+    X(ETU_STORE_FULL, "%d") \
+    X(ERO_STORE_FULL, "%d")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -670,26 +670,44 @@ bool isItemGrey(int ph, const Ref& ref, int index)
     return items.data(index, kGreyRole).toBool();
 }
 
-int setItemTextColor(int ph, const Ref& ref, int index, unsigned color)
+namespace {
+
+int setItemColor(int ph, const Ref& ref, int index, unsigned color, Qt::ItemDataRole role)
 {
     CTRL_OR_FAIL(c, ph, ref);
     ITEMS_OR_FAIL(items, c);
     ITEM_INDEX_OR_FAIL(items, c, index);
     Silent s;
-    items.setData(index, Qt::ForegroundRole, color == COLOR_DEFAULT ? QVariant() : QVariant(qcolor(color)));
+    items.setData(index, role, color == COLOR_DEFAULT ? QVariant() : QVariant(qcolor(color)));
     return 0;
 }
 
-unsigned itemTextColor(int ph, const Ref& ref, int index)
+unsigned itemColor(int ph, const Ref& ref, int index, Qt::ItemDataRole role)
 {
     Control* c = control(ph, ref);
     if (!c || !c->widget) return COLOR_DEFAULT;
     Items items(c->widget);
     if (!items.ok() || index < 0 || index >= items.count()) return COLOR_DEFAULT;
-    const QVariant v = items.data(index, Qt::ForegroundRole);
+    const QVariant v = items.data(index, role);
     if (!v.isValid()) return COLOR_DEFAULT;
     return colorOf(v.canConvert<QBrush>() ? v.value<QBrush>().color() : v.value<QColor>());
 }
+
+}  // namespace
+
+int setItemTextColor(int ph, const Ref& ref, int index, unsigned color)
+{
+    return setItemColor(ph, ref, index, color, Qt::ForegroundRole);
+}
+
+unsigned itemTextColor(int ph, const Ref& ref, int index) { return itemColor(ph, ref, index, Qt::ForegroundRole); }
+
+int setItemBackColor(int ph, const Ref& ref, int index, unsigned color)
+{
+    return setItemColor(ph, ref, index, color, Qt::BackgroundRole);
+}
+
+unsigned itemBackColor(int ph, const Ref& ref, int index) { return itemColor(ph, ref, index, Qt::BackgroundRole); }
 
 int setItemChecked(int ph, const Ref& ref, int index, bool checked)
 {

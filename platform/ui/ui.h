@@ -259,6 +259,9 @@ bool isItemGrey(int panel, const Ref& ctrl, int index);
 // An item's text colour (COLOR_DEFAULT: the control's own); a look only.
 int setItemTextColor(int panel, const Ref& ctrl, int index, unsigned color);
 unsigned itemTextColor(int panel, const Ref& ctrl, int index);  // COLOR_DEFAULT when none is set
+// An item's background (COLOR_DEFAULT: the control's own); a look only.
+int setItemBackColor(int panel, const Ref& ctrl, int index, unsigned color);
+unsigned itemBackColor(int panel, const Ref& ctrl, int index);  // COLOR_DEFAULT when none is set
 int setItemChecked(int panel, const Ref& ctrl, int index, bool checked);
 bool isItemChecked(int panel, const Ref& ctrl, int index);
 int checkedCount(int panel, const Ref& ctrl);

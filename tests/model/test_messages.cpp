@@ -35,8 +35,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     const auto& keys = messageKeys();
     // The 377 keys of the bundle, then the keys of the import screens, the
     // help's, those of the time labels and settings screens, the conflicts
-    // screen's and the mail's.
-    EXPECT_EQ(keys.size(), 392u);
+    // screen's, the mail's, and those of the LDAP import and the tutor and
+    // room screens.
+    EXPECT_EQ(keys.size(), 399u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -49,7 +50,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     ASSERT_GE(keys.size(), 377u);
     EXPECT_EQ(std::string(keys[376].key), "EXEC_TYPE_RELIEF");
     EXPECT_EQ(std::string(keys[379].key), "IMP_BLOCKS_FOUND");
-    EXPECT_EQ(std::string(keys.back().key), "PDF_FILES_WRITTEN");
+    EXPECT_EQ(std::string(keys[391].key), "PDF_FILES_WRITTEN");
+    EXPECT_EQ(std::string(keys.back().key), "ERO_STORE_FULL");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");

@@ -133,7 +133,7 @@ TEST_F(PanelTest, RingAndListItemsAreLabelAndValue)
 
 // An item's colour set by the program is a look only: no event reaches the
 // control's callback, and the label and the choice stay.
-TEST_F(PanelTest, ItemTextColoursAreSetSilently)
+TEST_F(PanelTest, ItemTextAndBackColoursAreSetSilently)
 {
     for (const char* ctrl : {"LIST", "RING"}) {
         SCOPED_TRACE(ctrl);
@@ -144,13 +144,20 @@ TEST_F(PanelTest, ItemTextColoursAreSetSilently)
         EXPECT_EQ(0, setItemTextColor(panel, ctrl, 0, 0x008000));
         EXPECT_EQ(0, setItemTextColor(panel, ctrl, 1, 0x000000));
         EXPECT_EQ(0, setItemTextColor(panel, ctrl, 2, COLOR_DEFAULT));
+        EXPECT_EQ(0, setItemBackColor(panel, ctrl, 1, 0xEEF53A));
+        EXPECT_EQ(0, setItemBackColor(panel, ctrl, 2, 0x123456));
+        EXPECT_EQ(0, setItemBackColor(panel, ctrl, 2, COLOR_DEFAULT));
         EXPECT_TRUE(trace().empty()) << ::testing::PrintToString(trace());
         EXPECT_EQ(0x008000u, itemTextColor(panel, ctrl, 0));
         EXPECT_EQ(0x000000u, itemTextColor(panel, ctrl, 1));
         EXPECT_EQ(COLOR_DEFAULT, itemTextColor(panel, ctrl, 2));
+        EXPECT_EQ(COLOR_DEFAULT, itemBackColor(panel, ctrl, 0));
+        EXPECT_EQ(0xEEF53Au, itemBackColor(panel, ctrl, 1));
+        EXPECT_EQ(COLOR_DEFAULT, itemBackColor(panel, ctrl, 2));
         EXPECT_EQ(11, intValue(panel, ctrl));
         EXPECT_EQ("item 0", itemLabel(panel, ctrl, 0));
         EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setItemTextColor(panel, ctrl, 3, 0));
+        EXPECT_EQ(UI_ERR_OUT_OF_RANGE, setItemBackColor(panel, ctrl, 3, 0));
     }
 }
 
