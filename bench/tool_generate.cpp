@@ -23,11 +23,14 @@ int conflictRows(bool print)
     o.groupTree = ProjectHasGroupTree();
     ConflictChecker k;
     int n = k.fill(o);
+    std::map<uint32_t, int> byBits;
+    for (const ConflictRow& r : k.list().rows()) ++byBits[r.bits];
     if (print)
-        for (int i = 0; i < n && i < 10; ++i) {
-            const ConflictRow& r = k.list().rows()[static_cast<size_t>(i)];
-            std::printf("  %s | %s | %s\n", r.label.c_str(), r.time.c_str(), r.type.c_str());
-        }
+        for (const auto& [bits, count] : byBits)
+            std::printf("  %d rows of kind %s%s%s%s%s%s\n", count, bits & CONFLICT_ROOM ? "room " : "",
+                        bits & CONFLICT_TUTOR ? "tutor " : "", bits & CONFLICT_GROUP ? "group " : "",
+                        bits & CONFLICT_WRONG_DISTRIBUTION ? "hours " : "", bits & CONFLICT_STUDENTS ? "students " : "",
+                        bits & CONFLICT_WEB ? "web " : "");
     return n;
 }
 

@@ -222,11 +222,8 @@ void GenEngine::putArrayElement(int j)
                 if (data.groups[static_cast<size_t>(g)].groupClass != 0) classes = true;
             if (!classes || !J.anchors.empty()) return;
             bool placedOne = false;
-            for (size_t k = 0; k < src.size(); ++k) {
-                OptSrc& K = src[k];
-                int ki = static_cast<int>(k);
-                if (ki == j || K.state != 0 || K.duration != J.duration || !K.anchors.empty()) continue;
-                if (!IsSameParentGroup(j, ki)) continue;
+            for (int ki : parallelSources(j)) {
+                if (src[static_cast<size_t>(ki)].state != 0 || surelyCollides(ki, d, cand)) continue;
                 InitOccupation(ki);
                 if (TrySet(ki, d, cand, -1)) placedOne = true;
             }

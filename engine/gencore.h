@@ -122,6 +122,9 @@ struct GenData {
     int largestSeats = 0;
     int firstBlockType = -1;  // lowest execution-type position marked "_BL_"
     int turnPartCount = 0;  // size of the placed-slot counters
+    // each group's forbidden set as a bit set of group positions
+    // ((groups + 63) / 64 words per group)
+    std::vector<uint64_t> forbiddenBits;
 
     int roomDist(int a, int b) const
     {

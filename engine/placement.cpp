@@ -87,10 +87,16 @@ void GenData::computeDerived()
         InsertElement(&tree, std::move(g));
     }
     std::vector<GroupSet> forbidden = GetForbiddenGroupsOfAll(&tree, true);
+    const size_t words = (groups.size() + 63) / 64;
+    forbiddenBits.assign(groups.size() * words, 0);
     for (size_t i = 0; i < groups.size(); ++i) {
         std::vector<int>& f = groups[i].forbidden;
         f.clear();
-        for (const Group* g : forbidden[i]) f.push_back(g->id - 1);
+        for (const Group* g : forbidden[i]) {
+            const int pos = g->id - 1;
+            f.push_back(pos);
+            forbiddenBits[i * words + static_cast<size_t>(pos) / 64] |= uint64_t{1} << (pos % 64);
+        }
     }
     for (GenRoom& r : rooms) std::sort(r.props.begin(), r.props.end());
 }
@@ -274,6 +280,35 @@ void GenEngine::buildIndexes()
             if (st.moreFlags & CHECK_S_TURNS) add(s.courseStudents);
         }
     }
+    groupWords_ = (data.groups.size() + 63) / 64;
+    srcGroupBits_.assign(src.size() * groupWords_, 0);
+    srcTakingBits_.assign(src.size() * groupWords_, 0);
+    relAnyBits_.assign(src.size() * groupWords_, 0);
+    relTakingBits_.assign(src.size() * groupWords_, 0);
+    for (size_t i = 0; i < src.size(); ++i)
+        for (int g : src[i].groups) {
+            if (g < 0) continue;
+            const bool takes = data.groups[static_cast<size_t>(g)].takePart;
+            const uint64_t bit = uint64_t{1} << (g & 63);
+            srcGroupBits_[i * groupWords_ + static_cast<size_t>(g) / 64] |= bit;
+            if (takes) srcTakingBits_[i * groupWords_ + static_cast<size_t>(g) / 64] |= bit;
+            const uint64_t* f = &data.forbiddenBits[static_cast<size_t>(g) * groupWords_];
+            for (size_t w = 0; w < groupWords_; ++w) {
+                relAnyBits_[i * groupWords_ + w] |= f[w];
+                if (takes) relTakingBits_[i * groupWords_ + w] |= f[w];
+            }
+        }
+    parallel_.assign(src.size(), {});
+    parallelKnown_.assign(src.size(), 0);
+    divisionKeys_.assign(src.size(), {});
+    for (size_t i = 0; i < src.size(); ++i) {
+        for (int g : src[i].groups) {
+            if (g < 0) continue;
+            const GenGroup& G = data.groups[static_cast<size_t>(g)];
+            if (G.groupClass != 0) divisionKeys_[i].push_back({G.parent, G.groupClass, g});
+        }
+        std::sort(divisionKeys_[i].begin(), divisionKeys_[i].end());
+    }
     for (size_t i = 0; i < data.lockedLessons.size(); ++i) {
         const GenLockedLesson& l = data.lockedLessons[i];
         if (l.toWeek > week) lockedByCoursePart_[l.coursePartId].push_back(static_cast<int>(i));
@@ -287,12 +322,21 @@ void GenEngine::buildRelated()
     related_.assign(src.size(), {});
     bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
     std::vector<int> acc;
+    std::vector<int> seen(src.size(), -1);  // the source whose list holds it
     for (size_t i = 0; i < src.size(); ++i) {
         if ((i & 63) == 0) pumpEvents();
         const OptSrc& s = src[i];
+        const int me = static_cast<int>(i);
         acc.clear();
-        acc.push_back(static_cast<int>(i));
-        auto addAll = [&](const std::vector<int>& v) { acc.insert(acc.end(), v.begin(), v.end()); };
+        acc.push_back(me);
+        seen[i] = me;
+        auto addAll = [&](const std::vector<int>& v) {
+            for (int k : v)
+                if (seen[static_cast<size_t>(k)] != me) {
+                    seen[static_cast<size_t>(k)] = me;
+                    acc.push_back(k);
+                }
+        };
         for (int t : s.tutors)
             if (t >= 0) addAll(srcByTutor_[static_cast<size_t>(t)]);
         for (int g : s.groups)
@@ -308,7 +352,6 @@ void GenEngine::buildRelated()
         if (sg) addStudents(s.groupStudents);
         if (sc) addStudents(s.courseStudents);
         std::sort(acc.begin(), acc.end());
-        acc.erase(std::unique(acc.begin(), acc.end()), acc.end());
         related_[i] = acc;
     }
 }
@@ -590,26 +633,21 @@ void GenEngine::InitOccupation(int j)
     tutWeek.assign(nt, 0);
     tutMaxLessons.assign(nt, 1);
     grpDay.assign(ng, std::array<int, GEN_DAYS>{});
+    grpWeek.assign(ng, 0);
     bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
-    // j's groups and the groups that may not meet with them, by position
-    bool repeated = false;  // j names a group twice
-    grpRel_.resize(data.groups.size(), 0);
+    // j's groups and the groups that may not meet with them, as bit sets of
+    // group positions: any of j's groups, or one that takes part
+    const size_t words = groupWords_;
+    const uint64_t* relAny = &relAnyBits_[static_cast<size_t>(j) * words];
+    const uint64_t* relTaking = &relTakingBits_[static_cast<size_t>(j) * words];
+    const uint64_t* ownBits = &srcGroupBits_[static_cast<size_t>(j) * words];
     grpOwn_.resize(data.groups.size(), -1);
+    bool repeated = false;  // j names a group twice
     for (size_t gi = 0; gi < ng; ++gi) {
         const int g = J.groups[gi];
         if (g < 0) continue;
-        const GenGroup& G = data.groups[static_cast<size_t>(g)];
-        for (int f : G.forbidden) {
-            uint8_t& r = grpRel_[static_cast<size_t>(f)];
-            if (!r && grpOwn_[static_cast<size_t>(f)] < 0) grpTouched_.push_back(f);
-            r |= kRelAny | (G.takePart ? kRelTaking : 0);
-        }
-        if (grpOwn_[static_cast<size_t>(g)] < 0) {
-            if (!grpRel_[static_cast<size_t>(g)]) grpTouched_.push_back(g);
-            grpOwn_[static_cast<size_t>(g)] = static_cast<int>(gi);
-        } else {
-            repeated = true;
-        }
+        if (grpOwn_[static_cast<size_t>(g)] < 0) grpOwn_[static_cast<size_t>(g)] = static_cast<int>(gi);
+        else repeated = true;
     }
     std::vector<int>& ownHits = ownHits_;
     for (int k : related_[static_cast<size_t>(j)]) {
@@ -627,7 +665,10 @@ void GenEngine::InitOccupation(int j)
         if ((sg && shares(J.groupStudents, K.groupStudents)) || (sc && shares(J.courseStudents, K.courseStudents))) {
             for (int c = from; c < to; ++c) {
                 if (grpGrid[d][c] == -1)
-                    for (size_t g = 0; g < ng; ++g) ++grpDay[g][static_cast<size_t>(d)];
+                    for (size_t g = 0; g < ng; ++g) {
+                        ++grpDay[g][static_cast<size_t>(d)];
+                        ++grpWeek[g];
+                    }
                 grpGrid[d][c] = k;
             }
             continue;
@@ -638,56 +679,121 @@ void GenEngine::InitOccupation(int j)
         // whatever the groups' take-part flags; others only between groups
         // that both take part.
         const bool fixed = K.state == 1;
-        const uint8_t need = fixed ? kRelAny : kRelTaking;
+        const uint64_t* kb = &(fixed ? srcGroupBits_ : srcTakingBits_)[static_cast<size_t>(k) * words];
+        const uint64_t* rel = fixed ? relAny : relTaking;
         bool hit = false;
         ownHits.clear();
-        for (int h : K.groups) {
-            if (h < 0 || !(grpRel_[static_cast<size_t>(h)] & need)) continue;
-            if (!fixed && !data.groups[static_cast<size_t>(h)].takePart) continue;
+        for (size_t w = 0; w < words; ++w) {
+            const uint64_t both = kb[w] & rel[w];
+            if (!both) continue;
             hit = true;
-            const int own = grpOwn_[static_cast<size_t>(h)];
-            if (own < 0) continue;
-            ownHits.push_back(own);
-            for (size_t gi = static_cast<size_t>(own) + 1; repeated && gi < ng; ++gi)
-                if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
+            for (uint64_t own = both & ownBits[w]; own; own &= own - 1) {
+                const int h = static_cast<int>(w * 64) + __builtin_ctzll(own);
+                const int first = grpOwn_[static_cast<size_t>(h)];
+                ownHits.push_back(first);
+                for (size_t gi = static_cast<size_t>(first) + 1; repeated && gi < ng; ++gi)
+                    if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
+            }
         }
         if (!hit) continue;
         if (!ownHits.empty()) {
+            int freeCells = 0;  // taken now, free before
             for (int c = from; c < to; ++c) {
-                if (grpGrid[d][c] == -1)
-                    for (int gi : ownHits) ++grpDay[static_cast<size_t>(gi)][static_cast<size_t>(d)];
+                if (grpGrid[d][c] == -1) ++freeCells;
                 grpGrid[d][c] = k;
+            }
+            for (int gi : ownHits) {
+                grpDay[static_cast<size_t>(gi)][static_cast<size_t>(d)] += freeCells;
+                grpWeek[static_cast<size_t>(gi)] += freeCells;
             }
         } else {
             for (int c = from; c < to; ++c)
                 if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
         }
     }
-    for (int f : grpTouched_) {
-        grpRel_[static_cast<size_t>(f)] = 0;
-        grpOwn_[static_cast<size_t>(f)] = -1;
+    for (int g : J.groups)
+        if (g >= 0) grpOwn_[static_cast<size_t>(g)] = -1;
+    // The slots left to the fullest of j's groups on each day and in the week.
+    grpDayLeft.fill(INT32_MAX);
+    grpWeekLeft = INT32_MAX;
+    for (size_t gi = 0; gi < ng; ++gi) {
+        const GenGroup& G = data.groups[static_cast<size_t>(J.groups[gi])];
+        const int daily = (G.dailyHrs > 0 ? G.dailyHrs : st.maxGrpHrs) * 2;
+        for (int d = 0; d < GEN_DAYS; ++d)
+            grpDayLeft[static_cast<size_t>(d)] = std::min(grpDayLeft[static_cast<size_t>(d)], daily - grpDay[gi][static_cast<size_t>(d)]);
+        grpWeekLeft = std::min(grpWeekLeft, st.maxGrpHrsWeek * 2 - grpWeek[gi]);
     }
-    grpTouched_.clear();
 }
 
 int GenEngine::IsSameParentGroup(int j, int k) const
 {
     const OptSrc& J = src[static_cast<size_t>(j)];
     const OptSrc& K = src[static_cast<size_t>(k)];
-    for (int g : J.groups) {
-        const GenGroup& G = data.groups[static_cast<size_t>(g)];
-        if (G.groupClass == 0) continue;
-        for (int h : K.groups) {
-            const GenGroup& H = data.groups[static_cast<size_t>(h)];
-            if (h != g && H.groupClass == G.groupClass && H.parent == G.parent) {
-                for (int t : J.tutors)
-                    if (std::find(K.tutors.begin(), K.tutors.end(), t) != K.tutors.end()) return 0;
-                if (J.preferredRoom != -1 && J.preferredRoom == K.preferredRoom) return 0;
-                return 1;
-            }
+    // A group of j and another group of k under the same parent, of the same
+    // division (the keys are sorted by parent, division and group).
+    const auto& a = divisionKeys_[static_cast<size_t>(j)];
+    const auto& b = divisionKeys_[static_cast<size_t>(k)];
+    bool found = false;
+    for (size_t x = 0, y = 0; x < a.size() && y < b.size() && !found;) {
+        const auto ka = std::make_pair(a[x][0], a[x][1]), kb = std::make_pair(b[y][0], b[y][1]);
+        if (ka < kb) {
+            ++x;
+        } else if (kb < ka) {
+            ++y;
+        } else {
+            size_t xe = x, ye = y;
+            while (xe < a.size() && a[xe][0] == ka.first && a[xe][1] == ka.second) ++xe;
+            while (ye < b.size() && b[ye][0] == kb.first && b[ye][1] == kb.second) ++ye;
+            // only one and the same group on both sides is no pair of siblings
+            found = !(xe - x == 1 && ye - y == 1 && a[x][2] == b[y][2]);
+            x = xe;
+            y = ye;
         }
     }
-    return 0;
+    if (!found) return 0;
+    for (int t : J.tutors)
+        if (std::find(K.tutors.begin(), K.tutors.end(), t) != K.tutors.end()) return 0;
+    if (J.preferredRoom != -1 && J.preferredRoom == K.preferredRoom) return 0;
+    return 1;
+}
+
+bool GenEngine::surelyCollides(int k, int day, int start) const
+{
+    const OptSrc& K = src[static_cast<size_t>(k)];
+    const int end = std::min(start + K.duration, st.slotsPerDay);
+    if (day < 0 || day >= GEN_DAYS || start < 0) return false;
+    const size_t words = groupWords_;
+    const uint64_t* relAny = &relAnyBits_[static_cast<size_t>(k) * words];
+    const uint64_t* relTaking = &relTakingBits_[static_cast<size_t>(k) * words];
+    for (size_t r = 0; r < data.rooms.size(); ++r)
+        for (int c = start; c < end; ++c) {
+            const int m = roomGrid_[cell(static_cast<int>(r), day, c)];
+            if (m < 0 || m == k) continue;
+            const OptSrc& M = src[static_cast<size_t>(m)];
+            for (int t : K.tutors)
+                if (std::find(M.tutors.begin(), M.tutors.end(), t) != M.tutors.end()) return true;
+            const bool fixed = M.state == 1;
+            const uint64_t* mb = &(fixed ? srcGroupBits_ : srcTakingBits_)[static_cast<size_t>(m) * words];
+            const uint64_t* rel = fixed ? relAny : relTaking;
+            for (size_t w = 0; w < words; ++w)
+                if (mb[w] & rel[w]) return true;
+        }
+    return false;
+}
+
+const std::vector<int>& GenEngine::parallelSources(int j)
+{
+    const size_t jj = static_cast<size_t>(j);
+    if (!parallelKnown_[jj]) {
+        parallelKnown_[jj] = 1;
+        const OptSrc& J = src[jj];
+        for (size_t k = 0; k < src.size(); ++k) {
+            const OptSrc& K = src[k];
+            if (k == jj || K.duration != J.duration || !K.anchors.empty()) continue;
+            if (IsSameParentGroup(j, static_cast<int>(k))) parallel_[jj].push_back(static_cast<int>(k));
+        }
+    }
+    return parallel_[jj];
 }
 
 int GenEngine::gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const

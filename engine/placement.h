@@ -206,6 +206,10 @@ public:
     std::vector<std::array<int, GEN_DAYS>> tutDay;
     std::vector<int> tutWeek, tutMaxLessons;
     std::vector<std::array<int, GEN_DAYS>> grpDay;
+    std::vector<int> grpWeek;  // the week's slots of each group position
+    // the slots left to the fullest of the groups on each day, and in the week
+    std::array<int, GEN_DAYS> grpDayLeft{};
+    int grpWeekLeft = 0;
     int memoryRoom = -1;
     PlacementRefusal lastRefusal = PlacementRefusal::None;  // of the last placement test
     bool collectBlockers = false;
@@ -297,12 +301,26 @@ private:
     std::unordered_map<int, std::vector<int>> lockedByCoursePart_;
     std::vector<int> blockers_;
     std::vector<char> isBlocker_;
-    // InitOccupation's scratch, by group position: related to j's groups
-    // (any of them, or one that takes part), and the index of the group in j.
-    static constexpr uint8_t kRelAny = 1, kRelTaking = 2;
-    std::vector<uint8_t> grpRel_;
+    // Group positions as bit sets of groupWords_ words: each source's groups
+    // and those of them that take part; InitOccupation's groups related to
+    // j's groups (any of them, or one that takes part) and j's own, and the
+    // index of each of j's groups in j.
+    size_t groupWords_ = 0;
+    std::vector<uint64_t> srcGroupBits_, srcTakingBits_;
+    std::vector<uint64_t> relAnyBits_, relTakingBits_;  // per source, of its groups' forbidden sets
     std::vector<int> grpOwn_;
-    std::vector<int> grpTouched_, ownHits_;
+    std::vector<int> ownHits_;
+    // per source: (parent, division, group) of its groups of a division, sorted
+    std::vector<std::vector<std::array<int, 3>>> divisionKeys_;
+    // per source: the sources of its duration, without anchors, that teach
+    // parallel subgroups (IsSameParentGroup), found when first asked for
+    std::vector<std::vector<int>> parallel_;
+    std::vector<char> parallelKnown_;
+    const std::vector<int>& parallelSources(int j);
+    // A source standing in a room at (day, start .. + k's duration) shares a
+    // tutor with k or holds a group k's groups may not meet (the working
+    // grids would refuse k there). False when it cannot tell.
+    bool surelyCollides(int k, int day, int start) const;
     std::vector<std::vector<int>> roomsByPriority_;
     std::vector<int> otherRooms_;
     mutable int64_t lastPumpMs_ = 0;

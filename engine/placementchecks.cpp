@@ -181,15 +181,8 @@ struct PlacementCheck {
             if (e.tutDay[m][static_cast<size_t>(day)] + dur > daily) return false;
             if (e.tutWeek[m] + dur > st.maxTutHrsWeek * 2) return false;
         }
-        for (size_t g = 0; g < J.groups.size() && g < e.grpDay.size(); ++g) {
-            const GenGroup& G = group(J.groups[g]);
-            const int daily = (G.dailyHrs > 0 ? G.dailyHrs : st.maxGrpHrs) * 2;
-            if (e.grpDay[g][static_cast<size_t>(day)] + dur > daily) return false;
-            int weekSlots = 0;
-            for (int d = 0; d < GEN_DAYS; ++d) weekSlots += e.grpDay[g][static_cast<size_t>(d)];
-            if (weekSlots + dur > st.maxGrpHrsWeek * 2) return false;
-        }
-        return true;
+        if (J.groups.empty()) return true;
+        return dur <= e.grpDayLeft[static_cast<size_t>(day)] && dur <= e.grpWeekLeft;
     }
 
     // The cells must be free in the working grids; a source standing in the

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <random>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/durations.h"
 #include "model/group.h"
+#include "model/hours.h"
 #include "model/messages.h"
 #include "model/properties.h"
 #include "platform/text.h"
@@ -120,7 +122,7 @@ struct Builder {
         for (int i = 0; i < 4; ++i) newCustProperty(&p->executionTypeList, i + 1, "", cp(types[i][0]), types[i][1], "");
         int hd[] = {31, 1, 2, 8, 27, 1};
         int hm[] = {10, 11, 1, 2, 4, 5};
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 6 && !g.planted; ++i) {  // a planted week holds in every week
             AddToIntList(&p->holidayDays, hd[i]);
             AddToIntList(&p->holidayMonths, hm[i]);
         }
@@ -382,12 +384,12 @@ struct Builder {
                     for (int tu : turn->tutors)
                         if (!IntListContains(&praw->possible_tutors, tu)) AddToIntList(&praw->possible_tutors, tu);
                     if (t % 7 == 3 && !roomIds.empty()) turn->room_id = roomIds[static_cast<size_t>(t) % roomIds.size()];
-                    if (t % 6 == 1) turn->start_hour = 2;
-                    if (turnId % 20 == 0 && turnId > 1) {  // anchors
+                    if (t % 6 == 1 && !g.planted) turn->start_hour = 2;
+                    if (turnId % 20 == 0 && turnId > 1 && !g.planted) {  // anchors
                         turn->anchors[0] = Anchor{turnId - 1, 0, 1, 0};
                         turn->numOfAnchors = 1;
                     }
-                    if (turnId % 25 == 0) {  // advanced timing: mornings only
+                    if (turnId % 25 == 0 && !g.planted) {  // advanced timing: mornings only
                         for (int d = 0; d < 7; ++d) turn->advancedTiming[static_cast<size_t>(d)] = d < 5 ? AdvancedTiming{1, 0, 11} : AdvancedTiming{0, 0, p->timeList.count - 1};
                     }
                     turn->flags = TURN_ALL_DAYS | (t % 10 == 0 ? TURN_FLAG_FREE_DAY : 0);
@@ -647,23 +649,345 @@ struct Builder {
         }
     }
 
+    // ---- planted form: a clash-free timetable laid down first ----
+
+    // Every turn part gets its week's lessons where its rooms, tutors, groups
+    // (with every group that may not meet them, as the conflict check has
+    // them) and their reservations are free, within the generator's hours
+    // (Monday to Friday, from the primary start to the secondary end), in a
+    // room the generator may choose. A turn part that fits nowhere, even with
+    // another tutor, is left out of the project. Of the lessons laid down,
+    // every twentieth stays as a locked lesson; the others are dropped, so
+    // the project holds the demand of a timetable known to exist.
+    void plantLessons()
+    {
+        constexpr int kDays = 5, kFrom = 2, kTo = 15;  // primaryFrom .. secondaryTo + 2 (defaults)
+        const int slots = p->timeList.count;
+        const int to = std::min(kTo, slots);
+        struct Busy {
+            std::vector<char> cells;
+            int slots = 0;
+            void size(size_t n, int s)
+            {
+                cells.assign(n * kDays * static_cast<size_t>(s), 0);
+                slots = s;
+            }
+            char& at(size_t i, int day, int slot)
+            {
+                return cells[(i * kDays + static_cast<size_t>(day)) * static_cast<size_t>(slots) + static_cast<size_t>(slot)];
+            }
+        };
+        std::unordered_map<int, size_t> roomAt, tutorAt, groupAt;
+        for (size_t i = 0; i < roomIds.size(); ++i) roomAt[roomIds[i]] = i;
+        for (size_t i = 0; i < tutorIds.size(); ++i) tutorAt[tutorIds[i]] = i;
+        std::vector<int> groupIds(p->groupMap.ids.begin(), p->groupMap.ids.end());
+        for (size_t i = 0; i < groupIds.size(); ++i) groupAt[groupIds[i]] = i;
+        std::vector<std::vector<size_t>> forbidden(groupIds.size());
+        {
+            std::vector<GroupSet> sets = GetForbiddenGroupsOfAll(&p->groupMap, true);
+            for (size_t i = 0; i < sets.size(); ++i)
+                for (const Group* o : sets[i]) forbidden[i].push_back(groupAt[o->id]);
+        }
+        int largest = 0;
+        for (const Room& r : p->roomArray) largest = std::max(largest, r.num_of_seats);
+        Busy rooms[2], tutors[2], groups[2];  // winter, summer
+        // The building a tutor or group is in on a day (0: none yet): a
+        // planted day needs no travel between places.
+        std::vector<std::array<int, kDays>> tutorPlace[2], groupPlace[2];
+        std::vector<std::array<int, kDays>> tutorCount[2], groupCount[2];  // lessons of the day
+        // A place as a bit set: a room's building, else its city; one bit
+        // for a room of neither.
+        auto placeOf = [](const Room& r) {
+            if (r.building_id > 0) return 1 << std::min(r.building_id, 20);
+            if (r.city_id > 0) return 1 << std::min(21 + r.city_id, 29);
+            return 1 << 30;
+        };
+        for (int sem = 0; sem < 2; ++sem) {
+            rooms[sem].size(roomIds.size(), slots);
+            tutors[sem].size(tutorIds.size(), slots);
+            groups[sem].size(groupIds.size(), slots);
+            tutorPlace[sem].assign(tutorIds.size(), {});
+            groupPlace[sem].assign(groupIds.size(), {});
+            tutorCount[sem].assign(tutorIds.size(), {});
+            groupCount[sem].assign(groupIds.size(), {});
+            // Reservations block their cells in every week (type 5 blocks nothing).
+            for (const Reservation* r : p->reservationMap) {
+                if (r->type == 5) continue;
+                for (int day = std::max(0, r->fromDay); day <= std::min(kDays - 1, r->toDay); ++day)
+                    for (int c = std::max(0, r->start); c < std::min(slots, r->start + r->duration); ++c) {
+                        for (int id : r->rooms)
+                            if (roomAt.count(id)) rooms[sem].at(roomAt[id], day, c) = 1;
+                        for (int id : r->tutors)
+                            if (tutorAt.count(id)) tutors[sem].at(tutorAt[id], day, c) = 1;
+                        for (int id : r->groups)
+                            if (groupAt.count(id)) groups[sem].at(groupAt[id], day, c) = 1;
+                    }
+            }
+        }
+        int seq = 0, planted = 0;
+        for (Course* c : p->courseMap)
+            for (CoursePart* cp : c->courseParts)
+                for (Turn* t : cp->turns) {
+                    const int sem = t->fromWeek >= 21 ? 1 : 0;
+                    std::vector<TurnPart*> dropped;
+                    for (TurnPart* tp : t->turnParts) {
+                        const std::string* text = getDurationString(&t->durations, t->fromWeek);
+                        int pieces = 0;
+                        std::vector<float> hours = text ? analizeDurationString(*text, &pieces) : std::vector<float>{};
+                        int size = 0;
+                        std::vector<size_t> own;
+                        for (int gid : tp->groups) {
+                            if (const Group* gr = GetElementById(&p->groupMap, gid)) size += gr->size;
+                            own.push_back(groupAt[gid]);
+                        }
+                        if (tp->use_cust_stud_num) size = tp->actual_students;
+                        std::vector<size_t> roomChoice;
+                        if (t->room_id && roomAt.count(t->room_id)) {
+                            roomChoice.push_back(roomAt[t->room_id]);
+                        } else {
+                            for (size_t ri = 0; ri < p->roomArray.size(); ++ri) {
+                                const Room& r = p->roomArray[ri];
+                                bool fits = !r.strict && (r.num_of_seats >= size || r.num_of_seats == largest);
+                                for (int pre : cp->prerequisites)
+                                    if (!IntListContains(&r.room_properties, pre)) fits = false;
+                                if (fits) roomChoice.push_back(ri);
+                            }
+                        }
+                        // one lesson per piece, on days two apart
+                        auto tryTutors = [&](const std::vector<size_t>& tutorSet, std::vector<Schedule>& made) {
+                            made.clear();
+                            std::vector<int> usedDays;
+                            for (size_t k = 0; k < hours.size(); ++k) {
+                                const int dur = HrsToSchedule(static_cast<int>(2 * hours[k]), t->no_pauses);
+                                bool placed = false;
+                                for (int a = 0; a < kDays * (to - kFrom) && !placed; ++a) {
+                                    const int day = (seq + a) % kDays;
+                                    const int start = kFrom + (a / kDays + seq / kDays) % std::max(1, to - kFrom);
+                                    if (start + dur > to) continue;
+                                    bool apart = true;
+                                    for (int d : usedDays)
+                                        if (std::abs(d - day) < 2) apart = false;
+                                    if (!apart) continue;
+                                    bool free = true;
+                                    for (int cc = start; cc < start + dur && free; ++cc) {
+                                        for (size_t ti : tutorSet)
+                                            if (tutors[sem].at(ti, day, cc)) free = false;
+                                        for (size_t gi : own)
+                                            for (size_t f : forbidden[gi])
+                                                if (groups[sem].at(f, day, cc)) free = false;
+                                    }
+                                    if (!free) continue;
+                                    for (size_t ri : roomChoice) {
+                                        const int place = placeOf(p->roomArray[ri]);
+                                        bool roomFree = true;
+                                        for (int cc = start; cc < start + dur; ++cc)
+                                            if (rooms[sem].at(ri, day, cc)) roomFree = false;
+                                        for (size_t ti : tutorSet)
+                                            if (tutorPlace[sem][ti][static_cast<size_t>(day)] & ~place) roomFree = false;
+                                        for (size_t gi : own)
+                                            for (size_t f : forbidden[gi])
+                                                if (groupPlace[sem][f][static_cast<size_t>(day)] & ~place) roomFree = false;
+                                        if (!roomFree) continue;
+                                        for (int cc = start; cc < start + dur; ++cc) {
+                                            rooms[sem].at(ri, day, cc) = 1;
+                                            for (size_t ti : tutorSet) tutors[sem].at(ti, day, cc) = 1;
+                                            for (size_t gi : own) groups[sem].at(gi, day, cc) = 1;
+                                        }
+                                        for (size_t ti : tutorSet) ++tutorCount[sem][ti][static_cast<size_t>(day)];
+                                        for (size_t ti : tutorSet) tutorPlace[sem][ti][static_cast<size_t>(day)] = place;
+                                        for (size_t gi : own) {
+                                            groupPlace[sem][gi][static_cast<size_t>(day)] = place;
+                                            ++groupCount[sem][gi][static_cast<size_t>(day)];
+                                        }
+                                        Schedule les;
+                                        les.course_id = c->id;
+                                        les.turn_part_id = tp->id;
+                                        les.room_id = roomIds[ri];
+                                        les.day = day;
+                                        les.start = start;
+                                        les.duration = dur;
+                                        les.fromWeek = t->fromWeek;
+                                        les.toWeek = t->toWeek;
+                                        made.push_back(les);
+                                        usedDays.push_back(day);
+                                        placed = true;
+                                        break;
+                                    }
+                                }
+                                if (!placed) return false;
+                            }
+                            return !made.empty();
+                        };
+                        auto unmark = [&](const std::vector<Schedule>& made, const std::vector<size_t>& tutorSet) {
+                            for (const Schedule& l : made) {
+                                for (int cc = l.start; cc < l.start + l.duration; ++cc) {
+                                    rooms[sem].at(roomAt[l.room_id], l.day, cc) = 0;
+                                    for (size_t ti : tutorSet) tutors[sem].at(ti, l.day, cc) = 0;
+                                    for (size_t gi : own) groups[sem].at(gi, l.day, cc) = 0;
+                                }
+                                const size_t d = static_cast<size_t>(l.day);
+                                for (size_t ti : tutorSet)
+                                    if (--tutorCount[sem][ti][d] == 0) tutorPlace[sem][ti][d] = 0;
+                                for (size_t gi : own)
+                                    if (--groupCount[sem][gi][d] == 0) groupPlace[sem][gi][d] = 0;
+                            }
+                        };
+                        std::vector<Schedule> made;
+                        std::vector<size_t> tutorSet;
+                        bool placeholder = false;  // a stand-in the generator would replace
+                        for (int id : t->tutors) {
+                            tutorSet.push_back(tutorAt[id]);
+                            if (p->tutorArray[tutorAt[id]].flags & 0x1) placeholder = true;
+                        }
+                        bool ok = !placeholder && !roomChoice.empty() && !hours.empty() && tryTutors(tutorSet, made);
+                        // another tutor for a turn of one tutor
+                        for (int tries = 0; !ok && tries < 12 && t->tutors.count() == 1 && !roomChoice.empty() && !hours.empty();
+                             ++tries) {
+                            unmark(made, tutorSet);
+                            made.clear();
+                            const size_t other = static_cast<size_t>(rng.in(0, static_cast<int>(tutorIds.size()) - 1));
+                            if (p->tutorArray[other].flags & 0x1) continue;
+                            tutorSet = {other};
+                            if ((ok = tryTutors(tutorSet, made))) {
+                                t->tutors[0] = tutorIds[other];
+                                if (!IntListContains(&cp->possible_tutors, tutorIds[other]))
+                                    AddToIntList(&cp->possible_tutors, tutorIds[other]);
+                            }
+                        }
+                        ++seq;
+                        if (!ok) {
+                            if (!placeholder || t->tutors.count() == 1) unmark(made, tutorSet);
+                            dropped.push_back(tp);
+                            continue;
+                        }
+                        for (Schedule& l : made) {
+                            if (planted++ % 20 == 0) {
+                                l.id = static_cast<int>(p->scheduleArray.size()) + 1;
+                                l.flags = SCHEDULE_FLAG_LOCKED;
+                                p->scheduleArray.push_back(l);
+                            }
+                        }
+                    }
+                    for (TurnPart* tp : dropped) DeleteElementById(&t->turnParts, tp->id);
+                }
+        // Turns, course parts and courses left without turn parts go too.
+        for (Course* c : p->courseMap) {
+            for (CoursePart* cp : c->courseParts) {
+                std::vector<int> empty;
+                for (Turn* t : cp->turns)
+                    if (t->turnParts.empty()) empty.push_back(t->id);
+                for (int id : empty) DeleteElementById(&cp->turns, id);
+            }
+            std::vector<int> empty;
+            for (int i = 0; i < c->courseParts.count(); ++i)
+                if (c->courseParts.at(i)->turns.empty()) empty.push_back(c->courseParts.idAt(i));
+            for (int id : empty) DeleteElementById(&c->courseParts, id);
+        }
+        std::vector<int> emptyCourses;
+        for (const Course* c : p->courseMap)
+            if (c->courseParts.empty()) emptyCourses.push_back(c->id);
+        for (int id : emptyCourses) DeleteElementById(&p->courseMap, id);
+        for (auto& list : branchCourses)
+            std::erase_if(list, [&](int id) { return std::find(emptyCourses.begin(), emptyCourses.end(), id) != emptyCourses.end(); });
+    }
+
+    // ---- the wide faculty: lectures for many groups at once ----
+
+    // One lecture course per turn part, weeks 1 to 15; a turn part lists 1 to
+    // 144 subgroups of the branches of one year, the lists of neighbouring
+    // turn parts overlapping.
+    void wideCourses()
+    {
+        const int nBranches = static_cast<int>(p->branchArray.size());
+        branchCourses.assign(static_cast<size_t>(nBranches), {});
+        std::vector<std::vector<int>> byYear(static_cast<size_t>(g.years) + 1);
+        for (int bi = 0; bi < nBranches; ++bi)
+            for (int gid : branchGroups[static_cast<size_t>(bi)])
+                byYear[static_cast<size_t>(p->branchArray[static_cast<size_t>(bi)].year)].push_back(gid);
+        int cpId = 0, turnId = 0, tpId = 0;
+        for (int i = 0; i < g.turnParts; ++i) {
+            const int year = i % g.years + 1;
+            const std::vector<int>& pool = byYear[static_cast<size_t>(year)];
+            if (pool.empty()) continue;
+            auto course = std::make_unique<Course>();
+            course->id = id(i);
+            course->name = cp(courseName(i)) + num(" %d", i / 20 + 1);
+            course->code = num("W%04d", i + 1);
+            course->order = i + 1;
+            course->points = 3;
+            const int bi = (i / g.years) % std::max(1, nBranches);
+            AddToIntList(&course->branches, p->branchArray[static_cast<size_t>(bi)].id);
+            Course* craw = course.get();
+            auto part = std::make_unique<CoursePart>();
+            part->id = ++cpId;
+            part->type = 1;
+            part->course = craw;
+            NewMap(&part->turns, 1, 1, false);
+            auto turn = std::make_unique<Turn>();
+            turn->id = ++turnId;
+            turn->coursePart = part.get();
+            turn->fromWeek = 1;
+            turn->toWeek = 15;
+            insertDurationForPeriod(&turn->durations, 1, 15, "2");
+            AddToIntList(&turn->tutors, tutorIds[static_cast<size_t>(i) % tutorIds.size()]);
+            AddToIntList(&part->possible_tutors, turn->tutors[0]);
+            NewMap(&turn->turnParts, 1, 1, false);
+            auto tp = std::make_unique<TurnPart>();
+            tp->id = ++tpId;
+            tp->turn = turn.get();
+            const int count = std::min(1 + (i * 53) % 144, static_cast<int>(pool.size()));
+            const size_t first = static_cast<size_t>(i * 31) % pool.size();
+            for (int k = 0; k < count; ++k) AddToIntList(&tp->groups, pool[(first + static_cast<size_t>(k)) % pool.size()]);
+            int key = tp->id;
+            AddElement(&turn->turnParts, key, std::move(tp));
+            key = turn->id;
+            AddElement(&part->turns, key, std::move(turn));
+            key = part->type;
+            AddElement(&craw->courseParts, key, std::move(part));
+            branchCourses[static_cast<size_t>(bi)].push_back(course->id);
+            InsertElement(&p->courseMap, std::move(course));
+        }
+        p->coursePartIdsIssued = cpId;
+        p->turnIdsIssued = turnId;
+        p->turnPartIdsIssued = tpId;
+    }
+
     std::unique_ptr<Project> build(ProjectFileHeader* h)
     {
         header(h);
+        if (g.slotsPerDay > 0) {
+            TimeList& tl = p->timeList;
+            tl.count = std::min(tl.count, g.slotsPerDay);
+            tl.startLabels.resize(static_cast<size_t>(tl.count));
+            tl.endLabels.resize(static_cast<size_t>(tl.count));
+            tl.hasStart.resize(static_cast<size_t>(tl.count));
+            tl.hasEnd.resize(static_cast<size_t>(tl.count));
+        }
+        if (g.weekend && h) {
+            h->misc.settingsFlags |= GENERATE_SATURDAYS | GENERATE_SUNDAYS | SHOW_SATURDAYS | SHOW_SUNDAYS;
+            h->misc.primaryFrom = 1;
+            h->misc.primaryTo = 6;
+            h->misc.secondaryFrom = 0;
+            h->misc.secondaryTo = std::max(0, g.slotsPerDay - 2);
+        }
         basics();
         rooms();
         tutors();
         programsAndGroups();
         reservations();
         const bool sample = g.name == "sample";
+        const bool wide = g.name == "WIDE";
         if (sample)
             sampleCourses();
+        else if (wide)
+            wideCourses();
         else
             courses();
+        if (g.planted) plantLessons();
         students();
         if (sample)
             placeLessonsGreedy();
-        else
+        else if (!g.planted && !wide)
             lessons();
         return std::move(p);
     }
@@ -677,6 +1001,11 @@ bool GenProfileByName(const std::string& name, GenProfile* out)
     for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     GenProfile g;
     g.name = n;
+    const std::string plantedSuffix = "-PLANTED";
+    if (n.size() > plantedSuffix.size() && n.ends_with(plantedSuffix)) {
+        n.resize(n.size() - plantedSuffix.size());
+        g.planted = true;
+    }
     if (n == "S") {
         g.programs = 1, g.years = 4, g.groups = 48, g.courses = 60, g.turnParts = 200, g.tutors = 50, g.rooms = 30,
         g.students = 700;
@@ -687,6 +1016,9 @@ bool GenProfileByName(const std::string& name, GenProfile* out)
         g.programs = 25, g.years = 4, g.groups = 1500, g.courses = 1000, g.courseParts = 2200, g.turns = 5000,
         g.turnParts = 7000, g.tutors = 700, g.rooms = 220, g.buildings = 3, g.cities = 2, g.students = 10000,
         g.enrolments = 10, g.lessons = 12000;
+    } else if (n == "WIDE") {
+        g.programs = 12, g.years = 4, g.groups = 1789, g.courses = 576, g.turnParts = 576, g.tutors = 200,
+        g.rooms = 60, g.students = 0, g.slotsPerDay = 9, g.weekend = true;
     } else if (n == "XL") {
         g.programs = 40, g.years = 4, g.groups = 3000, g.courses = 2000, g.courseParts = 4400, g.turns = 10000,
         g.turnParts = 14000, g.tutors = MAX_TUTORS, g.rooms = MAX_ROOMS, g.buildings = 4, g.cities = 2,

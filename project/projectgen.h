@@ -24,9 +24,20 @@ struct GenProfile {
     int enrolments = 6;        // courses per student
     int lessons = 0;           // 0: one to two per turn part
     int idStride = 1;          // > 1 spreads the ids (sparse ids)
+    int slotsPerDay = 0;       // > 0: the day has that many time slots
+    bool weekend = false;      // Saturday and Sunday are generated and shown
+    // Planted form: the lessons are first laid down as a clash-free week in
+    // the generator's rooms and hours, the turn parts that fit nowhere are
+    // left out, and the lessons are then dropped (every twentieth stays,
+    // locked): a complete timetable of the demand is known to exist. No
+    // holidays, anchors, preferred starts or day timings.
+    bool planted = false;
 };
 
-// "S", "M", "L", "XL" (case-insensitive); false for another name.
+// "S", "M", "L", "XL" (case-insensitive), each also with "-planted" for its
+// planted form, and "WIDE": 576 lectures whose turn parts list up to 144 of
+// 1,789 groups, in days of 9 slots, Saturday and Sunday generated; false for
+// another name.
 bool GenProfileByName(const std::string& name, GenProfile* out);
 
 // Builds the project and its header values.
