@@ -1,7 +1,13 @@
-// Generation runs on synthetic faculties (profiles S, M, L, XL and a tight L
-// with a quarter fewer rooms and blocks on 30 % of the slots). Each run
-// prints one CSV line per week to stderr and a totals line; the counters of
-// the benchmark carry the same totals.
+// Generation runs on synthetic faculties: the stock profiles S, M, L, XL (whose
+// leaf groups ask for more hours than the generator's window holds), a
+// tight L (a quarter fewer rooms, blocks on 30 % of the room slots), the
+// planted forms of S to XL (a complete clash-free timetable of their demand
+// is known to exist), and the wide faculty (576 lectures whose turn parts
+// list up to 144 of 1,789 groups). Each run prints one CSV line per week to
+// stderr and a totals line: the lessons to place (lesson-weeks of the
+// generated courses), placed, unplaced, the times, the longest time between
+// two event pumps and the conflict rows after the run (the conflicts screen
+// with its first switches). The counters carry the same totals.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "engine/conflicts.h"
 #include "engine/generator.h"
 #include "model/course.h"
 #include "model/durations.h"
@@ -35,7 +42,16 @@ struct Profile {
 };
 
 const Profile kProfiles[] = {
-    {"S", "S", false}, {"M", "M", false}, {"L", "L", false}, {"XL", "XL", false}, {"L-tight", "L", true},
+    {"S", "S", false},
+    {"M", "M", false},
+    {"L", "L", false},
+    {"XL", "XL", false},
+    {"L-tight", "L", true},
+    {"S-planted", "S-planted", false},
+    {"M-planted", "M-planted", false},
+    {"L-planted", "L-planted", false},
+    {"XL-planted", "XL-planted", false},
+    {"wide", "WIDE", false},
 };
 
 void buildFaculty(const Profile& pf, uint32_t seed)
@@ -46,6 +62,7 @@ void buildFaculty(const Profile& pf, uint32_t seed)
     ReplaceProject(GenerateProject(g, seed, &header));
     SetMiscDefaults();
     header.misc.applyTo(settings());
+    SetGroupChildrenFlags(&P().groupMap);
     if (!pf.tight) return;
     Project& pr = P();
     size_t keep = pr.roomArray.size() * 3 / 4;
@@ -75,6 +92,14 @@ long peakRssKiB()
     return u.ru_maxrss;
 }
 
+int conflictRows()
+{
+    ConflictOptions o;
+    o.groupTree = ProjectHasGroupTree();
+    ConflictChecker k;
+    return k.fill(o);
+}
+
 void runProfile(benchmark::State& state, const Profile& pf)
 {
     for (auto _ : state) {
@@ -91,18 +116,29 @@ void runProfile(benchmark::State& state, const Profile& pf)
             last = now;
         };
         double firstWeek = 0, worstLater = 0;
-        int totalUnplaced = 0;
+        int worstLaterWeek = 0;
+        long toPlace = 0, unplaced = 0;
         GenRunOptions opt;
         opt.seed = 99;
         opt.showMessage = false;
         opt.prioritiesPath = "/nonexistent";
         opt.weekDone = [&](int week, GenEngine& e, double seconds) {
-            int unplaced = e.GetNumberOfUnsolved();
-            totalUnplaced += unplaced;
-            if (firstWeek == 0) firstWeek = seconds;
-            else worstLater = std::max(worstLater, seconds);
-            std::fprintf(stderr, "%s,%d,%d,%d,%d,%d,%.3f\n", pf.name, week, e.getNumOfOptSrcs(), unplaced,
-                         e.GetGroupsPauses(), e.GetProfsPauses(0), seconds);
+            int free = 0, open = 0;
+            for (const OptSrc& s : e.src) {
+                if (s.state == 1 || s.groups.empty() || s.tutors.empty()) continue;
+                ++free;
+                if (s.state == 0) ++open;
+            }
+            toPlace += free;
+            unplaced += open;
+            if (firstWeek == 0) {
+                firstWeek = seconds;
+            } else if (seconds > worstLater) {
+                worstLater = seconds;
+                worstLaterWeek = week;
+            }
+            std::fprintf(stderr, "%s,%d,%d,%d,%d,%d,%.3f\n", pf.name, week, free, open, e.GetGroupsPauses(),
+                         e.GetProfsPauses(0), seconds);
         };
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
@@ -111,15 +147,22 @@ void runProfile(benchmark::State& state, const Profile& pf)
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         services().processEvents = nullptr;
-        std::fprintf(stderr, "%s,total,wall=%.2f,first=%.2f,worstLater=%.2f,rssMiB=%.1f,lessons=%d,unplaced=%d,gapMs=%.1f,status=%d\n",
-                     pf.name, wall, firstWeek, worstLater, peakRssKiB() / 1024.0, r.resultLessons, totalUnplaced,
-                     longestGap * 1000, r.status);
+        const int rows = conflictRows();
+        const double placedShare = toPlace > 0 ? 100.0 * static_cast<double>(toPlace - unplaced) / static_cast<double>(toPlace) : 0;
+        std::fprintf(stderr,
+                     "%s,total,wall=%.2f,first=%.2f,worstLater=%.2f(week %d),rssMiB=%.1f,lessons=%d,toPlace=%ld,placed=%ld,"
+                     "unplaced=%ld,placedPct=%.1f,conflictRows=%d,gapMs=%.1f,status=%d\n",
+                     pf.name, wall, firstWeek, worstLater, worstLaterWeek, peakRssKiB() / 1024.0, r.resultLessons, toPlace,
+                     toPlace - unplaced, unplaced, placedShare, rows, longestGap * 1000, r.status);
         state.counters["wall_s"] = wall;
         state.counters["first_week_s"] = firstWeek;
         state.counters["worst_later_week_s"] = worstLater;
         state.counters["rss_MiB"] = peakRssKiB() / 1024.0;
-        state.counters["lessons"] = r.resultLessons;
-        state.counters["unplaced"] = totalUnplaced;
+        state.counters["to_place"] = static_cast<double>(toPlace);
+        state.counters["placed"] = static_cast<double>(toPlace - unplaced);
+        state.counters["unplaced"] = static_cast<double>(unplaced);
+        state.counters["placed_pct"] = placedShare;
+        state.counters["conflict_rows"] = rows;
         state.counters["longest_pump_gap_ms"] = longestGap * 1000;
         state.ResumeTiming();
     }
@@ -168,6 +211,11 @@ BENCHMARK_CAPTURE(runProfile, M, kProfiles[1])->Iterations(1)->Unit(benchmark::k
 BENCHMARK_CAPTURE(runProfile, L, kProfiles[2])->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(runProfile, XL, kProfiles[3])->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(runProfile, L_tight, kProfiles[4])->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(runProfile, S_planted, kProfiles[5])->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(runProfile, M_planted, kProfiles[6])->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(runProfile, L_planted, kProfiles[7])->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(runProfile, XL_planted, kProfiles[8])->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(runProfile, wide, kProfiles[9])->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbortLatency)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

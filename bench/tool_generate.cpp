@@ -1,6 +1,7 @@
 // Generates a project as the program would (all programmes and years) and
 // reports what stays unplaced and why, and the conflicts before and after.
 //   tool_generate project.xml|sample1|sample2|S|M|L|XL [seed] [out.xml]
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -92,7 +93,8 @@ int main(int argc, char** argv)
         }
         toPlace += free;
         unplaced += n;
-        std::printf("week %d: %d to place, %d unplaced, %.3f s\n", week, free, n, seconds);
+        std::printf("week %d: %d to place, %d unplaced, %.3f s (ended at %.3f)\n", week, free, n, seconds,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     };
     GenRunResult r = StartGenerating(&years, &programs, 0, opt);
     std::printf("status %d: %d to place, %d unplaced over the year, %d lessons\n", r.status, toPlace, unplaced,

@@ -15,13 +15,21 @@ std::array<int, GEN_DAYS> SortDaysByLoad(const std::array<int, GEN_DAYS>& cnt, b
     return order;
 }
 
-uint32_t GenEngine::searchKey() const
+// What a search of source j depends on besides the placements: a failed
+// search is not repeated under the same key. Switches that cannot change
+// its outcome are left out: the weekend while no weekend day is generated,
+// the first passes while no source has a property only they leave out, the
+// attempt unless j leads by an anchor (its day order follows the attempt).
+uint32_t GenEngine::searchKey(int j) const
 {
     static const int conds[] = {1, 2, 4, 11, 12, 15, 17};
-    bool condHit = std::find(std::begin(conds), std::end(conds), condition) != std::end(conds);
-    return static_cast<uint32_t>(condHit) | static_cast<uint32_t>(relaxWeekend) << 1 |
-           static_cast<uint32_t>(relaxLimits) << 2 | static_cast<uint32_t>(firstPasses) << 3 |
-           static_cast<uint32_t>(relaxHours) << 4 | static_cast<uint32_t>(std::min(attempt, 5)) << 5 |
+    const bool condHit = std::find(std::begin(conds), std::end(conds), condition) != std::end(conds);
+    const bool weekend = (st.settingsFlags & (GENERATE_SATURDAYS | GENERATE_SUNDAYS)) != 0;
+    bool leader = false;
+    for (const GenAnchor& a : src[static_cast<size_t>(j)].anchors) leader = leader || a.offset == 0;
+    return static_cast<uint32_t>(condHit) | static_cast<uint32_t>(weekend && relaxWeekend) << 1 |
+           static_cast<uint32_t>(relaxLimits) << 2 | static_cast<uint32_t>(anyFirstPassProps_ && firstPasses) << 3 |
+           static_cast<uint32_t>(relaxHours) << 4 | static_cast<uint32_t>(leader ? std::min(attempt, 5) : 0) << 5 |
            static_cast<uint32_t>(generateOnlyCourseId + 1) << 8;
 }
 
@@ -29,24 +37,25 @@ void GenEngine::PutArrayElement(int j)
 {
     const size_t jj = static_cast<size_t>(j);
     if (src[jj].state != 0) return;
-    const uint32_t key = searchKey();
+    const uint32_t key = searchKey(j);
     const size_t slot = jj * 2 + (key & 1u);
-    if (failEpoch_[slot] == epoch_ && failKey_[slot] == key) return;  // nothing changed since it last failed
-    const uint64_t before = epoch_;
-    const uint64_t structureBefore = structureEpoch_;
+    // Nothing that could let it stand has happened since it last failed.
+    if (failEpoch_[slot] == epoch_ && failNear_[slot] == nearEpoch_[jj] && failKey_[slot] == key) return;
     touched_.clear();
     recording_ = true;
     putArrayElement(j);
     recording_ = false;
     collectBlockers = false;
+    // What the search changed for good (moves it undid change nothing).
+    for (const Touched& t : touched_) {
+        const OptSrc& s = src[static_cast<size_t>(t.j)];
+        const bool moved = s.day != t.day || s.start != t.start || s.room != t.room;
+        if (t.state == 2 && (s.state != 2 || moved)) ++epoch_;
+        if (s.state == 2 && (t.state != 2 || moved)) nearPlaced(t.j);
+    }
     if (src[jj].state == 0) {
-        bool same = true;
-        for (const Touched& t : touched_) {
-            const OptSrc& s = src[static_cast<size_t>(t.j)];
-            if (s.state != t.state || s.day != t.day || s.start != t.start || s.room != t.room) same = false;
-        }
-        if (same && epoch_ != before && structureEpoch_ == structureBefore) epoch_ = before;
         failEpoch_[slot] = epoch_;
+        failNear_[slot] = nearEpoch_[jj];
         failKey_[slot] = key;
     }
     checkStep();
@@ -90,7 +99,6 @@ void GenEngine::putArrayElement(int j)
         }
         if (best < 0) return;
         placeholders.push_back({J.turnId, position, data.tutors[static_cast<size_t>(best)].id});
-        ++structureEpoch_;
         ++epoch_;
         int turn = J.turnId;
         for (OptSrc& s : src)
@@ -237,16 +245,38 @@ void GenEngine::putArrayElement(int j)
     collectBlockers = false;
     if (!moveBlockers || J.groups.size() > 4 || (st.advancedFlags & ADV_GENERATE_BY_TUTOR) || blockers_.empty()) return;
     std::vector<int> list = blockers_;
+    // j's cells as the search left them: a blocker whose place holds another
+    // source of j's tutors or groups too would be moved for nothing (j could
+    // not take its place, and it would be put back).
+    std::copy(&tutGrid[0][0], &tutGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &jTut_[0][0]);
+    std::copy(&grpGrid[0][0], &grpGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &jGrp_[0][0]);
+    auto onlyInTheWay = [&](const OptSrc& B, int b) {
+        if (B.start + J.duration > st.slotsPerDay || B.start < 0) return false;
+        for (int c = B.start; c < B.start + J.duration; ++c) {
+            const int t = jTut_[B.day][c], g = jGrp_[B.day][c];
+            if ((t != -1 && t != b) || (g != -1 && g != b)) return false;
+        }
+        return true;
+    };
     for (int b : list) {
         OptSrc& B = src[static_cast<size_t>(b)];
         if (B.state != 2 || memMatch_[static_cast<size_t>(b)] >= 0 || B.sameTime || B.blockIndex != -1 || !B.anchors.empty())
             continue;
+        if (!onlyInTheWay(B, b)) continue;
         const int D = B.day, S = B.start, room = B.room;
         lift(b);
         checkStep();
+        // j must fit in b's place once b is gone, else moving b is for nothing.
+        InitOccupation(j);
+        int roomForJ = -1;
+        if (testPlacement(j, D, S, -1, false, &roomForJ) != PlacementRefusal::None) {
+            place(b, D, S, room);
+            continue;
+        }
         InitOccupation(b);
         int tutPausesBefore = 0;
         gridPauses(tutGrid, &tutPausesBefore);
+        const WeekBits tutTaken = occupancy(tutGrid);
         auto days = randomDayOrder();
         bool moved = false;
         for (int day : days) {
@@ -263,7 +293,7 @@ void GenEngine::putArrayElement(int j)
                     if (B.dayTendency > 0 && s < B.preferredStart) continue;
                     if (B.dayTendency < 0 && s > B.preferredStart) continue;
                 }
-                if (B.duration >= 3 && !checkPausesAfter(tutGrid, tutPausesBefore, D, S, day, s, B.duration)) continue;
+                if (B.duration >= 3 && !checkPausesAfter(tutTaken, tutPausesBefore, D, S, day, s, B.duration)) continue;
                 if (TrySet(b, day, s, -1)) {
                     moved = true;
                     break;

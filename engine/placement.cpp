@@ -230,7 +230,12 @@ void GenEngine::setWeek(int w, std::vector<OptSrc> sources, std::vector<int> blo
     }
     memMatch_.assign(src.size(), -1);
     failEpoch_.assign(src.size() * 2, 0);
+    failNear_.assign(src.size() * 2, 0);
     failKey_.assign(src.size() * 2, 0);
+    nearEpoch_.assign(src.size(), 1);
+    roomsFittingKnown_.clear();
+    anyFirstPassProps_ = false;
+    for (const OptSrc& s : src) anyFirstPassProps_ = anyFirstPassProps_ || !s.optionalFirstProps.empty();
     ++epoch_;
     isBlocker_.assign(src.size(), 0);
     blockers_.clear();
@@ -251,6 +256,7 @@ void GenEngine::buildIndexes()
     srcByTurnPart_.clear();
     srcByStudent_.clear();
     leaders_.clear();
+    anchorUsers_.clear();
     courseHasAnchors_.clear();
     lockedByCoursePart_.clear();
     bool students = (st.moreFlags & (CHECK_S_GROUPS | CHECK_S_TURNS)) != 0;
@@ -266,6 +272,10 @@ void GenEngine::buildIndexes()
         srcByCourse_[s.courseId].push_back(k);
         srcByTurnPart_[s.turnPart].push_back(k);
         if (!s.anchors.empty()) courseHasAnchors_[s.courseId] = true;
+        for (const GenAnchor& a : s.anchors) {
+            auto& users = anchorUsers_[a.anchorId];
+            if (users.empty() || users.back() != k) users.push_back(k);
+        }
         for (size_t a = 0; a < s.anchors.size(); ++a)
             if (s.anchors[a].offset == 0) leaders_[s.anchors[a].anchorId].push_back({k, static_cast<int>(a)});
         if (students) {
@@ -354,6 +364,15 @@ void GenEngine::buildRelated()
         std::sort(acc.begin(), acc.end());
         related_[i] = acc;
     }
+    // A placement tells the sources of its own list that it may help them
+    // (nearPlaced), so the lists must be symmetric.
+    if (checkMode)
+        for (size_t i = 0; i < src.size(); ++i)
+            for (int k : related_[i])
+                if (!std::binary_search(related_[static_cast<size_t>(k)].begin(), related_[static_cast<size_t>(k)].end(),
+                                        static_cast<int>(i)) &&
+                    checkMismatches++ == 0)
+                    firstMismatch = "related sources " + std::to_string(i) + " and " + std::to_string(k) + " are not mutual";
 }
 
 // ---------------------------------------------------------------------------
@@ -501,9 +520,23 @@ void GenEngine::unmarkRoom(int j)
     }
 }
 
+// Whether a failed search of a source may now succeed: a lift or a move
+// anywhere frees rooms and cells (the global epoch); a placement only takes
+// them, and can help only the sources it stands in the way of (a blocker to
+// move) or leads by an anchor (their epochs).
+void GenEngine::nearPlaced(int k)
+{
+    for (int i : related_[static_cast<size_t>(k)]) ++nearEpoch_[static_cast<size_t>(i)];
+    for (const GenAnchor& a : src[static_cast<size_t>(k)].anchors) {
+        if (a.offset != 0) continue;
+        auto it = anchorUsers_.find(a.anchorId);
+        if (it != anchorUsers_.end())
+            for (int i : it->second) ++nearEpoch_[static_cast<size_t>(i)];
+    }
+}
+
 void GenEngine::touch(int j)
 {
-    ++epoch_;
     if (!recording_) return;
     for (const Touched& t : touched_)
         if (t.j == j) return;
@@ -523,6 +556,7 @@ void GenEngine::place(int j, int day, int start, int room)
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] += s.duration;
     markRoom(j);
     dirty_ = true;
+    if (!recording_) nearPlaced(j);
 }
 
 void GenEngine::lift(int j)
@@ -535,6 +569,7 @@ void GenEngine::lift(int j)
     s.state = 0;
     s.room = -1;
     dirty_ = true;
+    if (!recording_) ++epoch_;
 }
 
 void GenEngine::restore(int j, int day, int start, int room)
@@ -821,34 +856,43 @@ int GenEngine::CheckPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int oldDay, i
     return checkPausesAfter(grid, before, oldDay, oldStart, newDay, newStart, duration);
 }
 
-// The same with the grid's pause count already known.
+WeekBits GenEngine::occupancy(const int (*grid)[GEN_GRID_SLOTS]) const
+{
+    WeekBits occ{};
+    for (int d = 0; d < GEN_DAYS; ++d)
+        for (int c = 0; c < st.slotsPerDay; ++c)
+            if (grid[d][c] != -1) occ[static_cast<size_t>(d)].set(c);
+    return occ;
+}
+
+// Free cells between the first and the last taken cell of a day.
+static int dayPauses(const DayBits& m)
+{
+    const int first = m.first();
+    return first < 0 ? 0 : m.last() - first + 1 - m.count();
+}
+
 int GenEngine::checkPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int before, int oldDay, int oldStart, int newDay,
                                 int newStart, int duration) const
 {
+    return checkPausesAfter(occupancy(grid), before, oldDay, oldStart, newDay, newStart, duration);
+}
+
+// The same on the grid's cells taken, with its pause count already known:
+// only the two days change.
+int GenEngine::checkPausesAfter(const WeekBits& occ, int before, int oldDay, int oldStart, int newDay, int newStart,
+                                int duration) const
+{
     const int slots = st.slotsPerDay;
     if (oldStart + duration > slots || newStart + duration > slots) return 0;
-    auto dayPauses = [&](const int* row) {
-        int first = -1, last = -1, n = 0;
-        for (int c = 0; c < slots; ++c)
-            if (row[c] != -1) {
-                if (first < 0) first = c;
-                last = c;
-            }
-        for (int c = first + 1; first >= 0 && c < last; ++c)
-            if (row[c] == -1) ++n;
-        return n;
-    };
-    // only the two days change
-    int rows[2][GEN_GRID_SLOTS];
-    std::copy(grid[oldDay], grid[oldDay] + GEN_GRID_SLOTS, rows[0]);
-    std::copy(grid[newDay], grid[newDay] + GEN_GRID_SLOTS, rows[1]);
-    int changedBefore = dayPauses(rows[0]) + (newDay != oldDay ? dayPauses(rows[1]) : 0);
-    int* o = rows[0];
-    int* n = newDay == oldDay ? rows[0] : rows[1];
-    for (int c = oldStart; c < oldStart + duration; ++c) o[c] = -1;
-    for (int c = newStart; c < newStart + duration; ++c) n[c] = 0x7fffffff;
-    int changedAfter = dayPauses(rows[0]) + (newDay != oldDay ? dayPauses(rows[1]) : 0);
-    int after = before - changedBefore + changedAfter;
+    const DayBits& od = occ[static_cast<size_t>(oldDay)];
+    const DayBits& nd = occ[static_cast<size_t>(newDay)];
+    const int changedBefore = dayPauses(od) + (newDay != oldDay ? dayPauses(nd) : 0);
+    DayBits o = od & ~DayBits::range(oldStart, duration);
+    DayBits n = newDay == oldDay ? o : nd;
+    n.setRange(newStart, duration);
+    const int changedAfter = newDay == oldDay ? dayPauses(n) : dayPauses(o) + dayPauses(n);
+    const int after = before - changedBefore + changedAfter;
     return after / 2 <= before / 2 ? 1 : 0;
 }
 

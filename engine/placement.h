@@ -235,6 +235,9 @@ private:
     }
     int checkPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int before, int oldDay, int oldStart, int newDay,
                          int newStart, int duration) const;
+    int checkPausesAfter(const WeekBits& occupied, int before, int oldDay, int oldStart, int newDay, int newStart,
+                         int duration) const;
+    WeekBits occupancy(const int (*grid)[GEN_GRID_SLOTS]) const;  // the cells taken
 public:
     int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
 private:
@@ -250,6 +253,9 @@ private:
     void unmarkRoom(int j);
     bool roomFree(int room, int day, int start, int dur, int self) const;
     int chooseRoom(int j, int day, int start, int partnerDay, const std::vector<int>& excluded);
+    const uint64_t* roomsFitting(int j);
+    std::vector<uint64_t> roomsFitting_;
+    std::vector<char> roomsFittingKnown_;
     bool lockedLaterConflict(int j, int day, int start, std::vector<int>* excludedRooms) const;
     int startFirst(int j) const;
     int startEnd(int j) const;
@@ -269,6 +275,7 @@ public:
     int treatGrid[GEN_DAYS][GEN_GRID_SLOTS];
 
 private:
+    int jTut_[GEN_DAYS][GEN_GRID_SLOTS], jGrp_[GEN_DAYS][GEN_GRID_SLOTS];  // a search's own grids
     std::vector<TutorLoad> tutorLoad_;
     std::vector<std::vector<int>> blocksByTutor_;
     std::vector<WeekBits> groupBlock_;
@@ -283,12 +290,14 @@ private:
         int j, state, day, start, room;
     };
     uint64_t epoch_ = 1;
-    uint64_t structureEpoch_ = 0;
     bool recording_ = false;
     std::vector<Touched> touched_;
-    std::vector<uint64_t> failEpoch_;
+    std::vector<uint64_t> failEpoch_, failNear_;
     std::vector<uint32_t> failKey_;
-    uint32_t searchKey() const;
+    std::vector<uint64_t> nearEpoch_;  // per source: placements that may help it
+    void nearPlaced(int k);
+    uint32_t searchKey(int j) const;
+    bool anyFirstPassProps_ = false;  // a source of the week has a property the first passes leave out
     void touch(int j);
     std::vector<int> roomDemand_;
     std::vector<std::vector<int>> roomSources_;
@@ -297,6 +306,7 @@ private:
     std::vector<std::vector<int>> srcByTutor_, srcByGroup_, related_;
     std::unordered_map<int, std::vector<int>> srcByCourse_, srcByTurnPart_, srcByStudent_;
     std::unordered_map<int, std::vector<std::pair<int, int>>> leaders_;  // anchor id -> (source, pos)
+    std::unordered_map<int, std::vector<int>> anchorUsers_;             // anchor id -> sources with it
     std::unordered_map<int, bool> courseHasAnchors_;
     std::unordered_map<int, std::vector<int>> lockedByCoursePart_;
     std::vector<int> blockers_;

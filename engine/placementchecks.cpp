@@ -374,18 +374,10 @@ int GenEngine::chooseRoom(int j, int day, int start, int partnerDay, const std::
         if (!isExcluded(J.preferredRoom) && roomFree(J.preferredRoom, day, start, J.duration, self)) return J.preferredRoom;
         if (partnerDay < 0) return -1;  // only an exchange takes another room
     }
+    const uint64_t* fits = roomsFitting(j);
     auto qualifies = [&](int r) {
-        const GenRoom& R = data.rooms[static_cast<size_t>(r)];
-        if (!R.usable) return false;
-        if (st.locSelMode != 0 && J.locationCity > 0 && R.cityId != J.locationCity) return false;
-        if (R.seats < J.size && R.seats != data.largestSeats) return false;
-        if (isExcluded(r) || !roomFree(r, day, start, J.duration, self)) return false;
-        for (int p : J.requiredProps)
-            if (!std::binary_search(R.props.begin(), R.props.end(), p)) return false;
-        if (!firstPasses)
-            for (int p : J.optionalFirstProps)
-                if (!std::binary_search(R.props.begin(), R.props.end(), p)) return false;
-        return true;
+        if (!(fits[static_cast<size_t>(r) >> 6] >> (r & 63) & 1)) return false;
+        return !isExcluded(r) && roomFree(r, day, start, J.duration, self);
     };
     auto pick = [&](const std::vector<int>& list) {
         int best = -1, bestSpare = 0, bestFree = 0;
@@ -408,6 +400,36 @@ int GenEngine::chooseRoom(int j, int day, int start, int partnerDay, const std::
         if (r >= 0) return r;
     }
     return pick(otherRooms_);
+}
+
+// The rooms a source may have whatever stands where: usable, of its place,
+// with the seats and the properties it needs (the parenthesised ones too
+// after the first passes); worked out once a week for each value of
+// firstPasses.
+const uint64_t* GenEngine::roomsFitting(int j)
+{
+    const size_t words = (data.rooms.size() + 63) / 64;
+    const size_t at = (static_cast<size_t>(j) * 2 + (firstPasses ? 1 : 0));
+    if (roomsFittingKnown_.size() != src.size() * 2) {
+        roomsFittingKnown_.assign(src.size() * 2, 0);
+        roomsFitting_.assign(src.size() * 2 * std::max<size_t>(1, words), 0);
+    }
+    uint64_t* bits = &roomsFitting_[at * std::max<size_t>(1, words)];
+    if (roomsFittingKnown_[at]) return bits;
+    roomsFittingKnown_[at] = 1;
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    for (size_t r = 0; r < data.rooms.size(); ++r) {
+        const GenRoom& R = data.rooms[r];
+        bool ok = R.usable && !(st.locSelMode != 0 && J.locationCity > 0 && R.cityId != J.locationCity) &&
+                  !(R.seats < J.size && R.seats != data.largestSeats);
+        for (int p : J.requiredProps)
+            if (ok && !std::binary_search(R.props.begin(), R.props.end(), p)) ok = false;
+        if (!firstPasses)
+            for (int p : J.optionalFirstProps)
+                if (ok && !std::binary_search(R.props.begin(), R.props.end(), p)) ok = false;
+        if (ok) bits[r >> 6] |= uint64_t{1} << (r & 63);
+    }
+    return bits;
 }
 
 bool GenEngine::lockedLaterConflict(int j, int day, int start, std::vector<int>* excludedRooms) const
