@@ -1,6 +1,7 @@
 #include "editors/screenkit.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "project/configini.h"
 #include "project/langpanels.h"
@@ -16,6 +17,28 @@ int runScreen(EditorSession& session)
     const int r = ModalRunner::run(session);
     if (ui::isPanel(panel)) ui::discardPanel(panel);
     return r;
+}
+
+ScreenPanel::ScreenPanel(const std::string& file)
+{
+    for (int p : ui::panels())
+        if (ui::panelResource(p) == file && ui::panelParent(p) == 0 && !ui::panelLoopRunning(p)) {
+            handle_ = p;
+            return;
+        }
+    handle_ = loadScreenPanel(file);
+    owned_ = handle_ > 0;
+}
+
+ScreenPanel::~ScreenPanel()
+{
+    if (owned_ && ui::isPanel(handle_)) ui::discardPanel(handle_);
+}
+
+int runScreenOn(EditorSession& session)
+{
+    if (session.panel() > 0) ui::centerPanel(session.panel());
+    return ModalRunner::run(session);
 }
 
 void registerScreenCallbacks(std::initializer_list<ScreenCallback> table)
@@ -84,6 +107,18 @@ ui::CtrlCallback closeButton()
 ui::CtrlCallback ignoreEvents()
 {
     return [](int, int, int, void*, int, int) { return 0; };
+}
+
+int numberOfText(const std::string& text, int fallback)
+{
+    const size_t a = text.find_first_not_of(" \t");
+    if (a == std::string::npos) return fallback;
+    const size_t b = text.find_last_not_of(" \t");
+    const char* first = text.data() + a;
+    const char* last = text.data() + b + 1;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    return ec == std::errc() && end == last ? v : fallback;
 }
 
 // ---------------------------------------------------------------- field binder

@@ -26,6 +26,27 @@ int loadScreenPanel(const std::string& file);
 // afterwards; the loop's value.
 int runScreen(EditorSession& session);
 
+// A screen's panel for one opening: the resident copy (loaded and localised
+// with the other panels at start-up) when one is there and not in use, else
+// a copy of its own loaded in the user's language and discarded with this
+// object. handle() is -1 when the form cannot be loaded (the loader has
+// logged and shown why).
+class ScreenPanel {
+public:
+    explicit ScreenPanel(const std::string& file);
+    ~ScreenPanel();
+    ScreenPanel(const ScreenPanel&) = delete;
+    ScreenPanel& operator=(const ScreenPanel&) = delete;
+    int handle() const { return handle_; }
+
+private:
+    int handle_ = -1;
+    bool owned_ = false;
+};
+// Runs a session modally on a panel that stays after it (a ScreenPanel's),
+// centred; the loop's value.
+int runScreenOn(EditorSession& session);
+
 // ---- the callbacks of one screen
 
 struct ScreenCallback {
@@ -91,6 +112,10 @@ vt::ui::CtrlCallback ignoreEvents();
 // A close button: the panel's running loop ends as cancelled (as Esc and the
 // close box end it).
 vt::ui::CtrlCallback closeButton();
+
+// A whole number typed into a cell or field (blanks around it allowed);
+// `fallback` for anything else.
+int numberOfText(const std::string& text, int fallback);
 
 // ---- controls linked to the working copy
 

@@ -415,7 +415,10 @@
     X(LDAP_CHARSET_UNKNOWN, "%s") \
     X(LDAP_STORE_FULL, "%d%d") \
     X(ETU_STORE_FULL, "%d") \
-    X(ERO_STORE_FULL, "%d")
+    X(ERO_STORE_FULL, "%d") \
+    X(MAIN_TOO_MANY_PROGRAMS, "%d") \
+    X(MAIN_TOO_MANY_BRANCHES, "%d") \
+    X(MAIN_TOO_MANY_STUDENTS, "%d")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

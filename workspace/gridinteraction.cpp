@@ -9,6 +9,7 @@
 #include "editors/reservationeditor.h"
 #include "editors/roomselector.h"
 #include "editors/scheduleeditor.h"
+#include "editors/studyscreens.h"
 #include "editors/vocabularyscreens.h"
 #include "model/blocked_years.h"
 #include "model/calendar.h"
@@ -71,6 +72,11 @@ void RegisterHandEditingCallbacks()
     registerGridCallbacks();
     RegisterOccupancyCallbacks();
     RegisterVocabularyScreenCallbacks();
+    RegisterStudyScreenCallbacks();
+    workspaceHooks().afterLoad = [previous = workspaceHooks().afterLoad] {
+        if (previous) previous();
+        ForgetStudyScreenChoices();
+    };
     settingsPanelHooks().deleteLessonsOnHolidays = [](const IntList& days, const IntList& months) {
         return DeleteSchedulesOnHolidays(days, months);
     };

@@ -35,9 +35,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     const auto& keys = messageKeys();
     // The 377 keys of the bundle, then the keys of the import screens, the
     // help's, those of the time labels and settings screens, the conflicts
-    // screen's, the mail's, and those of the LDAP import and the tutor and
-    // room screens.
-    EXPECT_EQ(keys.size(), 399u);
+    // screen's, the mail's, those of the LDAP import and the tutor and room
+    // screens, and the store limits of the study-structure screens.
+    EXPECT_EQ(keys.size(), 402u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;

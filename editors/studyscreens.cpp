@@ -1,0 +1,9 @@
+#include "editors/studyscreens.h"
+
+void RegisterStudyScreenCallbacks()
+{
+    RegisterProgramsCallbacks();
+    RegisterBranchesCallbacks();
+    RegisterGroupsCallbacks();
+    RegisterPermissionsCallbacks();
+}

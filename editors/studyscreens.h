@@ -1,0 +1,34 @@
+#pragma once
+// The screens of the study structure: study programmes (programs.ui with its
+// colour picker, picker.ui), branches (smeri.ui with the programme chooser
+// izberi_program.ui), groups with their students (skupine.ui, gen_skup.ui,
+// dodaj_student.ui), students with their courses (edit_stud.ui,
+// student_courses.ui) and the year permissions (passwordscr.ui,
+// permissionsscr.ui). Each is modal and works on a copy written back by OK;
+// each returns 1 when OK stored, 0 when left without storing, -1 when its
+// panel could not be loaded.
+#include <optional>
+
+int EditPrograms();
+int SelectBranches();
+int SelectGroups();
+int EditStudents();
+// The password screen, then (for a listed user) the user's years to unlock.
+int EditYearPermissions();
+
+// After another project was opened: the screens forget the programme, year
+// and branch chosen last and start on the first ones again.
+void ForgetStudyScreenChoices();
+
+// The colour picker: the chosen colour (0xRRGGBB), none when cancelled.
+std::optional<unsigned> PickColor(unsigned initial);
+
+// Registers the callbacks the forms name and their menu commands (before
+// the panels load; safe to call again).
+void RegisterStudyScreenCallbacks();
+void RegisterProgramsCallbacks();  // with the colour picker's
+void RegisterColorPickerCallbacks();
+void RegisterBranchesCallbacks();
+void RegisterGroupsCallbacks();
+void RegisterStudentsCallbacks();
+void RegisterPermissionsCallbacks();
