@@ -57,7 +57,7 @@ public:
     void programChanged() { fillYears(); }
     void yearTicked(int index);
     bool apply() override;
-    bool storesInModel() const override { return false; }
+    bool marksProjectChanged() const override { return false; }
     std::string helpKey() const override { return "IzberiProgram"; }
 
 private:
@@ -363,7 +363,7 @@ void BranchesSession::openChooser(bool copy)
 {
     readBack();
     ScreenPanel chooser("izberi_program.ui");
-    if (chooser.handle() < 0) return;
+    if (chooser.handle() <= 0) return;
     ChooserSession session(chooser.handle(), copy, *this);
     runScreenOn(session);
 }
@@ -373,7 +373,7 @@ void BranchesSession::openChooser(bool copy)
 int SelectBranches()
 {
     ScreenPanel panel("smeri.ui");
-    if (panel.handle() < 0) return -1;
+    if (panel.handle() <= 0) return -1;
     BranchesSession session(panel.handle());
     return runScreenOn(session) == 1 ? 1 : 0;
 }
@@ -402,6 +402,6 @@ void RegisterBranchesCallbacks()
          }},
         {"ChooseProgramCallback", confirmButton()},
     });
-    registerMissingCallbacks({{"QuitPopupCallback", cancelButton()}});
+    registerMissingCallbacks({{"QuitPopupCallback", closeButton()}});
     ui::registerMenuCallback("SelectBranchesCallback", [](int, int, void*, int) { SelectBranches(); });
 }

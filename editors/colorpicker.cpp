@@ -38,7 +38,7 @@ public:
     }
 
     bool apply() override { return true; }
-    bool storesInModel() const override { return false; }
+    bool marksProjectChanged() const override { return false; }
 
 private:
     unsigned color_;

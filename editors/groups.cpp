@@ -422,7 +422,7 @@ public:
         owner_.generate(ui::text(panel(), "PREFIX"), ui::intValue(panel(), "NUM_OF_GROUPS", 0));
         return true;
     }
-    bool storesInModel() const override { return false; }
+    bool marksProjectChanged() const override { return false; }
     std::string helpKey() const override { return "GenSkup"; }
 
 private:
@@ -432,7 +432,7 @@ private:
 void GroupsSession::openGenerator(int proposed)
 {
     ScreenPanel panel("gen_skup.ui");
-    if (panel.handle() < 0) return;
+    if (panel.handle() <= 0) return;
     GeneratorSession session(panel.handle(), *this, proposed);
     runScreenOn(session);
 }
@@ -532,7 +532,7 @@ public:
         if (adjustSize()) group_.size = static_cast<int>(chosen_.size());
         return true;
     }
-    bool storesInModel() const override { return false; }
+    bool marksProjectChanged() const override { return false; }
     std::string helpKey() const override { return "DodajStudent"; }
 
 private:
@@ -598,7 +598,7 @@ void GroupsSession::mapStudents()
         return;
     }
     ScreenPanel panel("dodaj_student.ui");
-    if (panel.handle() < 0) return;
+    if (panel.handle() <= 0) return;
     StudentsDialog dialog(panel.handle(), *this, *g);
     if (runScreenOn(dialog) == 1) refresh(g->id);
 }
@@ -610,7 +610,7 @@ void ForgetStudyScreenChoices() { gSelectionKept = false; }
 int SelectGroups()
 {
     ScreenPanel panel("skupine.ui");
-    if (panel.handle() < 0) return -1;
+    if (panel.handle() <= 0) return -1;
     GroupsSession session(panel.handle());
     return runScreenOn(session) == 1 ? 1 : 0;
 }
@@ -649,6 +649,6 @@ void RegisterGroupsCallbacks()
         {"RemoveStudentFromGroupCallback", onCommit<D>([](D& s, int) { s.removeOne(); })},
         {"AddStudnetsConfirmCallback", confirmButton()},
     });
-    registerMissingCallbacks({{"QuitPopupCallback", cancelButton()}});
+    registerMissingCallbacks({{"QuitPopupCallback", closeButton()}});
     ui::registerMenuCallback("SelectGroupsCallback", [](int, int, void*, int) { SelectGroups(); });
 }

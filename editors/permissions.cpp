@@ -37,7 +37,7 @@ public:
     }
 
     bool apply() override { return true; }
-    bool storesInModel() const override { return false; }
+    bool marksProjectChanged() const override { return false; }
 
 private:
     IntList years_;
@@ -66,7 +66,7 @@ public:
         }
         return true;
     }
-    bool storesInModel() const override { return false; }
+    bool marksProjectChanged() const override { return false; }
 };
 
 // The user's years, once the password screen has accepted a user.

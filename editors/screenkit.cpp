@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "model/log.h"
 #include "project/configini.h"
 #include "project/langpanels.h"
 
@@ -21,13 +22,14 @@ int runScreen(EditorSession& session)
 
 ScreenPanel::ScreenPanel(const std::string& file)
 {
-    for (int p : ui::panels())
-        if (ui::panelResource(p) == file && ui::panelParent(p) == 0 && !ui::panelLoopRunning(p)) {
-            handle_ = p;
-            return;
-        }
-    handle_ = loadScreenPanel(file);
+    const int resident = ResidentEditorPanel(file);
+    if (resident > 0 && !ui::panelLoopRunning(resident)) {
+        handle_ = resident;
+        return;
+    }
+    handle_ = LoadEditorPanel(file);
     owned_ = handle_ > 0;
+    if (handle_ <= 0) qmzLog(LOG_MAJOR, "The panel %s cannot be loaded (%s)", file.c_str(), ui::lastErrorDetail().c_str());
 }
 
 ScreenPanel::~ScreenPanel()

@@ -51,7 +51,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[376].key), "EXEC_TYPE_RELIEF");
     EXPECT_EQ(std::string(keys[379].key), "IMP_BLOCKS_FOUND");
     EXPECT_EQ(std::string(keys[391].key), "PDF_FILES_WRITTEN");
-    EXPECT_EQ(std::string(keys.back().key), "ERO_STORE_FULL");
+    EXPECT_EQ(std::string(keys[398].key), "ERO_STORE_FULL");
+    EXPECT_EQ(std::string(keys.back().key), "MAIN_TOO_MANY_STUDENTS");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");
