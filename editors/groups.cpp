@@ -127,12 +127,8 @@ public:
     void remove()
     {
         readBack();
-        Group* g = activeGroup();
+        Group* g = editableActiveGroup();
         if (!g) return;
-        if (!IsGroupEditable(g)) {
-            editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
-            return;
-        }
         if (!editorPopups().confirm(DELETE_TITLE, fmtMsg(MAIN_DELETE_GROUP, g->name))) return;
         deleteWithSubtree(g->id);
         refresh();
@@ -288,10 +284,17 @@ private:
         return out;
     }
 
-    Group* activeGroup()
+    // The active row's group; none when no row is active or (after the
+    // message) when its year is blocked.
+    Group* editableActiveGroup()
     {
         const int at = table_.activeRow(panel(), kTable);
-        return at < 0 ? nullptr : GetGroupById(&groups_, table_.rows()[static_cast<size_t>(at)].id);
+        Group* g = at < 0 ? nullptr : GetGroupById(&groups_, table_.rows()[static_cast<size_t>(at)].id);
+        if (g && !IsGroupEditable(g)) {
+            editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+            return nullptr;
+        }
+        return g;
     }
 
     void refresh(int activeId = 0)
@@ -591,12 +594,8 @@ private:
 void GroupsSession::mapStudents()
 {
     readBack();
-    Group* g = activeGroup();
+    Group* g = editableActiveGroup();
     if (!g) return;
-    if (!IsGroupEditable(g)) {
-        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
-        return;
-    }
     ScreenPanel panel("dodaj_student.ui");
     if (panel.handle() <= 0) return;
     StudentsDialog dialog(panel.handle(), *this, *g);

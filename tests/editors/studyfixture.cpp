@@ -4,8 +4,6 @@
 #include "model/collation.h"
 #include "model/durations.h"
 #include "platform/ui/ui.h"
-#include "project/configini.h"
-#include "project/langpanels.h"
 
 namespace ui = vt::ui;
 
@@ -77,15 +75,7 @@ void StudyTest::SetUp()
 {
     EditorTest::SetUp();
     drive = std::make_unique<ui::TestDriver>();
-    PanelLoaderHooks h;
-    h.loadPanel = [](int parent, const std::string& file, int, std::string& error) {
-        const int p = ui::loadPanel(parent, file);
-        if (p < 0) error = ui::lastErrorDetail();
-        return p;
-    };
-    setPanelLoaderHooks(h);
-    savedLanguage = Config().language;
-    Config().language = 1;
+    forms = std::make_unique<FormsAsBuilt>();
     RegisterStudyScreenCallbacks();
     ForgetStudyScreenChoices();
     InitDefaultSorting();
@@ -97,8 +87,7 @@ void StudyTest::SetUp()
 void StudyTest::TearDown()
 {
     blockedYears() = IntList{};
-    setPanelLoaderHooks({});
-    Config().language = savedLanguage;
+    forms.reset();
     drive.reset();
     EditorTest::TearDown();
 }
@@ -121,6 +110,13 @@ int StudyTest::lessonsOf(int courseId) const
     int n = 0;
     for (const Schedule& l : P().scheduleArray) n += l.course_id == courseId;
     return n;
+}
+
+std::vector<std::string> StudyTest::rowNames(int panel)
+{
+    std::vector<std::string> out;
+    for (int r = 1; r <= ui::rowCount(panel, "TABLE"); ++r) out.push_back(ui::cellText(panel, "TABLE", r, 1));
+    return out;
 }
 
 }  // namespace vt::test

@@ -43,11 +43,13 @@ protected:
     bool saw(const std::string& text) const { return popups.sawText(text); }
     int lessons() const;
     int lessonsOf(int courseId) const;
+    // The texts of a table's first column, top to bottom.
+    static std::vector<std::string> rowNames(int panel);
 
     std::unique_ptr<vt::ui::TestDriver> drive;
     std::unique_ptr<ModelBuilder> b;
     Study s;
-    int savedLanguage = 0;
+    std::unique_ptr<FormsAsBuilt> forms;
 };
 
 }  // namespace vt::test

@@ -17,23 +17,11 @@ namespace {
 
 class BranchesTest : public StudyTest {
 protected:
-    std::vector<std::string> rowNames(int p)
-    {
-        std::vector<std::string> out;
-        for (int r = 1; r <= ui::rowCount(p, "TABLE"); ++r) out.push_back(ui::cellText(p, "TABLE", r, 1));
-        return out;
-    }
     // Chooses programme and year on the screen.
     void show(int p, int programIndex, int year)
     {
         drive->chooseItem(p, "PROGRAM", ui::indexOfValue(p, "PROGRAM", programIndex));
         drive->chooseItem(p, "YEAR", ui::indexOfValue(p, "YEAR", year));
-    }
-    int rowOf(int p, int branchId)
-    {
-        for (int r = 1; r <= ui::rowCount(p, "TABLE"); ++r)
-            if (ui::cellText(p, "TABLE", r, 8) == std::to_string(branchId)) return r;
-        return 0;
     }
 };
 

@@ -19,12 +19,6 @@ namespace {
 
 class GroupsTest : public StudyTest {
 protected:
-    std::vector<std::string> rowNames(int p)
-    {
-        std::vector<std::string> out;
-        for (int r = 1; r <= ui::rowCount(p, "TABLE"); ++r) out.push_back(ui::cellText(p, "TABLE", r, 1));
-        return out;
-    }
     int rowOf(int p, const std::string& name)
     {
         for (int r = 1; r <= ui::rowCount(p, "TABLE"); ++r)

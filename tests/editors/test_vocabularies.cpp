@@ -29,22 +29,13 @@ protected:
     {
         EditorTest::SetUp();
         drive = std::make_unique<ui::TestDriver>();
-        PanelLoaderHooks h;
-        h.loadPanel = [](int parent, const std::string& file, int, std::string& error) {
-            const int p = ui::loadPanel(parent, file);
-            if (p < 0) error = ui::lastErrorDetail();
-            return p;
-        };
-        setPanelLoaderHooks(h);
-        savedLanguage = Config().language;
-        Config().language = 1;  // the English panel texts
+        forms = std::make_unique<vt::test::FormsAsBuilt>();
         RegisterVocabularyScreenCallbacks();
         InitDefaultSorting();
     }
     void TearDown() override
     {
-        setPanelLoaderHooks({});
-        Config().language = savedLanguage;
+        forms.reset();
         drive.reset();
         EditorTest::TearDown();
     }
@@ -67,7 +58,7 @@ protected:
 
     std::unique_ptr<ui::TestDriver> drive;
     ModelBuilder b;
-    int savedLanguage = 0;
+    std::unique_ptr<vt::test::FormsAsBuilt> forms;
     int shown = 0;
 };
 

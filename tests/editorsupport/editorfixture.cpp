@@ -7,7 +7,9 @@
 #include "model/services.h"
 #include "platform/ui/testdriver.h"
 #include "platform/ui/ui.h"
+#include "project/configini.h"
 #include "project/langpacks.h"
+#include "project/langpanels.h"
 
 namespace vt::test {
 
@@ -34,6 +36,24 @@ void whenLoaded(vt::ui::TestDriver& drive, const std::string& panelFile, std::fu
         }
         return panel;
     };
+}
+
+FormsAsBuilt::FormsAsBuilt() : savedLanguage_(Config().language)
+{
+    PanelLoaderHooks h;
+    h.loadPanel = [](int parent, const std::string& file, int, std::string& error) {
+        const int p = vt::ui::loadPanel(parent, file);
+        if (p < 0) error = vt::ui::lastErrorDetail();
+        return p;
+    };
+    setPanelLoaderHooks(h);
+    Config().language = 1;
+}
+
+FormsAsBuilt::~FormsAsBuilt()
+{
+    setPanelLoaderHooks({});
+    Config().language = savedLanguage_;
 }
 
 void EditorTest::SetUp()

@@ -51,6 +51,19 @@ public:
     }
 };
 
+// While it lives, screens load their forms as built (no panel folder, no
+// localiser) and the panel texts are the English ones.
+class FormsAsBuilt {
+public:
+    FormsAsBuilt();
+    ~FormsAsBuilt();
+    FormsAsBuilt(const FormsAsBuilt&) = delete;
+    FormsAsBuilt& operator=(const FormsAsBuilt&) = delete;
+
+private:
+    int savedLanguage_ = 0;
+};
+
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;
