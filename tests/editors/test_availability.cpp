@@ -141,6 +141,7 @@ TEST_F(AvailabilityTest, BlocksAddedEditedAndRemovedOnTheTableReachTheProjectOnO
 
 TEST_F(AvailabilityTest, CancelEscAndTheCloseBoxLeaveTheProjectAsItWas)
 {
+    vt::test::FixedClock clock;  // the project's bytes are compared across the screen's runs
     const std::string before = projectBytes();
     for (int way = 0; way < 3; ++way) {
         whenLoaded(drive, "razpolozljivost.ui", [&](int p) {

@@ -12,24 +12,13 @@
 #include "support/testsupport.h"
 
 using vt::test::LogCapture;
+using vt::test::FixedClock;
 using vt::test::readFile;
 using vt::test::ScopedDataFolder;
 using vt::test::TempDir;
 using vt::test::writeFile;
 
 namespace {
-
-struct FixedClock {
-    FixedClock()
-    {
-        vt::sys::setClock([] {
-            vt::sys::DateTime t;
-            t.year = 2026, t.month = 12, t.day = 25, t.hour = 14, t.minute = 5, t.second = 9, t.weekday = 4;
-            return t;
-        });
-    }
-    ~FixedClock() { vt::sys::setClock({}); }
-};
 
 // Saves, loads back, compares, saves again: the second file must be the first.
 void roundTrip(const Project& original, const ProjectFileHeader& header, const std::string& label)

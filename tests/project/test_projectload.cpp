@@ -8,6 +8,7 @@
 #include "project/schoolyear.h"
 #include "support/testsupport.h"
 
+using vt::test::FixedClock;
 using vt::test::LogCapture;
 
 namespace {
@@ -558,6 +559,7 @@ TEST(ProjectLoadTest, TextsKeepLineBreaksAndLoseForbiddenControls)
 // and reservation notes) or as an attribute (group notes).
 TEST(ProjectLoadTest, NotesReadBackByteForByte)
 {
+    FixedClock clock;  // two saves, one timestamp
     const std::vector<std::string> notes = {
         "line 1\r\nline 2", "\r\n", "\r", "a\r\rb\n\r", "   ", " ", "\t", "\n", "\n\n", " lead and trail ",
         "  \r\n  ", "plain",
@@ -660,6 +662,7 @@ TEST(ProjectLoadTest, OnlyTheDefaultProgrammeIsLeftOutOfTheFile)
 
 TEST(ProjectLoadTest, NamesCutAtTheirLimitEndWithoutBlanksAndReadBackTheSame)
 {
+    FixedClock clock;  // two saves, one timestamp
     // Each name is "X", blanks up to past its limit, then "Y": the cut keeps
     // "X" and blanks, which must not stay at the end.
     auto name = [](size_t limit) { return "  X" + std::string(limit, ' ') + "Y  "; };

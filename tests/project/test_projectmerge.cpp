@@ -12,6 +12,7 @@
 #include "support/testsupport.h"
 
 using vt::test::checkNoDanglingReferences;
+using vt::test::FixedClock;
 using vt::test::LogCapture;
 using vt::test::ModelBuilder;
 using vt::test::ScopedDataFolder;
@@ -345,6 +346,7 @@ TEST(MergeImportTest, WithoutMergingNewRecordsAreTheProjectsOwn)
 TEST(MergeImportTest, AFailedImportLeavesTheProjectAsItWas)
 {
     ScopedDataFolder data;
+    FixedClock clock;  // the snapshots' timestamps never cross a second
     Source src = writeSource(data.file("other.xml"));
     std::string text = vt::test::readFile(src.path);
     writeFile(data.file("cut.xml"), text.substr(0, text.size() / 2));

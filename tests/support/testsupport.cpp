@@ -30,6 +30,17 @@ ScopedDataFolder::ScopedDataFolder() : previous_(vt::sys::dataFolder())
 
 ScopedDataFolder::~ScopedDataFolder() { vt::sys::setDataFolder(previous_); }
 
+FixedClock::FixedClock()
+{
+    vt::sys::setClock([] {
+        vt::sys::DateTime t;
+        t.year = 2026, t.month = 12, t.day = 25, t.hour = 14, t.minute = 5, t.second = 9, t.weekday = 4;
+        return t;
+    });
+}
+
+FixedClock::~FixedClock() { vt::sys::setClock({}); }
+
 LogCapture::LogCapture()
 {
     setLogObserver([this](LogKind k, int level, const std::string& m) { entries_.push_back({k, level, m}); });

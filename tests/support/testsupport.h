@@ -34,6 +34,17 @@ private:
     std::string previous_;
 };
 
+// Stops the clock at Friday 25.12.2026 14:05:09 for the test's lifetime, so
+// that what a save stamps with the time (the project file's timestamp) is the
+// same in two saves; the system clock comes back on destruction.
+class FixedClock {
+public:
+    FixedClock();
+    ~FixedClock();
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
+
 // Collects the log messages written while it lives.
 class LogCapture {
 public:
