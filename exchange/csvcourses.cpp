@@ -94,8 +94,9 @@ int ExportCoursesToCSV(const std::string& path)
 {
     CsvFile file = CsvFile::withSettingsSeparator(CSV_LF);
     Project& p = P();
-    for (size_t i = 1; i < p.programArray.size(); ++i) {
-        const Program& program = p.programArray[i];
+    const Program* def = DefaultProgram(p.programArray);
+    for (const Program& program : p.programArray) {
+        if (&program == def) continue;
         for (int year = 1, years = ProgramYearCount(program); year <= years; ++year)
             for (const Course* c : p.courseMap) {
                 if (!isInProgram(c, program.id, year)) continue;

@@ -9,7 +9,7 @@
 // of each type (lessons by day, start, weeks).
 void ExportCourse(CsvFile& file, const Course* course);
 
-// The sheets of every program (slot 0 left out) and year 1..years, courses of
+// The sheets of every program (the default programme left out) and year 1..years, courses of
 // the branch year in store order, each followed by an empty line; separator
 // of the settings, "\n" line ends. 0, or -1 when the file cannot be written.
 int ExportCoursesToCSV(const std::string& path);

@@ -276,9 +276,9 @@ int programGrids(const std::string& path, int programId, int fromWeek, int toWee
     Sheet sheet = gridSheet();
     LessonBuckets buckets(false, true);
     static const std::vector<const Schedule*> none;
-    for (size_t i = 1; i < P().programArray.size(); ++i) {
-        const Program& p = P().programArray[i];
-        if (programId >= 0 && p.id != programId) continue;
+    const Program* def = DefaultProgram(P().programArray);
+    for (const Program& p : P().programArray) {
+        if (&p == def || (programId >= 0 && p.id != programId)) continue;
         for (int year = 1; year <= p.years; ++year) {
             auto it = buckets.byProgramYear.find({p.id, year});
             writeGrid(sheet, p.name + " " + std::to_string(year) + ". " + CSV_YEAR, fromWeek, toWeek,
@@ -552,9 +552,9 @@ int ExportSchedulesToCSV(const std::string& path, int programId, int year)
 {
     CsvFile file = CsvFile::withSettingsSeparator(CSV_LF);
     Project& p = P();
-    for (size_t i = 1; i < p.programArray.size(); ++i) {
-        const Program& program = p.programArray[i];
-        if (programId >= 0 && program.id != programId) continue;
+    const Program* def = DefaultProgram(p.programArray);
+    for (const Program& program : p.programArray) {
+        if (&program == def || (programId >= 0 && program.id != programId)) continue;
         for (int y = 1; y <= program.years; ++y) {
             if (year > 0 && y != year) continue;
             for (const Course* c : p.courseMap) {

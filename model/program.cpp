@@ -19,6 +19,13 @@ int largestId(const std::vector<T>& array)
 
 int ProgramYearCount(const Program& program) { return std::clamp(program.years, 0, MAX_PROGRAM_YEARS); }
 
+const Program* DefaultProgram(const ProgramArray& array)
+{
+    for (const Program& p : array)
+        if (p.id == 0) return &p;
+    return nullptr;
+}
+
 void initProgram(Program* program)
 {
     if (program) *program = Program{};

@@ -13,6 +13,10 @@ using BranchArray = std::vector<Branch>;
 constexpr int MAX_PROGRAM_YEARS = 20;
 // The programme's years for a loop over them: 0..MAX_PROGRAM_YEARS.
 int ProgramYearCount(const Program& program);
+// The default programme every project has: the first programme of id 0,
+// wherever it stands (a file's own programme of id 0 after it is a record like
+// any other); null when there is none. Saves and exports leave it out by this.
+const Program* DefaultProgram(const ProgramArray& array);
 
 void initProgram(Program* program);
 void copyProgram(Program* dst, const Program* src);

@@ -8,6 +8,7 @@
 #include "model/durations.h"
 #include "model/log.h"
 #include "model/messages.h"
+#include "model/program.h"
 #include "model/services.h"
 #include "model/trim.h"
 #include "platform/sys.h"
@@ -266,16 +267,12 @@ void addTutors(Element root, const Project& p, EventPump& pump)
 void addPrograms(Element root, const Project& p, EventPump& pump)
 {
     Element e = newElement(root, "programs");
-    // The default programme is not saved: loading rebuilds it. It is the
-    // first programme of id 0, wherever it stands; a file's own programme
-    // of id 0 after it is a record like any other.
-    const auto isDefault = std::find_if(p.programArray.begin(), p.programArray.end(),
-                                        [](const Program& g) { return g.id == 0; });
-    const int count = static_cast<int>(p.programArray.size()) - (isDefault != p.programArray.end() ? 1 : 0);
+    // The default programme is not saved: loading rebuilds it.
+    const Program* def = DefaultProgram(p.programArray);
+    const int count = static_cast<int>(p.programArray.size()) - (def ? 1 : 0);
     pump.section(XMH_SAVING_PROGRAMS, count);
-    for (auto it = p.programArray.begin(); it != p.programArray.end(); ++it) {
-        if (it == isDefault) continue;
-        const Program& g = *it;
+    for (const Program& g : p.programArray) {
+        if (&g == def) continue;
         pump.tick();
         Element x = newElement(e, "program");
         x.setAttribute("id", g.id);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "csvfixture.h"
 #include "exchange/csvcourses.h"
+#include "exchange/csvexports.h"
 #include "model/program.h"
 
 using vt::test::CsvModelTest;
@@ -88,6 +92,52 @@ TEST_F(CourseSheetTest, CourseInTwoProgramYearsGetsTwoSheets)
     ASSERT_NE(std::string::npos, first);
     EXPECT_NE(std::string::npos, text.find("\"Optics\"", first + 1));
     EXPECT_LT(text.find("\"Mechanics\""), first);
+}
+
+// The exports by programme leave out the default programme (the first of id
+// 0) wherever it stands, and no other programme for its place in the store.
+TEST_F(CourseSheetTest, OnlyTheDefaultProgrammeIsLeftOutOfTheExportsByProgramme)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> ids;  // store order; `prog` is Physics
+        int other;             // the programme of Chemistry's branch
+        bool chemistry;        // its course sheets and grid are written
+    };
+    const Case cases[] = {
+        {"default first", {0, prog}, 0, false},
+        {"default after Physics", {prog, 0}, 0, false},
+        {"no default, another programme first", {5, prog}, 5, true},
+    };
+    const auto exports = {
+        std::pair<const char*, int (*)(const std::string&)>{"course sheets", ExportCoursesToCSV},
+        {"sheets of every programme", [](const std::string& f) { return ExportSchedulesToCSV(f, -1, 0); }},
+        {"programme grids", [](const std::string& f) { return runExportProgram(f, -1); }},
+    };
+    const int chemBranch = b.branch(0, "Chemistry 1", 1);
+    b.course("Chemistry", {chemBranch});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        P().programArray.clear();
+        for (int id : c.ids) {
+            Program g;
+            g.id = id;
+            g.name = id == prog ? "Physics" : "Programme " + std::to_string(id);
+            g.years = 2;
+            P().programArray.push_back(g);
+        }
+        getBranchById(chemBranch)->program_id = c.other;
+        for (const auto& [what, write] : exports) {
+            SCOPED_TRACE(what);
+            const std::string path = out.file("by_programme.csv");
+            ASSERT_EQ(0, write(path));
+            const std::string text = readFile(path);
+            const bool grids = std::string(what) == "programme grids";
+            EXPECT_NE(std::string::npos, text.find(grids ? "Physics 1" : "\"Mechanics\""));
+            const std::string chem = grids ? "Programme " + std::to_string(c.other) + " 1" : "\"Chemistry\"";
+            EXPECT_EQ(c.chemistry, text.find(chem) != std::string::npos);
+        }
+    }
 }
 
 // A programme whose year count is absurd (a damaged file, an import) is
