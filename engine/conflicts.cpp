@@ -23,8 +23,6 @@
 #include "model/settings.h"
 #include "model/textformat.h"
 #include "model/tutor.h"
-#include "platform/sys.h"
-#include "project/configini.h"
 #include "project/langtexts.h"
 
 namespace {
@@ -32,14 +30,17 @@ namespace {
 const std::vector<int> kNoStudents;
 constexpr int LAST_WEEK = static_cast<int>(WEEK_FLAGS_LEN) - 1;  // weeks beyond carry no flags
 
-// Name of a model day (0 = Monday) in the shown day order.
-std::string dayName(int day)
+}  // namespace
+
+std::string ConflictDayName(int day)
 {
     if (day < 0 || day > 6) return {};
     int column = settings().dayOrder[static_cast<size_t>(day)];
     if (column < 0 || column > 6) column = day;
     return dayNames[static_cast<size_t>(column)];
 }
+
+namespace {
 
 std::string slotStart(int slot)
 {
@@ -73,7 +74,7 @@ std::string ComposeConflictsScreenTimeField(int fromWeek, int toWeek, int day, i
 {
     std::string t = fromWeek == toWeek ? std::to_string(fromWeek)
                                        : std::to_string(fromWeek) + " - " + std::to_string(toWeek);
-    if (day != -1) t += ", " + dayName(day);
+    if (day != -1) t += ", " + ConflictDayName(day);
     if (startSlot != -1 && endSlot != -1) t += ", " + slotStart(startSlot) + " - " + slotEnd(endSlot);
     return t;
 }
@@ -196,47 +197,6 @@ bool ProjectHasGroupTree()
     for (const Group* g : P().groupMap)
         if (g->tree_flags) return true;
     return false;
-}
-
-ConflictSwitches ConflictSwitchesAtOpening(int mergeId)
-{
-    ConflictSwitches w;
-    const ConfigValues& c = Config();
-    const AdvancedSettings& a = settings().advanced;
-    w.selectedVisible = mergeId == 0;
-    w.selected = mergeId > 0 && c.sel_ols_as_cnflts;
-    w.studentsVisible = (settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) != 0;
-    w.students = w.studentsVisible && c.find_stud_ols;
-    w.webVisible = a.FindConflictsReservationReservation == 1 || a.FindConflictsScheduleReservation == 1;
-    w.web = w.webVisible && c.find_web_reservations;
-    return w;
-}
-
-ConflictOptions ConflictOptionsFromSwitches(bool selected, bool students, bool web, int mergeId, bool groupTree)
-{
-    ConfigValues& c = Config();
-    c.sel_ols_as_cnflts = selected ? 1 : 0;
-    c.find_stud_ols = students ? 1 : 0;
-    c.find_web_reservations = web ? 1 : 0;
-    ConflictOptions o;
-    o.selectedAsConflicts = selected;
-    o.findStudents = students;
-    o.findWebReservations = web;
-    o.mergeId = mergeId;
-    o.groupTree = groupTree;
-    return o;
-}
-
-ConflictOptions ConflictOptionsFromConfig(int mergeId)
-{
-    const ConflictSwitches w = ConflictSwitchesAtOpening(mergeId);
-    ConflictOptions o;
-    o.selectedAsConflicts = w.selected;
-    o.findStudents = w.students;
-    o.findWebReservations = w.web;
-    o.mergeId = mergeId;
-    o.groupTree = ProjectHasGroupTree();
-    return o;
 }
 
 // ---------------------------------------------------------------------------
@@ -862,120 +822,6 @@ ConflictTarget ConflictChecker::target(int rowIndex) const
 }
 
 // ---------------------------------------------------------------------------
-// Export
-
-namespace {
-
-// A field between quotes with embedded quotes doubled.
-std::string quoted(const std::string& text)
-{
-    std::string q = "\"";
-    for (char c : text) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
-
-// A field quoted only when it holds a quote, the separator or a line break.
-std::string plainField(const std::string& text, char separator)
-{
-    if (text.find_first_of(std::string("\"\r\n") + separator) != std::string::npos) return quoted(text);
-    return text;
-}
-
-std::string weekList(const Schedule& s, int fromWeek, int toWeek)
-{
-    std::string t;
-    int w = fromWeek;
-    const int last = std::min(toWeek, LAST_WEEK);
-    w = std::max(w, 0);
-    auto active = [&](int week) {
-        char f = s.week_flags.size() > static_cast<size_t>(week) ? s.week_flags[static_cast<size_t>(week)] : 'N';
-        return f != 'D' && f != 'H';
-    };
-    while (w <= last) {
-        if (!active(w)) {
-            ++w;
-            continue;
-        }
-        int e = w;
-        while (e + 1 <= last && active(e + 1)) ++e;
-        if (!t.empty()) t += ",";
-        t += std::to_string(w);
-        if (e > w) t += " " + CSV_TO + " " + std::to_string(e);
-        w = e + 1;
-    }
-    return t.empty() ? NotApplicableText() : t;
-}
-
-std::string periodText(int fromWeek, int toWeek)
-{
-    return fromWeek == toWeek ? std::to_string(fromWeek)
-                              : std::to_string(fromWeek) + " " + CSV_TO + " " + std::to_string(toWeek);
-}
-
-}  // namespace
-
-int ConflictChecker::exportCsv(const std::string& path) const
-{
-    const char sep = settings().csvSeparator;
-    auto& lessons = P().scheduleArray;
-    const int n = static_cast<int>(lessons.size());
-    std::string out;
-    for (const ConflictRow& row : list_.rows()) {
-        std::vector<std::string> f;
-        if (row.reservationId) {
-            // A row of two web reservations: its first reservation.
-            const Reservation* r = GetReservationById(&P().reservationMap, row.reservationId);
-            if (!r) continue;
-            const Room* room = r->rooms.count() ? getRoomById(r->rooms[0]) : nullptr;
-            f = {quoted(row.label),
-                 quoted(getTutorString(r->tutors.data.data(), r->tutors.count(), 1)),
-                 quoted(""),
-                 quoted(GetGroupString(&r->groups)),
-                 quoted(periodText(r->fromWeek, r->toWeek)),
-                 quoted(dayName(r->fromDay)),
-                 quoted(slotStart(r->start) + "-" + slotEnd(r->start + r->duration - 1)),
-                 quoted(room ? room->name : ""),
-                 plainField(row.type, sep)};
-        } else {
-            if (row.first < 0 || row.first >= n || row.second < 0 || row.second >= n) continue;
-            const Schedule& l1 = lessons[static_cast<size_t>(row.first)];
-            const Schedule& l2 = lessons[static_cast<size_t>(row.second)];
-            const TurnPart* tp = getTurnPartByCourseAndId(l1.course_id, l1.turn_part_id);
-            if (!tp) continue;
-            const Turn* turn = tp->turn;
-            const CoursePart* cp = turn->coursePart;
-            const Course* course = cp ? cp->course : nullptr;
-            const Room* room = getRoomById(l1.room_id);
-            std::string groups = !tp->display_name.empty() ? tp->display_name : GetGroupString(&tp->groups);
-            f = {quoted(course ? course->name : ""),
-                 quoted(getTutorString(turn->tutors.data.data(), turn->tutors.count(), 1)),
-                 quoted(cp ? mapTurnType(cp->type) : ""),
-                 quoted(groups),
-                 quoted(weekList(l1, std::max(l1.fromWeek, l2.fromWeek), std::min(l1.toWeek, l2.toWeek))),
-                 quoted(dayName(l1.day)),
-                 quoted(slotStart(std::max(l1.start, l2.start)) + "-" +
-                        slotEnd(std::min(l1.start + l1.duration, l2.start + l2.duration) - 1)),
-                 quoted(room ? room->name : ""),
-                 plainField(row.type, sep)};
-        }
-        for (size_t k = 0; k < f.size(); ++k) {
-            if (k) out += sep;
-            out += f[k];
-        }
-        out += "\n";
-    }
-    std::string error;
-    if (!vt::sys::writeFileAtomic(path, out, false, &error)) {
-        qmzLog(LOG_WARNING, "Conflicts export to '%s' failed: %s", path.c_str(), error.c_str());
-        return -1;
-    }
-    return 0;
-}
-
-// ---------------------------------------------------------------------------
 // The screen's registration
 
 namespace {
@@ -1003,12 +849,3 @@ void RefreshConflictsTable()
     host->showRows(conflictsChecker().list());
     if (options.debugLog) qmzDebugLog("Finished confilcts table refresh");
 }
-
-int ExportConflicts(const std::string& path)
-{
-    if (conflictsChecker().exportCsv(path) != 0) return -1;
-    Config().last_conflicts = path;
-    return 0;
-}
-
-std::string ConflictsExportDefault() { return Config().last_conflicts.value_or(std::string()); }

@@ -46,16 +46,6 @@ struct ConflictOptions {
     bool debugLog = false;             // the program runs with "-debug": write the debug lines
 };
 
-// The three check boxes of the screen at its opening: values and visibility.
-struct ConflictSwitches {
-    bool selected = false, students = false, web = false;  // SHOWSELECTED, FINDSTUDOLS, FINDRESERVATIONS
-    bool selectedVisible = false, studentsVisible = false, webVisible = false;
-};
-ConflictSwitches ConflictSwitchesAtOpening(int mergeId);
-// A fill reads the check boxes into config.ini's switches; the options of it.
-ConflictOptions ConflictOptionsFromSwitches(bool selected, bool students, bool web, int mergeId, bool groupTree);
-// The options of the first fill after opening with `mergeId`.
-ConflictOptions ConflictOptionsFromConfig(int mergeId);
 // Some group of the store has tree flags.
 bool ProjectHasGroupTree();
 
@@ -126,10 +116,6 @@ public:
     // (logged "No way!") or the row does not exist.
     ConflictTarget target(int row) const;
 
-    // Writes every row as a CSV line (temporary file + rename). 0, or -1 with
-    // the old file left untouched.
-    int exportCsv(const std::string& path) const;
-
     // The student list of a turn part of the last fill with students (store
     // indexes, ascending); empty otherwise.
     const std::vector<int>& studentsOf(const TurnPart* turnPart) const;
@@ -169,7 +155,9 @@ private:
     std::unordered_map<int, std::vector<int>> webByTutor_;  // tutor id -> positions in web_
 };
 
-// Texts of the conflicts screen.
+// Texts of the conflicts screen. A model day's name (0 = Monday) in the
+// shown day order.
+std::string ConflictDayName(int day);
 std::string ComposeConflictsScreenTimeField(int fromWeek, int toWeek, int day, int startSlot, int endSlot);
 std::string ComposeConflictTypeString(uint32_t bits);
 std::string ComposeConflictsScreenCourseName(const TurnPart* turnPart);
@@ -206,13 +194,6 @@ public:
     // The progress panel of a fill (may be null).
     virtual ConflictsProgress* progress() { return nullptr; }
 };
-
-// The export command after its save dialog: the list of conflictsChecker()
-// written to `path`, which becomes the last export path (config.ini
-// last_conflicts) on success. 0, or -1 with nothing changed.
-int ExportConflicts(const std::string& path);
-// The folder the save dialog starts in: the last export path, "" at first.
-std::string ConflictsExportDefault();
 
 // Registers the loaded screen (null: the screen is closed).
 void SetConflictsScreen(ConflictsScreenHost* host);

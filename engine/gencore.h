@@ -126,12 +126,14 @@ struct GenData {
     // ((groups + 63) / 64 words per group)
     std::vector<uint64_t> forbiddenBits;
 
-    int roomDist(int a, int b) const
+    // Travel distances in slots: between two rooms (positions), and from a
+    // city (its id) to a room (position); 0 when unknown.
+    int OptRoomDistance(int a, int b) const
     {
         if (a < 0 || b < 0) return 0;
         return roomDistance.empty() ? 0 : roomDistance[static_cast<size_t>(a) * rooms.size() + static_cast<size_t>(b)];
     }
-    int cityRoomDist(int cityId, int room) const;
+    int OptCityRoomDistance(int cityId, int room) const;
     void computeDerived();  // largest seats, group children and forbidden sets
 };
 

@@ -144,8 +144,8 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     GenRunResult res;
     if (!programs || programs->count() == 0 || (years && years->count() == 0)) {
         res.status = -1;
+        res.title = MESSAGE_TITLE;
         res.message = "No programme is chosen: nothing was generated.";
-        if (opt.showMessage) xlcMessagePopup(MESSAGE_TITLE, res.message);
         return res;
     }
     BusyScope busy;
@@ -215,9 +215,9 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     }
     if (overflow) {
         res.status = -1;
+        res.title = ERROR_TITLE;
         res.message = "The generated timetable has more lessons than the lesson store can hold; nothing was changed.";
         qmzLog(LOG_MAJOR, "Generation stopped: more than %d lessons", opt.capacity);
-        if (opt.showMessage) xlcMessagePopup(ERROR_TITLE, res.message);
         return res;
     }
     // Stop is withdrawn before the lessons are replaced; the run is complete.
@@ -230,8 +230,8 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     builder.pump();
     if (static_cast<int>(result.lessons.size()) > opt.capacity) {
         res.status = -1;
+        res.title = ERROR_TITLE;
         res.message = "The generated timetable has more lessons than the lesson store can hold; nothing was changed.";
-        if (opt.showMessage) xlcMessagePopup(ERROR_TITLE, res.message);
         return res;
     }
     // apply
@@ -250,6 +250,7 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     res.resultLessons = static_cast<int>(pr.scheduleArray.size());
     RefreshProcessAllocationInfo();
     NeedToBeSaved(1);
-    if (opt.showMessage) xlcMessagePopup(MESSAGE_TITLE, finishedText());
+    res.title = MESSAGE_TITLE;
+    res.message = finishedText();
     return res;
 }

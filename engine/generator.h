@@ -21,7 +21,7 @@ struct GenRunOptions {
     bool checkMode = false;     // recompute the incremental tables after each step
     GenProgress* progress = nullptr;
     std::string prioritiesPath; // empty: genPriorities.txt of the data folder
-    bool showMessage = true;    // the closing popup
+    bool showMessage = true;    // the window shows the result's message (the engine shows nothing)
     int capacity = MAX_SCHEDULES;  // lessons the store can hold
     // Called after each generated week (benchmarks and tests).
     std::function<void(int week, GenEngine& engine, double seconds)> weekDone;
@@ -34,7 +34,9 @@ struct GenRunResult {
     int resultLessons = 0;    // lessons in the store after the run
     int removedLessons = 0;   // lessons replaced
     int checkMismatches = 0;  // check mode
-    std::string message;
+    // What the caller tells the user (status 0: the closing message; -1: why
+    // nothing was generated; an aborted run: nothing).
+    std::string title, message;
 };
 
 // Collects a run's lessons: equal lessons of touching weeks are joined (the

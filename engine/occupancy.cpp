@@ -202,10 +202,7 @@ int DeleteOccupancyLesson(int lessonId)
 {
     Schedule* s = GetScheduleById(lessonId);
     if (!s) return -1;
-    if (!IsScheduleEditable(s)) {
-        xlcMessagePopup(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
-        return -1;
-    }
+    if (!IsScheduleEditable(s)) return -2;
     if (deleteSchedule(P().scheduleArray, lessonId, "When removing schedule from details screen popup") != 0) return -1;
     RefreshProcessAllocationInfo();
     NeedToBeSaved(1);
@@ -216,14 +213,16 @@ int DeleteOccupancyLesson(int lessonId)
 bool showDetails(const OccupancyQuery& q, int day, int slot, const OccupancyPopups& popups)
 {
     OccupancyDetails d = ComputeOccupancyDetails(q, day, slot);
-    auto message = [&](const std::string& t) {
-        if (popups.message) popups.message(EOC_DETAILS, t);
-        else xlcMessagePopup(EOC_DETAILS, t);
+    auto message = [&](const std::string& title, const std::string& t) {
+        if (popups.message) popups.message(title, t);
     };
     if (d.lessonIds.size() == 1) {
         int choice = popups.messageWithDelete ? popups.messageWithDelete(EOC_DETAILS, d.text) : 1;
-        return choice == 2 && DeleteOccupancyLesson(d.lessonIds[0]) == 0;
+        if (choice != 2) return false;
+        const int r = DeleteOccupancyLesson(d.lessonIds[0]);
+        if (r == -2) message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        return r == 0;
     }
-    message(d.lessonIds.empty() ? EOC_NO_DETAILS : d.text);
+    message(EOC_DETAILS, d.lessonIds.empty() ? EOC_NO_DETAILS : d.text);
     return false;
 }

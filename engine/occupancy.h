@@ -62,13 +62,15 @@ struct OccupancyDetails {
 };
 OccupancyDetails ComputeOccupancyDetails(const OccupancyQuery& query, int day, int slot);
 
-// Deletes a lesson from the details popup: refused with a message when the
-// lesson is of a blocked year; else deleted, the allocation counters
-// recounted, the project marked as changed and the main window redrawn.
-// 0, or -1 when nothing was deleted.
+// Deletes a lesson from the details popup: refused when the lesson is of a
+// blocked year; else deleted, the allocation counters recounted, the project
+// marked as changed and the main window redrawn. 0; -1 when there is no such
+// lesson, -2 when the user may not change it (MAIN_INSUFFICIENT_RIGHTS).
 int DeleteOccupancyLesson(int lessonId);
 
-// The popups of showDetails (tests and the screen supply them).
+// The popups of showDetails, which the screen supplies (without them
+// nothing is shown): the details or the reason of a refusal, and the
+// question whether the one lesson shown is deleted.
 struct OccupancyPopups {
     std::function<void(const std::string& title, const std::string& text)> message;
     // 1 close, 2 delete.

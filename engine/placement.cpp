@@ -36,7 +36,7 @@ int DayBits::last() const
     return -1;
 }
 
-int GenData::cityRoomDist(int cityId, int room) const
+int GenData::OptCityRoomDistance(int cityId, int room) const
 {
     if (cityId == 0 || room < 0 || cityRoomDistance.empty()) return 0;
     auto it = std::find(cityIds.begin(), cityIds.end(), cityId);
@@ -914,7 +914,7 @@ int GenEngine::CountTrips(int homeCity, const int (*grid)[GEN_GRID_SLOTS], int d
         if (row[c] == -1) continue;
         if (firstCell < 0) firstCell = c;
         if (prevCell >= 0 && row[c] != prevRoom) {
-            int dist = (row[c] >= 0 && prevRoom >= 0) ? data.roomDist(prevRoom, row[c]) : 0;
+            int dist = (row[c] >= 0 && prevRoom >= 0) ? data.OptRoomDistance(prevRoom, row[c]) : 0;
             if (dist > 0) {
                 int gap = -1;
                 if (c == start) gap = start - prevCell - 1;
@@ -932,7 +932,7 @@ int GenEngine::CountTrips(int homeCity, const int (*grid)[GEN_GRID_SLOTS], int d
         prevCell = c;
         prevRoom = row[c];
     }
-    if (homeCity != 0 && firstCell >= 0 && row[firstCell] >= 0 && data.cityRoomDist(homeCity, row[firstCell]) > 0) ++trips;
+    if (homeCity != 0 && firstCell >= 0 && row[firstCell] >= 0 && data.OptCityRoomDistance(homeCity, row[firstCell]) > 0) ++trips;
     return trips;
 }
 

@@ -200,8 +200,7 @@ uint64_t storeFingerprint()
 
 }  // namespace
 
-int OptimiseShownWeek(WeekOptimisation kind, int week, GenProgress* progress, std::string* report, bool popup,
-                      uint32_t seed)
+int OptimiseShownWeek(WeekOptimisation kind, int week, GenProgress* progress, std::string* report, uint32_t seed)
 {
     auto s = openWeek(week, seed);
     if (!s) return 1;
@@ -239,14 +238,8 @@ int OptimiseShownWeek(WeekOptimisation kind, int week, GenProgress* progress, st
     writeBack(e, s->builder.data);
     DiscardShuffleUndo();
     if (report) *report = text;
-    if (popup) xlcMessagePopup(PAUSES_OVERVIEW_TITLE, text);
     return 0;
 }
-
-void OptGroupsCallback(int week, GenProgress* progress) { OptimiseShownWeek(WeekOptimisation::Groups, week, progress, nullptr); }
-void OptProfsCallback(int week, GenProgress* progress) { OptimiseShownWeek(WeekOptimisation::Profs, week, progress, nullptr); }
-void OptAllCallback(int week, GenProgress* progress) { OptimiseShownWeek(WeekOptimisation::All, week, progress, nullptr); }
-void LevelCallback(int week, GenProgress* progress) { OptimiseShownWeek(WeekOptimisation::Level, week, progress, nullptr); }
 
 int ShuffleCallback(int week, uint32_t seed)
 {
@@ -292,12 +285,11 @@ int UndoShuffleCallback()
     return 0;
 }
 
-int GetPausesCallback(int week, std::string* report, bool popup)
+int GetPausesCallback(int week, std::string* report)
 {
     auto s = openWeek(week, 1);
     if (!s) return 1;
     std::string text = pausesReport(*s->engine);
     if (report) *report = text;
-    if (popup) xlcMessagePopup(PAUSES_OVERVIEW_TITLE, text);
     return 0;
 }

@@ -14,14 +14,10 @@ constexpr const char* PAUSES_OVERVIEW_TITLE = "Pauses overview";
 enum class WeekOptimisation { Groups, Profs, All, Level };
 
 // Runs one of the four optimising commands; the pause report (the
-// OPT_MAN_PAUSES text) goes to `report` and, with `popup`, to a message.
-// Returns 0 when lessons were written back, 1 when the week has no sources.
-int OptimiseShownWeek(WeekOptimisation kind, int week, GenProgress* progress, std::string* report,
-                      bool popup = true, uint32_t seed = 0);
-void OptGroupsCallback(int week, GenProgress* progress);
-void OptProfsCallback(int week, GenProgress* progress);
-void OptAllCallback(int week, GenProgress* progress);
-void LevelCallback(int week, GenProgress* progress);
+// OPT_MAN_PAUSES text) goes to `report`, which the caller shows under
+// PAUSES_OVERVIEW_TITLE. Returns 0 when lessons were written back, 1 when the
+// week has no sources.
+int OptimiseShownWeek(WeekOptimisation kind, int week, GenProgress* progress, std::string* report, uint32_t seed = 0);
 
 // One exchange round with an undo copy. 0 written back, 1 nothing to do.
 int ShuffleCallback(int week, uint32_t seed = 0);
@@ -32,5 +28,6 @@ int UndoShuffleCallback();
 bool HasShuffleUndo();
 void DiscardShuffleUndo();  // any model change or load
 
-// The pause totals of the week (no change); 1 when the week has no sources.
-int GetPausesCallback(int week, std::string* report = nullptr, bool popup = true);
+// The pause totals of the week (no change) into `report`, which the caller
+// shows; 1 when the week has no sources.
+int GetPausesCallback(int week, std::string* report = nullptr);

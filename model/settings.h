@@ -286,6 +286,9 @@ constexpr int MAX_USER_NAME = 100;
 
 // The one settings record of the process.
 Settings& settings();
+// The scheme's colour of occupied cells (OccuColor): the conflicts screen's
+// selected row, the lessons of the grid, taken weeks.
+inline uint32_t occuColor() { return settings().colors.OccuColor; }
 
 // Every default of the record except the colour scheme and the hour maps:
 // flags, values, [Advanced] options, userName "User", the default column

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/conflicts.h"
+#include "exchange/conflictscsv.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/services.h"
@@ -104,8 +105,7 @@ void highlightSelected()
         ui::setRangeBackColor(gPanel, "TABLE", gPaintedRow, 1, gPaintedRow, kHighlightedColumns, ui::COLOR_TRANSPARENT);
     gPaintedRow = -1;
     if (gSelectedRow < 1 || gSelectedRow > rows) return;
-    ui::setRangeBackColor(gPanel, "TABLE", gSelectedRow, 1, gSelectedRow, kHighlightedColumns,
-                          settings().colors.OccuColor);
+    ui::setRangeBackColor(gPanel, "TABLE", gSelectedRow, 1, gSelectedRow, kHighlightedColumns, occuColor());
     gPaintedRow = gSelectedRow;
 }
 
@@ -267,6 +267,56 @@ int onCommit(int event, const std::function<void()>& fn)
 }
 
 }  // namespace
+
+ConflictSwitches ConflictSwitchesAtOpening(int mergeId)
+{
+    const ConfigValues& c = Config();
+    const AdvancedSettings& a = settings().advanced;
+    ConflictSwitches w;
+    w.selectedVisible = mergeId == 0;
+    w.selected = mergeId > 0 && c.sel_ols_as_cnflts;
+    w.studentsVisible = (settings().advancedFlags & ADV_FIND_STUDENT_CONFLICTS) != 0;
+    w.students = w.studentsVisible && c.find_stud_ols;
+    w.webVisible = a.FindConflictsReservationReservation == 1 || a.FindConflictsScheduleReservation == 1;
+    w.web = w.webVisible && c.find_web_reservations;
+    return w;
+}
+
+ConflictOptions ConflictOptionsFromSwitches(bool selected, bool students, bool web, int mergeId, bool groupTree)
+{
+    ConfigValues& c = Config();
+    c.sel_ols_as_cnflts = selected ? 1 : 0;
+    c.find_stud_ols = students ? 1 : 0;
+    c.find_web_reservations = web ? 1 : 0;
+    ConflictOptions o;
+    o.selectedAsConflicts = selected;
+    o.findStudents = students;
+    o.findWebReservations = web;
+    o.mergeId = mergeId;
+    o.groupTree = groupTree;
+    return o;
+}
+
+ConflictOptions ConflictOptionsFromConfig(int mergeId)
+{
+    const ConflictSwitches w = ConflictSwitchesAtOpening(mergeId);
+    ConflictOptions o;
+    o.selectedAsConflicts = w.selected;
+    o.findStudents = w.students;
+    o.findWebReservations = w.web;
+    o.mergeId = mergeId;
+    o.groupTree = ProjectHasGroupTree();
+    return o;
+}
+
+int ExportConflicts(const std::string& path)
+{
+    if (ExportConflictsCsv(conflictsChecker().list(), path) != 0) return -1;
+    Config().last_conflicts = path;
+    return 0;
+}
+
+std::string ConflictsExportDefault() { return Config().last_conflicts.value_or(std::string()); }
 
 int conflictsPanelHandle() { return gPanel; }
 int conflictsSelectedRow() { return gSelectedRow; }

@@ -6,6 +6,28 @@
 // loaded every change of the project refills it (NeedToBeSaved and the
 // editing commands call RefreshConflictsTable).
 #include <functional>
+#include <string>
+
+#include "engine/conflicts.h"
+
+// The three check boxes of the screen at its opening (the switches kept in
+// config.ini): values and visibility.
+struct ConflictSwitches {
+    bool selected = false, students = false, web = false;  // SHOWSELECTED, FINDSTUDOLS, FINDRESERVATIONS
+    bool selectedVisible = false, studentsVisible = false, webVisible = false;
+};
+ConflictSwitches ConflictSwitchesAtOpening(int mergeId);
+// A fill reads the check boxes into config.ini's switches; the options of it.
+ConflictOptions ConflictOptionsFromSwitches(bool selected, bool students, bool web, int mergeId, bool groupTree);
+// The options of the first fill after opening with `mergeId`.
+ConflictOptions ConflictOptionsFromConfig(int mergeId);
+
+// The export command after its save dialog: the screen's list written to
+// `path`, which becomes the last export path (config.ini last_conflicts) on
+// success. 0, or -1 with nothing changed.
+int ExportConflicts(const std::string& path);
+// The folder the save dialog starts in: the last export path, "" at first.
+std::string ConflictsExportDefault();
 
 // Loads and shows the screen for the whole project (mergeId 0) or for the
 // lessons of one merge import against the rest. On a loaded screen it is

@@ -157,9 +157,15 @@ GenRunResult RunGeneration(const GenerationSettings& record)
     IntList programs, years;
     collectOptChoice(record, &programs, &years);
     GenRunResult res;
+    // The run's closing message, or why nothing was generated (an aborted
+    // run says nothing).
+    auto tell = [&] {
+        if (opt.showMessage && res.status != 1 && !res.title.empty()) xlcMessagePopup(res.title, res.message);
+    };
     if (programs.count() == 0 || years.count() == 0) {
         // Refused with its message before anything is shown.
         res = StartGeneratingFrom(record, opt);
+        tell();
     } else if (PrepareProgressScreen() < 0) {
         res.status = -1;
         res.message = "The progress screen cannot be loaded.";
@@ -168,6 +174,7 @@ GenRunResult RunGeneration(const GenerationSettings& record)
         ui::setWaitCursor(true);
         res = StartGeneratingFrom(record, opt);
         ui::setWaitCursor(false);
+        tell();  // over the progress screen, as the run ends
         CloseProgressScreen();
         if (res.status == 0) DiscardShuffleUndo();
     }

@@ -26,7 +26,7 @@ int RunWeekOptimisation(WeekOptimisation kind)
     {
         WaitCursor wait;
         if (PrepareProgressScreen() < 0) return -1;
-        r = OptimiseShownWeek(kind, week, ProgressScreenSink(), &report, false, generationScreenHooks().weekSeed);
+        r = OptimiseShownWeek(kind, week, ProgressScreenSink(), &report, generationScreenHooks().weekSeed);
         CloseProgressScreen();
     }
     if (r == 0) xlcMessagePopup(PAUSES_OVERVIEW_TITLE, report);
@@ -52,7 +52,7 @@ int RunPausesOverview()
     int r;
     {
         WaitCursor wait;
-        r = GetPausesCallback(GetSelectedWeek(), &report, false);
+        r = GetPausesCallback(GetSelectedWeek(), &report);
     }
     if (r == 0) xlcMessagePopup(PAUSES_OVERVIEW_TITLE, report);
     return r == 0 ? 0 : 1;

@@ -523,34 +523,6 @@ TEST_F(ConflictsTest, GotoWrongDistributionAndWebRows)
     EXPECT_EQ(t.roomId, r1);
 }
 
-TEST_F(ConflictsTest, ExportQuotesFieldsAndWritesReservationRowsFromTheirReservation)
-{
-    vt::test::TempDir dir;
-    Unit a = unit("Say \"hi\"; now", {t1}, {gA}), c = unit("C", {t2}, {gB});
-    plainHours(a.turn);
-    plainHours(c.turn);
-    int l1 = lesson(a, r1, 0, 2, 2, 3, 6);
-    lesson(c, r1, 0, 2, 2, 4, 6);
-    L(l1)->week_flags[5] = 'H';
-    int w1 = b.reservation({r2}, {t2}, {gX}, 7, 7), w2 = b.reservation({}, {t1}, {}, 7, 7);
-    GetReservationById(&P().reservationMap, w1)->note = "(*R 1, Talk)";
-    GetReservationById(&P().reservationMap, w2)->note = "(*R 2, talk)";
-    ConflictOptions o = opts();
-    o.findWebReservations = true;
-    ConflictChecker k;
-    ASSERT_EQ(k.fill(o), 2);
-    std::string path = dir.file("c.csv");
-    ASSERT_EQ(k.exportCsv(path), 0);
-    std::string slots = std::string(GetStartTime(2)) + "-" + GetEndTime(3);
-    std::string expected =
-        "\"Say \"\"hi\"\"; now\";\"Novak Ana\";\"Lecture\";\"1a\";\"4,6\";\"Mon\";\"" + slots + "\";\"R1\";R\n" +
-        "\"TALK\";\"Kos Bor\";\"\";\"2\";\"7\";\"Mon\";\"" + GetStartTime(0) + "-" + GetEndTime(3) + "\";\"R2\";W\n";
-    EXPECT_EQ(vt::test::readFile(path), expected);
-
-    EXPECT_EQ(k.exportCsv(dir.file("missing/c.csv")), -1);
-    EXPECT_EQ(vt::test::readFile(path), expected);
-}
-
 TEST_F(ConflictsTest, LegendText)
 {
     EXPECT_EQ(ConflictsLegendText(true), "P=pos, R=room, T=tutor, G=group, S=stud, WEB");
@@ -774,59 +746,6 @@ TEST_F(ScreenHostTest, RefreshFillsTheLoadedScreenOnly)
     SetConflictsScreen(nullptr);
     RefreshConflictsTable();
     EXPECT_EQ(host.shown.size(), 2u);
-}
-
-TEST_F(ScreenHostTest, SwitchesAtOpeningAndBackIntoTheConfig)
-{
-    Config().sel_ols_as_cnflts = 1;
-    Config().find_stud_ols = 1;
-    Config().find_web_reservations = 1;
-    ConflictSwitches w = ConflictSwitchesAtOpening(0);
-    EXPECT_TRUE(w.selectedVisible);
-    EXPECT_FALSE(w.selected) << "only a merge screen starts with it";
-    EXPECT_FALSE(w.studentsVisible);
-    EXPECT_FALSE(w.students);
-    EXPECT_TRUE(w.webVisible);
-    EXPECT_TRUE(w.web);
-    settings().advancedFlags |= ADV_FIND_STUDENT_CONFLICTS;
-    settings().advanced.FindConflictsReservationReservation = 0;
-    settings().advanced.FindConflictsScheduleReservation = 0;
-    w = ConflictSwitchesAtOpening(4);
-    EXPECT_FALSE(w.selectedVisible);
-    EXPECT_TRUE(w.selected);
-    EXPECT_TRUE(w.studentsVisible);
-    EXPECT_TRUE(w.students);
-    EXPECT_FALSE(w.webVisible);
-    EXPECT_FALSE(w.web);
-    ConflictOptions o = ConflictOptionsFromSwitches(false, true, false, 4, true);
-    EXPECT_EQ(Config().sel_ols_as_cnflts, 0);
-    EXPECT_EQ(Config().find_stud_ols, 1);
-    EXPECT_EQ(Config().find_web_reservations, 0);
-    EXPECT_TRUE(o.findStudents);
-    EXPECT_EQ(o.mergeId, 4);
-    EXPECT_TRUE(o.groupTree);
-    EXPECT_TRUE(ProjectHasGroupTree()) << "the group 1 has children";
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(ScreenHostTest, ExportRemembersThePathOnlyWhenWritten)
-{
-    vt::test::TempDir dir;
-    Unit a = unit("A", {t1}, {gA});
-    plainHours(a.turn);
-    lesson(a, r1, 0, 0);
-    lesson(a, r1, 0, 0);
-    conflictsChecker().fill(opts());
-    EXPECT_EQ(ConflictsExportDefault(), "");
-    EXPECT_EQ(ExportConflicts(dir.file("none/x.csv")), -1);
-    EXPECT_EQ(ConflictsExportDefault(), "");
-    ASSERT_EQ(ExportConflicts(dir.file("x.csv")), 0);
-    EXPECT_EQ(ConflictsExportDefault(), dir.file("x.csv"));
-    std::string text = vt::test::readFile(dir.file("x.csv"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 }
 
 }  // namespace

@@ -302,10 +302,10 @@ TEST(PlacementTest, DistanceTablesAreIndexedByPosition)
     f.d.roomDistance = {0, 4, 5, 0};
     f.d.cityIds = {123456};
     f.d.cityRoomDistance = {0, 9};
-    EXPECT_EQ(f.d.roomDist(0, 1), 4);
-    EXPECT_EQ(f.d.roomDist(1, 0), 5);
-    EXPECT_EQ(f.d.cityRoomDist(123456, 1), 9);
-    EXPECT_EQ(f.d.cityRoomDist(5, 1), 0);
+    EXPECT_EQ(f.d.OptRoomDistance(0, 1), 4);
+    EXPECT_EQ(f.d.OptRoomDistance(1, 0), 5);
+    EXPECT_EQ(f.d.OptCityRoomDistance(123456, 1), 9);
+    EXPECT_EQ(f.d.OptCityRoomDistance(5, 1), 0);
 }
 
 TEST(PlacementTest, EveryGroupAboveOrBelowOverlaps)

@@ -71,24 +71,24 @@ protected:
 TEST_F(WeekCommands, PausesReportUsesTheCheckedFormat)
 {
     std::string report;
-    ASSERT_EQ(GetPausesCallback(1, &report, false), 0);
+    ASSERT_EQ(GetPausesCallback(1, &report), 0);
     EXPECT_EQ(report, "groups 0, tutors 2, major 1");
     EXPECT_FALSE(IsProjectChanged());
     OPT_MAN_PAUSES = "%s broken";  // a pack text of the wrong shape is shown as it stands
-    ASSERT_EQ(GetPausesCallback(1, &report, false), 0);
+    ASSERT_EQ(GetPausesCallback(1, &report), 0);
     EXPECT_EQ(report, "%s broken");
-    EXPECT_EQ(GetPausesCallback(30, &report, false), 0);
+    EXPECT_EQ(GetPausesCallback(30, &report), 0);
     ReplaceProject(nullptr);
-    EXPECT_EQ(GetPausesCallback(1, &report, false), 1);  // no sources
+    EXPECT_EQ(GetPausesCallback(1, &report), 1);  // no sources
 }
 
 TEST_F(WeekCommands, TutorOptimisationWritesBackAndClosesThePause)
 {
     std::string report;
-    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Profs, 1, nullptr, &report, false, 5), 0);
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Profs, 1, nullptr, &report, 5), 0);
     EXPECT_TRUE(IsProjectChanged());
     std::string after;
-    GetPausesCallback(1, &after, false);
+    GetPausesCallback(1, &after);
     EXPECT_EQ(after, report);
     EXPECT_NE(report, "groups 0, tutors 2, major 1");
     // tutor 1's lessons moved closer: its Monday lesson of group 1 changed places with C2
@@ -100,14 +100,14 @@ TEST_F(WeekCommands, LockedAndBlockedYearLessonsNeverMove)
 {
     GetScheduleById(lA1)->flags = SCHEDULE_FLAG_LOCKED;
     Schedule lockedBefore = *GetScheduleById(lA1);
-    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::All, 1, nullptr, nullptr, false, 3), 0);
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::All, 1, nullptr, nullptr, 3), 0);
     EXPECT_EQ(GetScheduleById(lA1)->day, lockedBefore.day);
     EXPECT_EQ(GetScheduleById(lA1)->start, lockedBefore.start);
     EXPECT_EQ(GetScheduleById(lA1)->room_id, lockedBefore.room_id);
 
     blockedYears().data = {1};  // every course is in year 1: nothing may change
     std::vector<Schedule> before = P().scheduleArray;
-    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, nullptr, nullptr, false, 3), 0);
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, nullptr, nullptr, 3), 0);
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(P().scheduleArray[i].day, before[i].day);
         EXPECT_EQ(P().scheduleArray[i].start, before[i].start);
@@ -142,7 +142,7 @@ TEST_F(WeekCommands, LevellingWithoutMajorPausesRunsOnce)
         std::vector<std::string> got;
         void line(const std::string& t) override { got.push_back(t); }
     } lines;
-    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, &lines, nullptr, false, 4), 0);
+    ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Level, 1, &lines, nullptr, 4), 0);
     EXPECT_EQ(lines.got, (std::vector<std::string>{"0. Leveling, major pauses = 0", "0. Leveling, major pauses = 0"}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(WeekCommands, AMoveThatWouldClashInAnotherWeekIsNotWritten)
         o.groupTree = ProjectHasGroupTree();
         ConflictChecker before;
         before.fill(o);
-        ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Profs, 1, nullptr, nullptr, false, 5), 0) << c.name;
+        ASSERT_EQ(OptimiseShownWeek(WeekOptimisation::Profs, 1, nullptr, nullptr, 5), 0) << c.name;
         ConflictChecker after;
         after.fill(o);
         EXPECT_EQ(before.list().count(), after.list().count()) << c.name;

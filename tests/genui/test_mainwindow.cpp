@@ -98,13 +98,13 @@ TEST_F(MainWindow, TutorPausesOptimisedOnTheShownWeekAndReported)
 {
     const int startBefore = GetScheduleById(second)->start;
     std::string before;
-    ASSERT_EQ(0, GetPausesCallback(1, &before, false));
+    ASSERT_EQ(0, GetPausesCallback(1, &before));
     drive.answerPopup(1);
     ASSERT_TRUE(drive.chooseMenuItem(bar, "OPT_PROFS"));
     ASSERT_EQ(1u, drive.popupsShown().size());
     EXPECT_EQ(PAUSES_OVERVIEW_TITLE, drive.popupsShown()[0].title);
     std::string after;
-    ASSERT_EQ(0, GetPausesCallback(1, &after, false));
+    ASSERT_EQ(0, GetPausesCallback(1, &after));
     EXPECT_EQ(after, drive.popupsShown()[0].message);
     EXPECT_NE(before, after);
     EXPECT_NE(startBefore, GetScheduleById(second)->start);
