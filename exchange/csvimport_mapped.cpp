@@ -21,6 +21,7 @@
 #include "model/trim.h"
 #include "model/textforms.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 
 using namespace csvimp;
 
@@ -262,12 +263,12 @@ std::optional<ImportMap> readImportMap(const std::string& path, ImportMapKind ki
     auto lines = readTextLines(path);
     if (!lines) {
         qmzLog(LOG_MAJOR, "Cannot open ini file %s for import", path.c_str());
-        if (error) *error = "cannot open the column map '" + path + "'";
+        if (error) *error = "cannot open the column map '" + vt::text::pathToText(path) + "'";
         return std::nullopt;
     }
     const std::vector<std::string>& l = *lines;
     auto bad = [&](size_t lineNo, const std::string& what) {
-        if (error) *error = "column map '" + path + "', line " + std::to_string(lineNo) + ": " + what;
+        if (error) *error = "column map '" + vt::text::pathToText(path) + "', line " + std::to_string(lineNo) + ": " + what;
         qmzLog(LOG_MAJOR, "Column map %s: line %d: %s", path.c_str(), static_cast<int>(lineNo), what.c_str());
         return std::nullopt;
     };

@@ -23,6 +23,7 @@
 #include "model/textforms.h"
 #include "model/trim.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 
 using namespace csvimp;
 
@@ -181,13 +182,13 @@ std::optional<SimpleMap> readSimpleMap(Simple k, std::string* error)
     auto lines = readTextLines(path);
     if (!lines) {
         qmzLog(LOG_MAJOR, "Cannot open ini file %s for import", path.c_str());
-        *error = "cannot open the column map '" + path + "'";
+        *error = "cannot open the column map '" + vt::text::pathToText(path) + "'";
         return std::nullopt;
     }
     auto at = [&](size_t n) { return n <= lines->size() ? (*lines)[n - 1] : std::string(); };
     auto bad = [&](size_t n, const std::string& what) {
         qmzLog(LOG_MAJOR, "Column map %s: line %d: %s", path.c_str(), static_cast<int>(n), what.c_str());
-        *error = "column map '" + path + "', line " + std::to_string(n) + ": " + what;
+        *error = "column map '" + vt::text::pathToText(path) + "', line " + std::to_string(n) + ": " + what;
         return std::nullopt;
     };
     SimpleMap m;

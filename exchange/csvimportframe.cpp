@@ -7,6 +7,7 @@
 #include "model/log.h"
 #include "model/messages.h"
 #include "model/settings.h"
+#include "platform/text.h"
 
 ImportReport runCsvImport(CsvImportItem item, const std::string& path)
 {
@@ -59,7 +60,7 @@ std::string csvImportMessage(const std::string& entity, const std::string& path,
 {
     std::string text;
     if (report.ok()) {
-        text = MAIN_IMPORT_FINISHED + " - " + entity + " (" + path + ")";
+        text = MAIN_IMPORT_FINISHED + " - " + entity + " (" + vt::text::pathToText(path) + ")";
     } else {
         text = MAIN_IO_ERROR;
         if (report.stopLine > 0) text += " : " + std::to_string(report.stopLine);

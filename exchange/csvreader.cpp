@@ -167,7 +167,7 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path, s
 {
     std::optional<std::string> bytes = vt::sys::readFile(path);
     if (!bytes) {
-        if (error) *error = "cannot read '" + path + "'";
+        if (error) *error = "cannot read '" + vt::text::pathToText(path) + "'";
         return std::nullopt;
     }
     return splitTextLines(*bytes);

@@ -36,5 +36,6 @@ struct ICalBatchResult {
 ICalBatchResult exportICALAllTutors(const std::string& folder, CalendarDate first, CalendarDate last);
 ICalBatchResult exportICALAllRooms(const std::string& folder, CalendarDate first, CalendarDate last);
 
-// A name made into a file name ending in ".ics"; `fallback` when nothing is left.
+// A name (CP1250 text) made into a file name of the system's bytes ending in
+// ".ics" (SafeFileName); `fallback` when nothing is left.
 std::string iCalFileName(const std::string& name, const std::string& fallback);

@@ -81,7 +81,8 @@ int SaveSendAllDefaults(const std::string& subject, const std::string& body);
 // The weeks of saved PDF files from [Advanced] PdfExportPeriod; false when
 // it is no range 1 <= from <= to <= 52 (the screen asks then).
 bool PdfExportPeriodWeeks(int* fromWeek, int* toWeek);
-// "<chosen without .pdf>_<entity name>.pdf", the name cleaned.
+// "<chosen without .pdf>_<entity name>.pdf": the chosen path and the result are
+// the system's bytes, the entity name (CP1250 text) is cleaned and converted.
 std::string SavePdfAllFileName(const std::string& chosenPath, const std::string& entityName);
 // One PDF per room, tutor, group or course of the view (all of them), by
 // SEND_FORMAT 1 by day of the week, else by date; the first failure stops.

@@ -216,5 +216,5 @@ std::string SafeFileName(const std::string& name, const std::string& fallback)
     while (!kept.empty() && kept.back() == ' ') kept.pop_back();
     // No hidden or option-like names, nothing that walks up.
     while (!kept.empty() && (kept.front() == ' ' || kept.front() == '.' || kept.front() == '-')) kept.erase(0, 1);
-    return kept.empty() ? fallback : vt::text::cp1250ToUtf8(kept);
+    return kept.empty() ? fallback : vt::text::textToPath(kept);
 }

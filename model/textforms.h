@@ -46,7 +46,8 @@ std::vector<std::string> TokenizeString(std::string_view text, char separator);
 // after the fourth character of a text of 4 or more characters; then leading
 // '-' and '.' are removed (no option-like or hidden names).
 void cleanStringStrangeChar(std::string& text);
-// A name (CP1250) made into a UTF-8 file name: cleaned as above, control
-// characters dropped, no blank at either end, no leading '.' or '-';
-// `fallback` (as given) when nothing is left.
+// A name (CP1250 text) made into a file name of the system's bytes (UTF-8),
+// ready to join a path: cleaned as above, control characters dropped, no
+// blank at either end, no leading '.' or '-', then converted; `fallback` (as
+// given) when nothing is left.
 std::string SafeFileName(const std::string& name, const std::string& fallback);

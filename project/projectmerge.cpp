@@ -24,6 +24,7 @@
 #include "model/strutil.h"
 #include "model/trim.h"
 #include "model/tutor.h"
+#include "platform/text.h"
 #include "project/projectfile.h"
 
 namespace {
@@ -666,7 +667,7 @@ MergeReport MergeProjectFile(const std::string& path, const ComponentChecks& che
         qmzLog(LOG_MAJOR, "Error by opening file!");
         rep.result = -1;
         rep.logLine = "Error by opening file!";
-        rep.error = load.error.empty() ? "'" + path + "' cannot be read" : load.error;
+        rep.error = vt::text::pathToText(load.error.empty() ? "'" + path + "' cannot be read" : load.error);
         return rep;
     }
     g_lastImportPath = path;
@@ -677,7 +678,7 @@ MergeReport MergeProjectFile(const std::string& path, const ComponentChecks& che
                path.c_str());
         rep.result = -2;
         rep.storeFull = true;
-        rep.error = "'" + path + "' holds more records than a project can take";
+        rep.error = "'" + vt::text::pathToText(path) + "' holds more records than a project can take";
         return rep;
     }
 

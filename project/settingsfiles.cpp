@@ -20,6 +20,7 @@
 #include "model/settings.h"
 #include "platform/ini.h"
 #include "platform/sys.h"
+#include "platform/text.h"
 #include "project/templates.h"
 
 namespace {
@@ -317,7 +318,8 @@ int SaveMiscDefaults()
         qmzLog(LOG_MAJOR, "Cannot save settings to file %s [%s]", path.c_str(), error.c_str());
         if (settingsErrorHook())
             settingsErrorHook()(ERROR_TITLE,
-                                "Cannot save settings to file " + path + " (please check user rights in windows)");
+                                "Cannot save settings to file " + vt::text::pathToText(path) +
+                                    " (please check user rights in windows)");
         return -1;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "model/services.h"
 #include "model/settings.h"
 #include "model/textformat.h"
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/langpanels.h"
@@ -257,7 +258,7 @@ void exportCommand()
     ui::setWaitCursor(true);
     const int result = ExportConflicts(a.path);
     ui::setWaitCursor(false);
-    if (result != 0) xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, a.path));
+    if (result != 0) xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, vt::text::pathToText(a.path)));
 }
 
 int onCommit(int event, const std::function<void()>& fn)

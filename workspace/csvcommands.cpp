@@ -91,7 +91,8 @@ int reportBatch(const ICalBatchResult& r)
         return 0;
     }
     std::string text = MAIN_IO_ERROR + " (" + std::to_string(r.failed.size()) + ")";
-    for (size_t i = 0; i < r.failed.size() && i < 10; ++i) text += "\n" + r.failed[i];
+    // Each failure is a path and the system's reason.
+    for (size_t i = 0; i < r.failed.size() && i < 10; ++i) text += "\n" + vt::text::pathToText(r.failed[i]);
     xlcMessagePopup(ERROR_TITLE, text);
     return -1;
 }
@@ -170,8 +171,8 @@ int iCalExportTutor()
     if (!pickRange(&r)) return 1;
     const Tutor* tutor = getTutorById(selectedTutor());
     const std::string name = tutor ? tutor->name + " " + tutor->surname : "";
-    // The tutor's name (text) becomes a file name of the system's bytes.
-    const std::string path = askFile("*.ics; *.ical", vt::text::textToPath(iCalFileName(name, "calendar")));
+    // The tutor's name (text), cleaned, as a file name of the system's bytes.
+    const std::string path = askFile("*.ics; *.ical", iCalFileName(name, "calendar"));
     if (path.empty()) return 1;
     std::string error;
     ui::setWaitCursor(true);

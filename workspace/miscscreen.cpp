@@ -17,6 +17,7 @@
 #include "model/project.h"
 #include "model/services.h"
 #include "model/textformat.h"
+#include "platform/text.h"
 #include "platform/sys.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
@@ -232,10 +233,11 @@ private:
             return;
         }
         if (rep.termTooShort) return;
+        // The pack's path and the reason (paths and the system's words) shown as text.
         if (rep.writeFailed)
-            editorPopups().message(ERROR_TITLE, fmtMsg(MAIN_FILE_ACCESS, "\n", rep.path));
+            editorPopups().message(ERROR_TITLE, fmtMsg(MAIN_FILE_ACCESS, "\n", vt::text::pathToText(rep.path)));
         else if (single || !rep.path.empty())
-            editorPopups().message(ERROR_TITLE, MAIN_FAILED + "\n" + rep.error);
+            editorPopups().message(ERROR_TITLE, MAIN_FAILED + "\n" + vt::text::pathToText(rep.error));
     }
 
     void dimMenus()

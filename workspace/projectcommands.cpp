@@ -13,6 +13,7 @@
 #include "model/project.h"
 #include "model/services.h"
 #include "model/textformat.h"
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "project/configini.h"
 #include "project/langpanels.h"
@@ -68,7 +69,8 @@ public:
     explicit ImportSession(int panel)
     {
         attach(panel, EDITOR_ADD);
-        ui::setText(panel, "PATH", LastImportPath());
+        // The field shows the path as text; what is typed or chosen is read back as a path.
+        ui::setText(panel, "PATH", vt::text::pathToText(LastImportPath()));
         firstMergeId_ = GetMaxMergeId() + 1;
         ui::setRange(panel, "MERGE_ID", firstMergeId_, std::max(firstMergeId_, 999999));
         ui::setInt(panel, "MERGE_ID", firstMergeId_);
@@ -92,12 +94,12 @@ public:
     {
         std::string path;
         if (QmzFileSelectPopupEx("", "*.xml", MAIN_ROOM_DATA_FILE_SELECT, false, false, path) == 1)
-            ui::setText(panel(), "PATH", path);
+            ui::setText(panel(), "PATH", vt::text::pathToText(path));
     }
 
     void readBack() override
     {
-        path_ = ui::text(panel(), "PATH");
+        path_ = vt::text::textToPath(ui::text(panel(), "PATH"));
         checks_ = readChecks(panel());
         mergeId_ = ui::intValue(panel(), "ENABLE_MERGE") ? ui::intValue(panel(), "MERGE_ID") : 0;
     }
@@ -259,9 +261,10 @@ int CheckXmlCommand()
         ui::setWaitCursor(false);
     }
     if (!rep.opened) return 0;
+    // The report holds the path and lines of the file (the system's bytes).
     std::fputs(rep.text.c_str(), stdout);
     std::fflush(stdout);
-    xlcMessagePopup(MESSAGE_TITLE, rep.text);
+    xlcMessagePopup(MESSAGE_TITLE, vt::text::pathToText(rep.text));
     return rep.reservationErrors + rep.groupErrors;
 }
 

@@ -33,7 +33,6 @@ constexpr size_t kBodyLimit = 8192;
 
 MailOptions mailOptions(bool autosend = false) { return MailOptions{autosend, debugFlag != 0}; }
 
-std::string utf8(const std::string& cp1250) { return vt::text::cp1250ToUtf8(cp1250); }
 std::string cp1250(const std::string& utf8Text) { return vt::text::utf8ToCp1250(utf8Text).text; }
 
 // The closing message of a mailing: how many went, and why the others did not.
@@ -50,10 +49,12 @@ int reportMails(const SendReport& r)
     return -1;
 }
 
+// `path` is the system's bytes, `reason` the writer's (UTF-8) text.
 void reportSaveFailure(const std::string& path, const std::string& reason)
 {
     qmzLog(LOG_MAJOR, "Pdf export failed. %s", reason.c_str());
-    xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, path) + (reason.empty() ? "" : "\n" + cp1250(reason)));
+    xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_CANNOT_SAVE, vt::text::pathToText(path)) +
+                                     (reason.empty() ? "" : "\n" + cp1250(reason)));
 }
 
 // The weeks of the saved PDF files: PdfExportPeriod, else a picked range
@@ -69,7 +70,7 @@ bool pdfWeeks(int* from, int* to)
     return true;
 }
 
-// The PDF file to write (as the dialog gives it, CP1250); "" when none was chosen.
+// The PDF file to write (the system's bytes, as the popup gives it); "" when none was chosen.
 std::string askPdfFile(const std::string& title)
 {
     ui::FileRequest r;
@@ -235,7 +236,7 @@ int SavePdfCommand()
     if (path.empty()) return 1;
     qmzLog(LOG_INFO, "Pdf export started...");
     ui::setWaitCursor(true);
-    const PdfResult r = PreparePdfForFormat(settings().sendFormat == 1 ? 1 : 2, view, ids, from, to, utf8(path));
+    const PdfResult r = PreparePdfForFormat(settings().sendFormat == 1 ? 1 : 2, view, ids, from, to, path);
     ui::setWaitCursor(false);
     if (!r.ok()) {
         reportSaveFailure(path, r.reason);
@@ -263,11 +264,11 @@ int SavePdfAllCommand()
     {
         BusyScope busy;
         ui::setWaitCursor(true);
-        r = SavePdfAll(view, utf8(path), from, to);
+        r = SavePdfAll(view, path, from, to);
         ui::setWaitCursor(false);
     }
     if (!r.ok()) {
-        reportSaveFailure(cp1250(r.failedFile), r.reason);
+        reportSaveFailure(r.failedFile, r.reason);
         return -1;
     }
     Config().last_pdf = path;
@@ -287,7 +288,7 @@ int SavePdfGridCommand()
     const ui::FileAnswer a = ui::fileSelectPopup(req);
     if (a.status == ui::FILE_NONE || a.path.empty()) return 1;
     ui::setWaitCursor(true);
-    const PdfResult r = SavePdfWeekGrid(utf8(a.path), view, ids.front(), GetSelectedWeek());
+    const PdfResult r = SavePdfWeekGrid(a.path, view, ids.front(), GetSelectedWeek());
     ui::setWaitCursor(false);
     if (!r.ok()) {
         reportSaveFailure(a.path, r.reason);

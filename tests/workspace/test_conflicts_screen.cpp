@@ -375,8 +375,8 @@ TEST_F(ConflictsScreen, ExportWritesTheRowsToTheChosenFile)
         EXPECT_EQ(path, ConflictsExportDefault());
 
         // The next export starts in that folder; a file that cannot be
-        // written gets a message, and the last path stays.
-        const std::string bad = dir.file("missing/conflicts.csv");
+        // written gets a message naming it (as text), and the last path stays.
+        const std::string bad = dir.file("manjka \xC5\xA1ola/conflicts.csv");  // "manjka šola", not there
         driver->answerFile(ui::FILE_NEW, bad);
         driver->answerPopup(1);
         ASSERT_TRUE(driver->click(p, "EXPORT"));
@@ -384,7 +384,8 @@ TEST_F(ConflictsScreen, ExportWritesTheRowsToTheChosenFile)
         EXPECT_EQ(dir.path(), driver->filesAsked()[1].folder + "/");
         ASSERT_EQ(1u, driver->popupsShown().size());
         EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[0].title);
-        EXPECT_NE(std::string::npos, driver->popupsShown()[0].message.find(bad));
+        EXPECT_NE(std::string::npos, driver->popupsShown()[0].message.find(dir.path() + "manjka \x9Aola/conflicts.csv"))
+            << driver->popupsShown()[0].message;
         EXPECT_EQ(path, ConflictsExportDefault());
         EXPECT_EQ(text, vt::test::readFile(path));
 

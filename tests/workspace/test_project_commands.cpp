@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "model/services.h"
 #include "model/textformat.h"
+#include "platform/sys.h"
 #include "platform/ui/ui.h"
 #include "project/projectfile.h"
 #include "project/projectio.h"
@@ -45,7 +46,7 @@ protected:
     }
 
     // A file with a tutor, a room and a course with one lesson.
-    std::string writeSource()
+    std::string writeSource(const std::string& name = "other.xml")
     {
         vt::test::ModelBuilder b;
         Program def;
@@ -61,7 +62,7 @@ protected:
         int turn = b.turn(b.coursePart(course, lecture), {tutor}, room);
         int tp = b.turnPart(turn, {group});
         b.lesson(course, tp, room, 1, 2);
-        const std::string path = data.file("other.xml");
+        const std::string path = data.file(name);
         EXPECT_EQ(0, SaveXml(path, P(), ProjectFileHeader::current()));
         return path;
     }
@@ -154,6 +155,42 @@ TEST_F(ProjectCommands, ImportKeepsTheChecksConsistentAndMergesABatch)
         EXPECT_EQ(2, proposed);
         EXPECT_EQ(source, path);
         EXPECT_EQ(2u, P().roomArray.size());
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+// The path field shows a chosen path outside ASCII with its letters (text),
+// and what it holds is read back as the system's path: the chosen file is
+// imported, and a typed path of a missing file is named in the message.
+TEST_F(ProjectCommands, APathOutsideAsciiIsShownInTheFieldAndImported)
+{
+    run([&] {
+        ASSERT_TRUE(vt::sys::makeFolders(data.file("U\xC4\x8D" "itelji \xC5\xA1ola")));
+        const std::string source = writeSource("U\xC4\x8D" "itelji \xC5\xA1ola/other.xml");  // "Učitelji šola"
+        const std::string shownFolder = data.path() + "U\xE8itelji \x9Aola/";                 // as CP1250 text
+        buildOpen();
+        std::string shown;
+        shelltest::whenModal("IMPORTFILE", [&](int p) {
+            ASSERT_TRUE(driver->click(p, "SELECTALL"));
+            ui::setText(p, "PATH", "");
+            ASSERT_TRUE(driver->typeText(p, "PATH", shownFolder + "none.xml"));
+            driver->answerPopup(1);
+            ASSERT_TRUE(driver->click(p, "IMPORT"));
+            driver->answerFile(ui::FILE_EXISTING, source);
+            ASSERT_TRUE(driver->click(p, "BROWSE"));
+            shown = ui::text(p, "PATH");
+            ASSERT_TRUE(driver->click(p, "IMPORT"));
+        });
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "IMPORT_XML"));
+        ASSERT_GE(driver->popupsShown().size(), 1u);
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[0].title);
+        EXPECT_NE(std::string::npos, driver->popupsShown()[0].message.find(shownFolder + "none.xml"))
+            << driver->popupsShown()[0].message;
+        EXPECT_EQ(shownFolder + "other.xml", shown);
+        EXPECT_EQ(source, LastImportPath());
+        EXPECT_EQ(2u, P().tutorArray.size());
+        EXPECT_EQ(1, GetMaxMergeId());
+        CloseConflictsScreen();
         EXPECT_EQ(0, driver->unexpected());
     });
 }
