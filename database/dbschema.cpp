@@ -88,6 +88,16 @@ std::vector<std::string> missingTables(vt::db::Connection& db)
     return missing;
 }
 
+bool LinkOrderKept(vt::db::Connection& db)
+{
+    std::vector<vt::db::Row> rows;
+    const char* sql = "select Seq_Num from TBTurn_Tutor where 1 = 0";
+    dbSqlLog("%s", sql);
+    if (db.query(sql, {}, rows) == 0) return true;
+    qmzLog(LOG_WARNING, "The link tables of the database have no Seq_Num: lists are kept in id order");
+    return false;
+}
+
 int EnsureSchema(vt::db::Connection& db, std::string* reason)
 {
     auto fail = [&](const std::string& why) {

@@ -31,6 +31,11 @@ std::vector<std::string> splitSqlScript(const std::string& text);
 // probe would spoil an open transaction on PostgreSQL.
 std::vector<std::string> missingTables(vt::db::Connection& db);
 
+// True when the link tables carry Seq_Num, the place of a row in its
+// parent's list (databases laid out before it have link rows in id order
+// only). Probed with autocommit on.
+bool LinkOrderKept(vt::db::Connection& db);
+
 // Makes sure every table is there: 0 when they are (or were just created
 // from the DDL file, in one transaction where the server allows it); -1 with
 // the reason when some are missing, the server kind has no DDL, or creating

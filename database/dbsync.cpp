@@ -17,3 +17,27 @@ int DBLargestReservationId(vt::db::Connection& db, int* largest)
     *largest = value ? std::atoi(value->c_str()) : 0;
     return 0;
 }
+
+int lastDbReservationId = 0;
+
+namespace {
+
+std::vector<int> gTakenIn;    // web reservations taken in by the last synchronisation
+std::vector<int> gWebDeleted; // reservations the web side deleted, removed by it
+
+}  // namespace
+
+int TouchReservations(vt::db::Connection& db)
+{
+    if (executeSQL(db, "update TBReservation set Status = 2 where Status != 5") != 0) {
+        qmzLog(LOG_WARNING, "The database's reservations could not be marked as taken: %s", db.errorMessage().c_str());
+        return -1;
+    }
+    return 0;
+}
+
+void ClearSyncLists()
+{
+    gTakenIn.clear();
+    gWebDeleted.clear();
+}

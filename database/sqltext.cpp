@@ -171,7 +171,8 @@ int insertHandlerExecute()
         if (db.execute(b.statement, b.values) == 0)
             break;
         dbSqlLog("Execute SQL failed!");
-        if (handleError(b.statement, hideSecrets(db.errorMessage(), b.statementSecrets)) != 1) {
+        b.lastError = hideSecrets(db.errorMessage(), b.statementSecrets);
+        if (handleError(b.statement, b.lastError) != 1) {
             db.rollback();
             // The rows are given up; a later table starts from a clean batch.
             clearStatement(b);

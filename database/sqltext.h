@@ -48,6 +48,9 @@ struct InsertBatch {
     int headerActive = 0;
     // The connection the batch sends on; null = exportDbHandle().
     vt::db::Connection* connection = nullptr;
+    // The database's message of the last statement given up (secrets
+    // hidden); the rollback that follows clears the connection's own.
+    std::string lastError;
 };
 
 InsertBatch& insertBatch();

@@ -80,7 +80,9 @@ bool IsRecoveryCopy(const std::string& path)
 int SaveFile(const std::string& path)
 {
     ProjectIoHooks& hooks = projectIoHooks();
-    if ((settings().settingsFlags & ALLOW_MOBILE_EXPORT) && hooks.sendMobileData) hooks.sendMobileData();
+    // The publish uploads the mobile data itself, after its confirmation.
+    if (path != DATABASE_PROJECT && (settings().settingsFlags & ALLOW_MOBILE_EXPORT) && hooks.sendMobileData)
+        hooks.sendMobileData();
     if (path == DATABASE_PROJECT) {
         if (!hooks.publish) {
             showError("No database is configured: the project was not saved.");
@@ -183,7 +185,16 @@ int LoadFile(const std::string& path, bool silent)
             qmzLog(LOG_WARNING, "Loading from the database refused: no database is configured");
             return -1;
         }
-        return hooks.loadFromDatabase();
+        const int r = hooks.loadFromDatabase(silent);
+        if (r != 0) return r;
+        // The database is the project: Save publishes it again.
+        SetProjectName(DATABASE_PROJECT);
+        g_named = 1;
+        const int changed = hooks.checkDBForUpdates && hooks.checkDBForUpdates(1) == 2 ? 1 : 0;
+        NeedToBeSaved(changed);
+        if (hooks.afterLoad) hooks.afterLoad();
+        RefreshWorkspace();
+        return 0;
     }
     if (!vt::sys::fileExists(path)) {
         if (!silent)

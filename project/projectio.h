@@ -9,8 +9,10 @@
 struct ProjectIoHooks {
     // A file chooser: the chosen path, or empty when cancelled.
     std::function<std::string(const std::string& title, const std::string& defaultPath, bool forSave)> chooseFile;
-    std::function<int()> publish;           // save to the database; 0 on success
-    std::function<int()> loadFromDatabase;  // 0 on success
+    std::function<int()> publish;  // save to the database; 0 on success
+    // Loads the database into a fresh project made current on success: 0,
+    // else the project stays as it was (the reason said unless silent).
+    std::function<int(bool silent)> loadFromDatabase;
     std::function<int(int showLog)> checkDBForUpdates;
     std::function<void()> untouchReservations;
     // Asked before a load replaces a project with unsaved changes: true to go

@@ -119,8 +119,10 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_OPTIMIZATION", "GET_PAUSES", "GetPausesCallback", "Pauses overview"},
 
     {"MENU_DATA", "DB_SETTINGS", "DBSettingsCallback", "Database settings..."},
-    {"MENU_DATA", "PUBLISH", "PublishCallback", "Publish to the database"},
-    {"MENU_DATA", "LOAD_DB", "LoadFromDBCallback", "Load from the database"},
+    {"MENU_DATA", "PUBLISH", "DBExportCallback", "Publish to the database"},
+    {"MENU_DATA", "LOAD_DB", "DBLoadCallback", "Load from the database"},
+    {"MENU_DATA", "PUBLISH_MISC", "DBExportCallback", "Publish to the second database"},
+    {"MENU_DATA", "LOAD_DB_MISC", "DBLoadCallback", "Load from the second database"},
     {"DBIMPORT", "DBIMPORT_ROOMS", "DbImportCallback", "Rooms"},
     {"DBIMPORT", "DBIMPORT_TUTORS", "DbImportCallback", "Tutors"},
     {"DBIMPORT", "DBIMPORT_PROGRAMS", "DbImportCallback", "Programs"},

@@ -4,6 +4,7 @@
 
 #include "database/dbsettings.h"
 #include "database/moodle.h"
+#include "model/log.h"
 #include "model/messages.h"
 #include "model/services.h"
 #include "platform/ui/ui.h"
@@ -88,8 +89,17 @@ void InstallShellServices()
         ui::FileAnswer a = ui::fileSelectPopup(r);
         return a.status == ui::FILE_NONE ? std::string() : a.path;
     };
-    dbHooks().showError = [](const std::string& title, const std::string& message) { xlcMessagePopup(title, message); };
+    // An unattended mailing run asks nobody: failures are logged and the
+    // statement is not tried again.
+    dbHooks().showError = [](const std::string& title, const std::string& message) {
+        if (mailingMode) qmzLog(LOG_WARNING, "%s: %s", title.c_str(), message.c_str());
+        else xlcMessagePopup(title, message);
+    };
     dbHooks().askRetry = [](const std::string& title, const std::string& message) {
+        if (mailingMode) {
+            qmzLog(LOG_WARNING, "%s (not retried in mailing mode): %s", title.c_str(), message.c_str());
+            return false;
+        }
         return xlcConfirmPopup(title, message) == 1;
     };
     mdlPairingHooks().askShortName = [](const std::string& message, std::string& shortName, int maxLength) {

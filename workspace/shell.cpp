@@ -8,6 +8,7 @@
 #include "workspace/csvcommands.h"
 #include "workspace/editorcommands.h"
 #include "workspace/sendcommands.h"
+#include "workspace/dbcommands.h"
 #include "workspace/externalcommands.h"
 #include "workspace/moodlescreen.h"
 #include "workspace/gensettings.h"
@@ -115,6 +116,7 @@ void RegisterShellCallbacks()
     RegisterSendCallbacks();
     RegisterMoodleCallbacks();
     RegisterExternalCallbacks();
+    RegisterDatabaseCallbacks();
     RegisterConflictsScreenCallbacks();
     RegisterProjectCommandCallbacks();
     RegisterMiscScreenCallbacks();

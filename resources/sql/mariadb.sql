@@ -3,6 +3,9 @@
 -- an administrator may create them beforehand with this file.
 -- Texts are TEXT columns, so no value the model holds is refused in strict
 -- mode; TBSettings.Name is the one short key.
+-- Link tables carry Seq_Num, the place of the row in its parent's list (the
+-- first tutor of a turn is the one its lessons are given by); rows without
+-- one follow in id order.
 -- TBTutor.Password and TBGroups.Password hold the web side's passwords in
 -- the clear: grant read access to these tables only to the web side.
 -- Not yet run against a MariaDB server by the test suite.
@@ -20,7 +23,7 @@ create table TBRoom (Unique_Id text, Room_Id integer, Name text, Seats_Num integ
     City_Id integer, Building_Id integer, Merge_Id integer, Reservation_Roles text, Misc_Flags text,
     Priority integer, Meeting_Room integer, Conference_Hall integer, Exam_Hall integer, Seat_Num_X integer,
     Seat_Num_Y integer, Show_On_Web integer) engine=InnoDB default charset=utf8mb4;
-create table TBRoom_RProp (Room_Id integer, RProp_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBRoom_RProp (Room_Id integer, RProp_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBTutor (Unique_Id text, Tutor_Id integer, First_Name text, Last_Name text, Code text, Email text,
     Password text, Note text, PushNote text, Room_Id integer, City_Id integer, Flags integer, Merge_Id integer,
     Role text, Misc_Flags text, Employee_Number integer) engine=InnoDB default charset=utf8mb4;
@@ -35,31 +38,31 @@ create table TBGroups (Groups_Id integer, Unique_Id text, Branch_Id integer, Nam
 create table TBCourse (Unique_Id text, Course_Id integer, Execution_Type integer, Name text, Translation text,
     Code text, Preferred_Time integer, Seq_Num integer, Merge_Id integer, Flags integer, Misc_Flags text,
     ChiefTeacher_Id integer, PushNote text, Filter_Aid text, Points integer) engine=InnoDB default charset=utf8mb4;
-create table TBCourse_Branch (Course_Id integer, Branch_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBCourse_Branch (Course_Id integer, Branch_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBCoursePart (CoursePart_Id integer, Unique_Id text, Flags integer, ChiefTeacher_Id integer,
     Course_Id integer, CourseType_Id integer) engine=InnoDB default charset=utf8mb4;
-create table TBCoursePart_RProp (CoursePart_Id integer, RProp_Id integer) engine=InnoDB default charset=utf8mb4;
-create table TBCoursePart_Tutor (CoursePart_Id integer, Tutor_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBCoursePart_RProp (CoursePart_Id integer, RProp_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
+create table TBCoursePart_Tutor (CoursePart_Id integer, Tutor_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBTurn (Turn_Id integer, Unique_Id text, CoursePart_Id integer, Seq_Num integer, Room_Id integer,
     Duration text, No_Pauses integer, Start_Hour integer, Flags integer, Merge_Id integer, Valid_From integer,
     Valid_To integer, Web_Note text) engine=InnoDB default charset=utf8mb4;
-create table TBTurn_Tutor (Turn_Id integer, Tutor_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBTurn_Tutor (Turn_Id integer, Tutor_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBTurnPart (TurnPart_Id integer, Unique_Id text, Turn_Id integer, Display_Name text, Code text,
     Use_Custom_Stud_Num integer, Actual_Stud_Num integer, Merge_Id integer) engine=InnoDB default charset=utf8mb4;
-create table TBTurnPart_Groups (TurnPart_Id integer, Groups_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBTurnPart_Groups (TurnPart_Id integer, Groups_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBSchedule (Schedule_Id integer, Course_Id integer, TurnPart_Id integer, Room_Id integer,
     Day_Id integer, Time_Id integer, Duration integer, Valid_From integer, Valid_To integer, Misc_Id integer,
     Merge_Id integer, Flags integer, Week_Flags text, Misc_Flags text) engine=InnoDB default charset=utf8mb4;
 create table TBReservation (Reservation_Id integer not null primary key, Type integer, Note text,
     Owner_Id integer, From_Week integer, To_Week integer, From_Day integer, To_Day integer, Begins_At integer,
     Duration integer, Merge_Id integer, Status integer) engine=InnoDB default charset=utf8mb4;
-create table TBReservation_Room (Reservation_Id integer, Room_Id integer) engine=InnoDB default charset=utf8mb4;
-create table TBReservation_Tutor (Reservation_Id integer, Tutor_Id integer) engine=InnoDB default charset=utf8mb4;
-create table TBReservation_Groups (Reservation_Id integer, Groups_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBReservation_Room (Reservation_Id integer, Room_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
+create table TBReservation_Tutor (Reservation_Id integer, Tutor_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
+create table TBReservation_Groups (Reservation_Id integer, Groups_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBStudent (Student_Id integer, First_Name text, Last_Name text, Email text, Student_Num text,
     Branch_Code text, Year integer, Merge_Id integer, Flags integer) engine=InnoDB default charset=utf8mb4;
-create table TBStudent_Groups (Student_Id integer, Groups_Id integer) engine=InnoDB default charset=utf8mb4;
-create table TBStudent_Course (Student_Id integer, Course_Id integer, ExecType_Id integer) engine=InnoDB default charset=utf8mb4;
+create table TBStudent_Groups (Student_Id integer, Groups_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
+create table TBStudent_Course (Student_Id integer, Course_Id integer, ExecType_Id integer, Seq_Num integer) engine=InnoDB default charset=utf8mb4;
 create table TBHistoryLog (HistoryLog_Id integer not null auto_increment primary key,
     ChangeDate datetime default current_timestamp, Username text, Description text, EventType integer,
     Misc_Id integer) engine=InnoDB default charset=utf8mb4;

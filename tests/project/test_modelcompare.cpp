@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "model/course.h"
-#include "modelcompare.h"
+#include "support/modelcompare.h"
 #include "project/projectfile.h"
 #include "project/projectgen.h"
 

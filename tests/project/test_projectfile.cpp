@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "modelcompare.h"
+#include "support/modelcompare.h"
 #include "platform/sys.h"
 #include "platform/xml.h"
 #include "project/projectfile.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "model/services.h"
-#include "modelcompare.h"
+#include "support/modelcompare.h"
 #include "platform/sys.h"
 #include "platform/xml.h"
 #include "project/configini.h"

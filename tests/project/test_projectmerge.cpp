@@ -4,7 +4,7 @@
 
 #include "model/course.h"
 #include "model/model.h"
-#include "modelcompare.h"
+#include "support/modelcompare.h"
 #include "project/projectfile.h"
 #include "project/projectgen.h"
 #include "project/projectmerge.h"

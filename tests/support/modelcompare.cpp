@@ -1,4 +1,4 @@
-#include "modelcompare.h"
+#include "support/modelcompare.h"
 
 #include <cstddef>
 #include <sstream>
@@ -207,7 +207,7 @@ void durations(Diff& d, const std::string& w, const Turn& a, const Turn& b)
 
 }  // namespace
 
-std::string DiffProjects(const Project& a, const Project& b)
+std::string DiffProjects(const Project& a, const Project& b, const DiffOptions& options)
 {
     Diff d;
     d.eq("timeList.count", a.timeList.count, b.timeList.count);
@@ -250,7 +250,9 @@ std::string DiffProjects(const Project& a, const Project& b)
 
     d.eq("rooms", a.roomArray.size(), b.roomArray.size());
     for (size_t i = 0; i < std::min(a.roomArray.size(), b.roomArray.size()); ++i) {
-        compareRecord(d, "room[" + std::to_string(i) + "]", a.roomArray[i], b.roomArray[i], kRoomFields);
+        Room x = a.roomArray[i], y = b.roomArray[i];
+        if (options.databaseForm) x.name_translation = y.name_translation = "";
+        compareRecord(d, "room[" + std::to_string(i) + "]", x, y, kRoomFields);
     }
     d.eq("tutors", a.tutorArray.size(), b.tutorArray.size());
     for (size_t i = 0; i < std::min(a.tutorArray.size(), b.tutorArray.size()); ++i) {

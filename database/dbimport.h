@@ -1,0 +1,41 @@
+#pragma once
+// Loading the model from the shared database: the 18 loaders fill a fresh
+// project from the tables, in a fixed order, and stop at the first that
+// fails. LoadFromDB swaps the loaded project in only when every loader
+// succeeded, so a failed load leaves the open project as it was.
+//
+// Rows the model cannot hold (a lesson outside the day, a reservation with
+// days outside the week) are left out and logged; more rows than a store
+// holds (256 rooms, 4096 tutors, 16384 lessons, ...) fail the load with a
+// message naming the store.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db.h"
+
+struct Project;
+struct ProjectFileHeader;
+
+struct DbLoadReport {
+    int status = 0;                     // 0 loaded, -1 not (the open project is unchanged)
+    std::string error;                  // why not
+    int leftOut = 0;                    // rows left out (each logged)
+    std::vector<std::string> leftOutWhat;  // "lessons: 3", ...
+};
+
+struct DbLoadHooks {
+    // Before step `step` (1 .. 18).
+    std::function<void(int step)> progress;
+};
+
+// The loaders into `p` and `header` on an open connection; 0, or -1 with the
+// reason in the report.
+int LoadModelFromDb(vt::db::Connection& db, Project& p, ProjectFileHeader& header, const DbLoadHooks& hooks,
+                    DbLoadReport* report);
+
+// The whole load from the configured database: connects (quietly when
+// `silent`), loads into a fresh project, and on success makes it the open
+// one with its settings, marks the database's reservations as taken and
+// remembers the database's largest reservation id. 0, or -1 with the reason.
+int LoadFromDB(bool silent, const DbLoadHooks& hooks, DbLoadReport* report);

@@ -1,0 +1,126 @@
+// Data > Publish and Data > Load in the running program, offscreen, on a
+// fresh data folder: the shipped dbsettings.ini names an SQLite file there,
+// which the first publish creates with its tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "database/dblock.h"
+#include "database/dbschema.h"
+#include "model/course.h"
+#include "model/messages.h"
+#include "model/model.h"
+#include "model/services.h"
+#include "model/settings.h"
+#include "platform/db.h"
+#include "platform/sys.h"
+#include "platform/ui/ui.h"
+#include "project/projectio.h"
+#include "shellfixture.h"
+#include "support/modelcompare.h"
+#include "support/testsupport.h"
+#include "workspace/shell.h"
+
+namespace ui = vt::ui;
+using shelltest::ShellTest;
+
+namespace {
+
+class DbCommands : public ShellTest {
+protected:
+    void run(std::function<void()> body)
+    {
+        writeConfig(1);
+        bool ran = false;
+        EXPECT_EQ(0, start({}, [&] {
+            ran = true;
+            body();
+        }));
+        EXPECT_TRUE(ran);
+    }
+    std::string databaseFile() const { return data.file("timetable.db"); }
+    std::string count(const std::string& table)
+    {
+        vt::db::Connection db;
+        EXPECT_EQ(0, db.open("Driver=SQLite3;Database=" + databaseFile()));
+        std::optional<std::string> v;
+        EXPECT_EQ(0, db.queryValue("select count(*) from " + table, {}, v)) << db.errorMessage();
+        return v.value_or("?");
+    }
+};
+
+}  // namespace
+
+TEST_F(DbCommands, PublishAndLoadOnAFreshMachineUseTheSqliteFileInTheDataFolder)
+{
+    run([&] {
+        ASSERT_FALSE(P().scheduleArray.empty()) << "the sample is open";
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "PUBLISH"));
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "LOAD_DB"));
+        EXPECT_FALSE(vt::sys::fileExists(databaseFile()));
+
+        driver->answerPopup(1);  // replace the database's content: yes
+        driver->answerPopup(1);  // published
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        ASSERT_EQ(2u, driver->popupsShown().size());
+        EXPECT_EQ(MAIN_DB_EXP_REWRITE_WARNING, driver->popupsShown()[0].message);
+        EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown()[1].message);
+        ASSERT_TRUE(vt::sys::fileExists(databaseFile()));
+        EXPECT_EQ(std::to_string(P().scheduleArray.size()), count("TBSchedule"));
+        EXPECT_EQ("1", count("TBHistoryLog"));
+
+        std::unique_ptr<Project> published = CloneProject(P());
+        for (Course* c : published->courseMap)
+            if (c->translation.empty()) c->translation = c->name.empty() ? "NONAME " + std::to_string(c->id) : c->name;
+        P().scheduleArray.clear();
+        NeedToBeSaved(1);
+
+        driver->answerPopup(1);  // the unsaved changes will be lost: yes
+        driver->answerPopup(2);  // lock the database: cancel
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "LOAD_DB"));
+        ASSERT_EQ(4u, driver->popupsShown().size());
+        EXPECT_EQ(MAIN_DATA_WILL_BE_LOST, driver->popupsShown()[2].message);
+        EXPECT_EQ(MAIN_DB_IMPORT_FINISHED, driver->popupsShown()[3].message);
+        EXPECT_EQ("", DiffProjects(*published, P(), DiffOptions{true}));
+        EXPECT_EQ(DATABASE_PROJECT, CurrentProjectName());
+        EXPECT_NE(std::string::npos, ui::panelTitle(mainPanel).find(DATABASE_PROJECT));
+        EXPECT_FALSE(IsProjectChanged());
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(DbCommands, APublishOverAnotherOfficesLockAsksForItsCodeAndAWrongOneStopsIt)
+{
+    run([&] {
+        driver->answerPopup(1);
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        const std::string me = settings().userName;
+        settings().userName = "Other office";
+        ASSERT_EQ(0, LockDB("their code"));
+        settings().userName = me;
+        P().scheduleArray.pop_back();
+
+        driver->answerPopup(1);                // replace: yes
+        driver->answerPopup(1, "not theirs");  // the lock code
+        driver->answerPopup(1);                // wrong lock code
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        ASSERT_EQ(5u, driver->popupsShown().size());
+        EXPECT_NE(std::string::npos, driver->popupsShown()[3].message.find("Other office"));
+        EXPECT_TRUE(driver->popupsShown()[3].input);
+        EXPECT_EQ(MAIN_DB_WRONG_LOCKCODE, driver->popupsShown()[4].message);
+        EXPECT_EQ(std::to_string(P().scheduleArray.size() + 1), count("TBSchedule")) << "nothing published";
+        DBLockInfo info;
+        EXPECT_EQ(1, CheckForDBLock(&info, true));
+
+        driver->answerPopup(1);
+        driver->answerPopup(1, "their code");
+        driver->answerPopup(1);  // published
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown().back().message);
+        EXPECT_EQ(std::to_string(P().scheduleArray.size()), count("TBSchedule"));
+        EXPECT_EQ(0, CheckForDBLock(&info, true));
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The commands of the shared database: Data > Publish and Load (and their
+// "second database" twins), saving and opening the project "Database", the
+// lock questions around them, and the database settings command. The work
+// itself is in database/ (dbexport, dbimport, dblock), which returns results;
+// the questions and messages are here.
+
+// Asks for the lock code when the database is locked and breaks the lock
+// with it: 1 to go on (not locked, or the lock was broken), 0 to stop (the
+// user cancelled, the code was wrong, or the database failed; each said).
+int UnlockDatabase();
+
+// The publish: the reachability check, the confirmation, then (not for the
+// second database) the mobile upload and, when set up, the LDAP import of
+// tutors; the lock question, the update check, the publish under the
+// progress popup and its outcome. `misc` chooses the second database. 0 when
+// published, 1 when the user stopped it, -1 when it failed (said).
+int PublishCommand(bool misc);
+
+// The project loader's load of "Database": the load under the progress
+// popup, then (unless silent) the offer to lock the database. 0, or 1 when
+// the load failed (said unless silent; the open project is unchanged).
+int LoadFromDatabaseCommand(bool silent);
+
+// Data > Database settings: which database Publish and Load use.
+void DBSettingsCommand();
+
+// Registers DBExportCallback, DBLoadCallback and DBSettingsCallback and
+// installs the project loader's database hooks.
+void RegisterDatabaseCallbacks();
