@@ -480,17 +480,6 @@ bool renumberCourseTree(Project& p, int first)
     return changed;
 }
 
-TurnDurations durationsOf(const Turn& t)
-{
-    TurnDurations d;
-    d.durations = t.durations;
-    d.anchors = t.anchors;
-    d.anchorCount = t.numOfAnchors;
-    for (size_t i = 0; i < d.timing.size() && i < t.advancedTiming.size(); ++i) d.timing[i] = t.advancedTiming[i];
-    d.dynamicNum = t.dynamicNum;
-    return d;
-}
-
 bool exportCourses(Publisher& w, bool& modelChanged)
 {
     w.begin(header("TBCourse", {"Unique_Id", "Course_Id", "Execution_Type", "Name", "Translation", "Code",
@@ -551,7 +540,7 @@ bool exportCourses(Publisher& w, bool& modelChanged)
             for (const Turn* t : cp->turns) {
                 w.at("turn", t->id);
                 if (!w.row({num(t->id), w.text(t->unique_id, "Unique_Id"), num(cp->id), num(t->index),
-                            num(t->room_id), w.text(prepareXmlDurationString(durationsOf(*t), slots), "Duration"),
+                            num(t->room_id), w.text(prepareXmlDurationString(t, slots), "Duration"),
                             num(t->no_pauses), num(t->start_hour), flags(t->flags), num(t->merge_id),
                             num(t->fromWeek), num(t->toWeek)}))
                     return false;

@@ -414,12 +414,7 @@ struct Loader {
                    rows))
             return false;
         p.programArray.clear();
-        Program def;
-        def.id = 0;
-        def.name = XMH_NO_PROGRAMS;
-        def.years = kDefaultProgramYears;
-        def.color = -1;
-        p.programArray.push_back(std::move(def));
+        p.programArray.push_back(NewDefaultProgram());
         if (rows.size() + 1 > static_cast<size_t>(MAX_PROGRAMS)) return full("study programs", MAX_PROGRAMS - 1);
         for (const Row& r : rows) {
             Cells c{r};
@@ -674,13 +669,7 @@ struct Loader {
             t->unique_id = c.t(1, UNIQUE_ID_LEN);
             t->index = c.i(3);
             t->room_id = c.i(4);
-            TurnDurations d;
-            parseXmlDurationString(&d, c.t(5), p.timeList.count);
-            t->durations = d.durations;
-            t->anchors = d.anchors;
-            t->numOfAnchors = d.anchorCount;
-            for (size_t i = 0; i < d.timing.size() && i < t->advancedTiming.size(); ++i) t->advancedTiming[i] = d.timing[i];
-            t->dynamicNum = d.dynamicNum;
+            parseXmlDurationString(t.get(), c.t(5), p.timeList.count);
             t->no_pauses = c.i(6);
             t->start_hour = r[7] ? c.i(7) : -1;
             t->flags = c.u(8);

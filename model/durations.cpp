@@ -448,6 +448,31 @@ void parseXmlDurationString(Turn* turn, std::string text)
                &turn->dynamicNum, text, turnSlotCount());
 }
 
+std::string prepareXmlDurationString(const Turn* turn, int slotCount)
+{
+    if (!turn) return {};
+    TurnDurations d;
+    d.durations = turn->durations;
+    d.anchors = turn->anchors;
+    d.anchorCount = turn->numOfAnchors;
+    for (size_t i = 0; i < d.timing.size() && i < turn->advancedTiming.size(); ++i) d.timing[i] = turn->advancedTiming[i];
+    d.dynamicNum = turn->dynamicNum;
+    return prepareXmlDurationString(d, slotCount);
+}
+
+void parseXmlDurationString(Turn* turn, std::string text, int slotCount)
+{
+    if (!turn) return;
+    // Every part the text leaves out is reset, not kept from before.
+    TurnDurations d;
+    parseXmlDurationString(&d, std::move(text), slotCount);
+    turn->durations = d.durations;
+    turn->anchors = d.anchors;
+    turn->numOfAnchors = d.anchorCount;
+    for (size_t i = 0; i < d.timing.size() && i < turn->advancedTiming.size(); ++i) turn->advancedTiming[i] = d.timing[i];
+    turn->dynamicNum = d.dynamicNum;
+}
+
 std::string getAnchorsStr(const Turn* turn)
 {
     return turn ? getAnchorsStr(turn->anchors.data(), turn->numOfAnchors) : std::string();

@@ -75,6 +75,10 @@ void parseXmlDurationString(TurnDurations* turn, std::string text, int slotCount
 struct Turn;
 std::string prepareXmlDurationString(const Turn* turn);
 void parseXmlDurationString(Turn* turn, std::string text);
+// The same over a day of `slotCount` slots (a project being loaded, not yet
+// the current one).
+std::string prepareXmlDurationString(const Turn* turn, int slotCount);
+void parseXmlDurationString(Turn* turn, std::string text, int slotCount);
 std::string getAnchorsStr(const Turn* turn);
 void parseAnchorsStr(Turn* turn, std::string text);
 std::string getAdvancedTiming(const Turn* turn);

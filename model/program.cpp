@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/log.h"
+#include "model/messages.h"
 #include "model/project.h"
 
 namespace {
@@ -29,6 +30,16 @@ const Program* DefaultProgram(const ProgramArray& array)
 void initProgram(Program* program)
 {
     if (program) *program = Program{};
+}
+
+Program NewDefaultProgram()
+{
+    Program def;
+    def.id = 0;
+    def.name = XMH_NO_PROGRAMS;
+    def.years = 4;
+    def.color = -1;
+    return def;
 }
 
 void copyProgram(Program* dst, const Program* src)

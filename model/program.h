@@ -19,6 +19,9 @@ int ProgramYearCount(const Program& program);
 const Program* DefaultProgram(const ProgramArray& array);
 
 void initProgram(Program* program);
+// The default programme (id 0, XMH_NO_PROGRAMS, 4 years, no colour) that a
+// loaded project gets before its own.
+Program NewDefaultProgram();
 void copyProgram(Program* dst, const Program* src);
 Program* getProgramById(ProgramArray& array, int id);
 Program* getProgramById(int id);  // in P().programArray

@@ -633,12 +633,7 @@ struct Loader {
     void readPrograms(Element root)
     {
         p.programArray.clear();
-        Program def;
-        def.id = 0;
-        def.name = XMH_NO_PROGRAMS;
-        def.years = DEFAULT_PROGRAM_YEARS;
-        def.color = -1;
-        p.programArray.push_back(std::move(def));
+        p.programArray.push_back(NewDefaultProgram());
         Element e = root.child("programs");
         section(XMH_LOADING_PROGRAMS, e, "program");
         int over = 0;
@@ -818,17 +813,6 @@ struct Loader {
     int turnCounter = 0;
     int maxTurnPartId = 0;
 
-    static void applyTurnDurations(Turn* t, const std::string& text, int slots)
-    {
-        TurnDurations d;
-        parseXmlDurationString(&d, text, slots);
-        t->durations = d.durations;
-        t->anchors = d.anchors;
-        t->numOfAnchors = d.anchorCount;
-        for (size_t i = 0; i < d.timing.size() && i < t->advancedTiming.size(); ++i) t->advancedTiming[i] = d.timing[i];
-        t->dynamicNum = d.dynamicNum;
-    }
-
     void readTurnPart(Element x, Turn* turn)
     {
         auto tp = std::make_unique<TurnPart>();
@@ -865,13 +849,13 @@ struct Loader {
         readIntAttribute(x, "room_id", t->room_id, false);
         readRangeAttribute(x, "period", t->fromWeek, t->toWeek, false);
         std::string dur;
-        if (readStrAttribute(x, "dur_str", dur, false) == 0) applyTurnDurations(t.get(), dur, p.timeList.count);
+        if (readStrAttribute(x, "dur_str", dur, false) == 0) parseXmlDurationString(t.get(), dur, p.timeList.count);
         readIntAttribute(x, "no_pauses", t->no_pauses, false);
         readListAttribute(x, "tutors", t->tutors, true, false);
         readIntAttribute(x, "start_hour", t->start_hour, false);
         readFlagsAttribute(x, "flags", t->flags, false);
         if (settings().advanced.SolveTurnFlagsCompatibility && t->flags <= 1) t->flags |= 0xFE;
-        if (old.hasDur) applyTurnDurations(t.get(), old.dur, p.timeList.count);
+        if (old.hasDur) parseXmlDurationString(t.get(), old.dur, p.timeList.count);
         if (old.hasPeriod) {
             t->fromWeek = old.from;
             t->toWeek = old.to;

@@ -366,17 +366,6 @@ void turnPart2Xml(Element parent, const TurnPart& tp)
     setIfInt(x, "merge_id", tp.merge_id);
 }
 
-TurnDurations durationsOf(const Turn& t)
-{
-    TurnDurations d;
-    d.durations = t.durations;
-    d.anchors = t.anchors;
-    d.anchorCount = t.numOfAnchors;
-    for (size_t i = 0; i < d.timing.size() && i < t.advancedTiming.size(); ++i) d.timing[i] = t.advancedTiming[i];
-    d.dynamicNum = t.dynamicNum;
-    return d;
-}
-
 void turn2Xml(Element parent, const Turn& t, int slotCount)
 {
     Element x = newElement(parent, "turn");
@@ -385,7 +374,7 @@ void turn2Xml(Element parent, const Turn& t, int slotCount)
     x.setAttribute("index", t.index);
     if (t.room_id > 0) x.setAttribute("room_id", t.room_id);
     x.setAttribute("period", range(t.fromWeek, t.toWeek));
-    x.setAttribute("dur_str", prepareXmlDurationString(durationsOf(t), slotCount));
+    x.setAttribute("dur_str", prepareXmlDurationString(&t, slotCount));
     if (t.no_pauses) x.setAttribute("no_pauses", "1");
     x.setAttribute("tutors", WriteIntListToString(&t.tutors));
     if (t.start_hour >= 0) x.setAttribute("start_hour", t.start_hour);

@@ -19,18 +19,13 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "project/projectio.h"
+#include "workspace/externalcommands.h"
 #include "workspace/genprogress.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
 
 namespace {
-
-struct CommandScope {
-    BusyScope busy;
-    CommandScope() { ui::setWaitCursor(true); }
-    ~CommandScope() { ui::setWaitCursor(false); }
-};
 
 // "12 %" of the step among the 18.
 void showStep(ProgressPopup& popup, int step)

@@ -11,16 +11,8 @@
 
 namespace ui = vt::ui;
 
-namespace {
-
-// The wait cursor and the busy switch while a command runs.
-struct CommandScope {
-    BusyScope busy;
-    CommandScope() { ui::setWaitCursor(true); }
-    ~CommandScope() { ui::setWaitCursor(false); }
-};
-
-}  // namespace
+CommandScope::CommandScope() { ui::setWaitCursor(true); }
+CommandScope::~CommandScope() { ui::setWaitCursor(false); }
 
 int MobileUploadCommand()
 {

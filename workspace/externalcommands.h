@@ -3,6 +3,16 @@
 // mobile-data upload (also run by every save of the project), the import
 // from a foreign database, and the PowerCampus exports.
 #include "database/foreignimport.h"
+#include "model/services.h"
+
+// The wait cursor and the busy switch while a command runs.
+struct CommandScope {
+    BusyScope busy;
+    CommandScope();
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+};
 
 // The menu's upload: the result in a popup. 0 when the data was sent.
 int MobileUploadCommand();

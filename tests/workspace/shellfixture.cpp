@@ -75,6 +75,17 @@ void ShellTest::writeConfig(int language, const std::string& extra)
                         "[Config]\r\nlanguage=" + std::to_string(language) + "\r\n" + extra);
 }
 
+void ShellTest::runInLoop(int language, std::function<void()> body)
+{
+    writeConfig(language);
+    bool ran = false;
+    EXPECT_EQ(0, start({}, [&] {
+        ran = true;
+        body();
+    }));
+    EXPECT_TRUE(ran);
+}
+
 int ShellTest::start(std::vector<std::string> args, std::function<void()> inLoop)
 {
     args.insert(args.begin(), "vesk-timetable");

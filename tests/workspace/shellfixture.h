@@ -35,6 +35,9 @@ protected:
     // Starts the program with the arguments; `inLoop` runs in the main
     // window's event loop, which is then ended unless `inLoop` ended it.
     int start(std::vector<std::string> args, std::function<void()> inLoop = {});
+    // Starts the program in `language` without arguments and runs `body` in
+    // its loop; fails the test when the loop was not reached.
+    void runInLoop(int language, std::function<void()> body);
 
     vt::test::ScopedDataFolder data;
     std::unique_ptr<vt::ui::TestDriver> driver;

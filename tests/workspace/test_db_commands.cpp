@@ -29,16 +29,7 @@ namespace {
 
 class DbCommands : public ShellTest {
 protected:
-    void run(std::function<void()> body)
-    {
-        writeConfig(1);
-        bool ran = false;
-        EXPECT_EQ(0, start({}, [&] {
-            ran = true;
-            body();
-        }));
-        EXPECT_TRUE(ran);
-    }
+    void run(std::function<void()> body) { runInLoop(1, std::move(body)); }
     std::string databaseFile() const { return data.file("timetable.db"); }
     std::string count(const std::string& table)
     {
