@@ -604,7 +604,7 @@ void GroupsSession::mapStudents()
 
 }  // namespace
 
-void ForgetStudyScreenChoices() { gSelectionKept = false; }
+void ForgetGroupsScreenChoices() { gSelectionKept = false; }
 
 int SelectGroups()
 {

@@ -5,5 +5,12 @@ void RegisterStudyScreenCallbacks()
     RegisterProgramsCallbacks();
     RegisterBranchesCallbacks();
     RegisterGroupsCallbacks();
+    RegisterStudentsCallbacks();
     RegisterPermissionsCallbacks();
+}
+
+void ForgetStudyScreenChoices()
+{
+    ForgetGroupsScreenChoices();
+    ForgetStudentsScreenChoices();
 }

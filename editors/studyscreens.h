@@ -19,6 +19,8 @@ int EditYearPermissions();
 // After another project was opened: the screens forget the programme, year
 // and branch chosen last and start on the first ones again.
 void ForgetStudyScreenChoices();
+void ForgetGroupsScreenChoices();
+void ForgetStudentsScreenChoices();
 
 // The colour picker: the chosen colour (0xRRGGBB), none when cancelled.
 std::optional<unsigned> PickColor(unsigned initial);

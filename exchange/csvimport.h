@@ -8,6 +8,7 @@
 // Nothing imported is rolled back when an import stops: the lines before the
 // stop stay in the model.
 #include <string>
+#include <vector>
 
 #include "exchange/csvreader.h"
 #include "exchange/importreport.h"
@@ -38,6 +39,26 @@ ImportReport csvImportTutors(const std::string& path);
 // course entries (code or name, optionally a course type in parentheses),
 // then the tutor code ("P" in front allowed): the tutor supervises their exams.
 ImportReport ImportExamData(const std::string& path);
+
+// ---- students -----------------------------------------------------------------
+// One student a line, the enrolment number (field 1, at most 19 characters)
+// the key; a line whose key has 2 characters or fewer (a header) is passed
+// over, a blank line too. Layout A when field 2 is a year (1 or more): year;
+// surname; name; e-mail; group name; then course items (a course code or
+// name, optionally an execution-type code in parentheses), which replace the
+// student's enrolments. Layout B otherwise: name; surname; e-mail; branch
+// code; year. A name "delete" deletes the student of that key. Without a
+// branch code the student takes the default branch's code (none: keeps its
+// own), and loses it when the line's year is not that branch's. A line of
+// fewer than 3 fields, or a full student store, stops the import; the
+// lines before it stay imported.
+struct Branch;
+ImportReport csvImportStudents(const std::string& path, const Branch* defaultBranch);
+// 0 the student taken (or deleted), 1 passed over (`why` empty for a
+// header), -1 the import stops. Groups and courses the line names that do
+// not exist are noted in `notes`.
+int processStudentsCSVLine(const std::string& line, const Branch* defaultBranch, std::string* why,
+                           std::vector<std::string>* notes = nullptr);
 
 // Line processors of the simple imports, for the course import and tests.
 // `why` (when given) receives the reason of a failure.

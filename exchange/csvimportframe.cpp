@@ -21,6 +21,7 @@ ImportReport runCsvImport(CsvImportItem item, const std::string& path)
     case CsvImportItem::Courses2: return csvImportCourses2(path);
     case CsvImportItem::Groups2: return csvImportGroups2(path);
     case CsvImportItem::Students2: return csvImportStudents2(path);
+    case CsvImportItem::Students: return csvImportStudents(path, nullptr);
     case CsvImportItem::Courses: break;
     }
     std::string file = path;
@@ -52,6 +53,7 @@ const std::string& csvImportEntity(CsvImportItem item)
     case CsvImportItem::Courses2: return MAIN_COURSES;
     case CsvImportItem::Groups2: return PRNT_GROUPS;
     case CsvImportItem::Students2: return MAIN_STUDENTS;
+    case CsvImportItem::Students: return MAIN_STUDENTS;
     }
     return MAIN_COURSES;
 }

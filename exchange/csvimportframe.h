@@ -7,7 +7,7 @@
 
 #include "exchange/importreport.h"
 
-enum class CsvImportItem { Rooms, Tutors, Programs, Courses, Reservations, Exams, Constraints, Courses2, Groups2, Students2 };
+enum class CsvImportItem { Rooms, Tutors, Programs, Courses, Reservations, Exams, Constraints, Courses2, Groups2, Students2, Students };
 
 // Runs the importer of `item` on the file. With [Advanced]
 // ImportKVRCoursesFormat a course file is converted first (a conversion

@@ -150,6 +150,7 @@ const std::map<std::string, CsvImportItem>& importItems()
         {"IMPORT_COURSES2", CsvImportItem::Courses2},
         {"IMPORT_GROUPS2", CsvImportItem::Groups2},
         {"IMPORT_STUDENTS2", CsvImportItem::Students2},
+        {"IMPORT_STUDENTS", CsvImportItem::Students},
     };
     return items;
 }
@@ -260,6 +261,7 @@ void RegisterCsvCallbacks()
     ui::registerMenuCallback("iCalExportCallback", [](int, int, void*, int) { iCalExportTutor(); });
     ui::registerMenuCallback("iCalExportAllCallback", [](int, int, void*, int) { iCalExportAllTutors(); });
     ui::registerMenuCallback("iCalExportAllRoomsCallback", [](int, int, void*, int) { iCalExportAllRooms(); });
+    ui::registerMenuCallback("CSVImportStudentsMenuCallback", [](int, int, void*, int) { CSVImportCommand("IMPORT_STUDENTS"); });
     ui::registerMenuCallback("CSVImportCallback",
                              [](int bar, int item, void*, int) { CSVImportCommand(ui::menuItemName(bar, item)); });
     ui::registerCallback("ImportExamDataCallback", [](int, int, int event, void*, int, int) {

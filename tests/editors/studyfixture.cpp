@@ -92,15 +92,19 @@ void StudyTest::TearDown()
     EditorTest::TearDown();
 }
 
+// A screen left open by a failed check is closed (a result given first stands).
 int StudyTest::run(const std::function<int()>& open, std::function<void(int panel)> inside)
 {
-    drive->onNextLoop([inside](int panel) { inside(panel); });
+    inNext(std::move(inside));
     return open();
 }
 
 void StudyTest::inNext(std::function<void(int panel)> inside)
 {
-    drive->onNextLoop([inside](int panel) { inside(panel); });
+    drive->onNextLoop([inside](int panel) {
+        inside(panel);
+        if (ui::panelLoopRunning(panel)) ui::quitPanelLoop(panel, ui::LOOP_CANCELLED);
+    });
 }
 
 int StudyTest::lessons() const { return static_cast<int>(P().scheduleArray.size()); }

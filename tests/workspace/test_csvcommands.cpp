@@ -269,6 +269,29 @@ TEST_F(CsvCommands, PickerKeepsTheRangeInOrderAndRestoresBadDates)
     });
 }
 
+TEST_F(CsvCommands, TheStudentsItemImportsTheFileWithoutADefaultBranch)
+{
+    run([&] {
+        const std::string path = dir.file("students.csv");
+        vt::test::writeFile(path, "ID;Name;Surname;E-mail;Branch;Year\n88001;Eva;Horvat;eva@x.si;B1;1\n\n88002;Gal\n");
+        driver->answerFile(ui::FILE_EXISTING, path);
+        driver->answerPopup(1);
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "IMPORT_STUDENTS"));
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "IMPORT_STUDENTS"));
+        ASSERT_EQ(1u, driver->popupsShown().size());
+        EXPECT_EQ(ERROR_TITLE, driver->popupsShown()[0].title);
+        EXPECT_EQ(MAIN_IO_ERROR + " : 4\nthe line has fewer than 3 fields", driver->popupsShown()[0].message);
+        const Student* eva = nullptr;
+        for (const Student& s : P().studentArray)
+            if (s.enrol_num == "88001") eva = &s;
+        ASSERT_NE(nullptr, eva);
+        EXPECT_EQ("Horvat", eva->surname);
+        EXPECT_EQ("B1", eva->branch_code);
+        EXPECT_EQ(1, eva->year);
+        EXPECT_TRUE(IsProjectChanged());
+    });
+}
+
 TEST_F(CsvCommands, ImportMenuItemsImportAndReportTheLinesPassedOver)
 {
     run([&] {
