@@ -29,6 +29,14 @@ bool PopupResponder::prompt(const std::string& title, const std::string& message
     return true;
 }
 
+int PopupResponder::choose(const std::string& title, const std::string& message, const std::vector<std::string>& buttons)
+{
+    const int n = static_cast<int>(std::min<size_t>(buttons.size(), 3));
+    if (n == 0) return 0;
+    const auto label = [&](int i) { return i < n ? buttons[static_cast<size_t>(i)] : std::string(); };
+    return ui::messagePopup(title, message, label(0), label(1), label(2), nullptr, 0, 1, n);
+}
+
 namespace {
 
 PopupResponder& defaultResponder()
@@ -129,7 +137,7 @@ EditorSession* EditorSession::ofPanel(int panel)
 
 void EditorSession::showFailure(const EditorFailure& failure)
 {
-    editorPopups().message(failure.title, failure.message);
+    if (!failure.message.empty()) editorPopups().message(failure.title, failure.message);
     if (!failure.focus.empty() && panel_ > 0 && ui::hasCtrl(panel_, failure.focus)) ui::setFocus(panel_, failure.focus);
 }
 
@@ -225,7 +233,10 @@ void DualList::setItems(std::vector<DualItem> offered, std::vector<DualItem> cho
     offered_.clear();
     chosen_.clear();
     for (auto& i : offered) insertSorted(offered_, std::move(i));
-    for (auto& i : chosen) insertSorted(chosen_, std::move(i));
+    for (auto& i : chosen) {
+        if (chosenInOrder_) chosen_.push_back(std::move(i));
+        else insertSorted(chosen_, std::move(i));
+    }
 }
 
 bool DualList::add(int offeredIndex)
@@ -236,7 +247,8 @@ bool DualList::add(int offeredIndex)
     if (mayMove_ && !mayMove_(item)) return false;
     DualItem moved = item;
     offered_.erase(offered_.begin() + offeredIndex);
-    insertSorted(chosen_, std::move(moved));
+    if (chosenInOrder_) chosen_.push_back(std::move(moved));
+    else insertSorted(chosen_, std::move(moved));
     return true;
 }
 
@@ -279,10 +291,26 @@ std::vector<int> DualList::chosenValues() const
     return v;
 }
 
-void DualList::show(int panel, const char* offeredList, const char* chosenList) const
+int DualList::offeredIndexOf(int value) const
+{
+    for (size_t i = 0; i < offered_.size(); ++i)
+        if (offered_[i].value == value) return static_cast<int>(i);
+    return -1;
+}
+
+int DualList::chosenIndexOf(int value) const
+{
+    for (size_t i = 0; i < chosen_.size(); ++i)
+        if (chosen_[i].value == value) return static_cast<int>(i);
+    return -1;
+}
+
+void DualList::show(int panel, const char* offeredList, const char* chosenList,
+                    const std::function<bool(const DualItem&)>& shown) const
 {
     ui::clearItems(panel, offeredList);
-    for (const auto& i : offered_) ui::insertItem(panel, offeredList, -1, i.label, i.value);
+    for (const auto& i : offered_)
+        if (!shown || shown(i)) ui::insertItem(panel, offeredList, -1, i.label, i.value);
     ui::clearItems(panel, chosenList);
     for (const auto& i : chosen_) ui::insertItem(panel, chosenList, -1, i.label, i.value);
 }

@@ -20,6 +20,9 @@ public:
     virtual bool confirm(const std::string& title, const std::string& question);
     // True when confirmed; `answer` holds the typed text, cut to maxLength.
     virtual bool prompt(const std::string& title, const std::string& message, std::string& answer, int maxLength);
+    // One of two or three buttons (labels CP1250): its number from 1; the
+    // last one also answers Esc.
+    virtual int choose(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
 };
 // The responder the editors ask (by default the common popups).
 PopupResponder& editorPopups();
@@ -29,6 +32,8 @@ PopupResponder* setEditorPopups(PopupResponder* responder);
 // ---- one edit on a working copy
 
 // The first check that failed: the popup to show and the control to focus.
+// A failure without a message stops silently (the user has already been
+// told, or has declined a question the check asked).
 struct EditorFailure {
     std::string title;
     std::string message;
@@ -171,6 +176,9 @@ public:
     void setItems(std::vector<DualItem> offered, std::vector<DualItem> chosen);
     // Items that may not be moved (rights); default: all may.
     void setPermission(std::function<bool(const DualItem&)> mayMove) { mayMove_ = std::move(mayMove); }
+    // Chosen items in the order they were chosen (added at the end) rather
+    // than in collation order; set before setItems.
+    void setChosenInOrder(bool inOrder) { chosenInOrder_ = inOrder; }
     // Moves one item (by position) across, reinserted in collation order.
     // False when refused (limit, permission, position).
     bool add(int offeredIndex);
@@ -181,12 +189,18 @@ public:
     const std::vector<DualItem>& offered() const { return offered_; }
     const std::vector<DualItem>& chosen() const { return chosen_; }
     std::vector<int> chosenValues() const;
-    // Writes both lists into two list controls of a panel.
-    void show(int panel, const char* offeredList, const char* chosenList) const;
+    // Position of an item by its value; -1 when it is not in that list.
+    int offeredIndexOf(int value) const;
+    int chosenIndexOf(int value) const;
+    // Writes both lists into two list controls of a panel; with `shown`,
+    // only the offered items it accepts (a search, a filter).
+    void show(int panel, const char* offeredList, const char* chosenList,
+              const std::function<bool(const DualItem&)>& shown = {}) const;
 
 private:
     static void insertSorted(std::vector<DualItem>& list, DualItem item);
     int limit_;
+    bool chosenInOrder_ = false;
     std::function<bool(const DualItem&)> mayMove_;
     std::vector<DualItem> offered_, chosen_;
 };

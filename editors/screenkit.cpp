@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "model/log.h"
+#include "model/messages.h"
+#include "platform/sys.h"
 #include "project/configini.h"
 #include "project/langpanels.h"
 
@@ -270,4 +272,31 @@ bool FieldBinder::readOne(int panel, const std::string& ctrl) const
             found = true;
         }
     return found;
+}
+
+// ---------------------------------------------------------------- popup menu bars
+
+int loadScreenMenuBar(int panel, const std::string& file, const std::string& barName)
+{
+    const int bar = ui::loadMenuBar(panel, file, barName);
+    if (bar <= 0) {
+        qmzLog(LOG_MAJOR, "The menu bar %s of %s cannot be loaded (%s)", barName.c_str(), file.c_str(),
+               ui::lastErrorDetail().c_str());
+        return 0;
+    }
+    const int language = Config().language;
+    if (language == LANGUAGE_UNLOCALISED) return bar;
+    const std::string path = vt::sys::findDataOrShippedFile(PanelLanguageFileName(file, language));
+    PanelLanguage texts;
+    std::string error;
+    if (path.empty() || ReadPanelLanguage(path, texts, error) != 0) {
+        qmzLog(LOG_WARNING, "The texts of the menu bar %s of %s are not read (%s)", barName.c_str(), file.c_str(),
+               error.c_str());
+        return bar;
+    }
+    if (const auto* section = texts.section(barName)) {
+        ui::Texts t(section->begin(), section->end());
+        ui::setMenuBarTexts(bar, t);
+    }
+    return bar;
 }

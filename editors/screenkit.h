@@ -165,3 +165,10 @@ private:
     void readField(int panel, const Field& f) const;
     std::vector<Field> fields_;
 };
+
+// ---- popup menu bars
+
+// A popup menu bar of a screen's form (loaded for that panel), with the
+// texts of the user's language: its handle, or 0 when it cannot be loaded.
+// The caller discards it (vt::ui::discardMenuBar).
+int loadScreenMenuBar(int panel, const std::string& file, const std::string& barName);

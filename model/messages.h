@@ -418,7 +418,13 @@
     X(ERO_STORE_FULL, "%d") \
     X(MAIN_TOO_MANY_PROGRAMS, "%d") \
     X(MAIN_TOO_MANY_BRANCHES, "%d") \
-    X(MAIN_TOO_MANY_STUDENTS, "%d")
+    X(MAIN_TOO_MANY_STUDENTS, "%d") \
+    X(ECO_STORE_FAILED, "") \
+    X(ECO_ADD_COURSE_PART_FAILED, "") \
+    X(ECO_WEEKS_REVERSED, "") \
+    X(ECO_ALREADY_OPEN, "") \
+    X(EDD_WRONG_HOURS, "%d") \
+    X(EDD_NO_WEEKS, "")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -54,6 +54,9 @@ inline std::string CutText(std::string_view text, size_t maxLen)
 
 // Course option bits.
 constexpr uint32_t COURSE_FLAG_SELECTABLE = 0x1;
+constexpr uint32_t COURSE_FLAG_NOVICE_LEVEL = 0x2;
+constexpr uint32_t COURSE_FLAG_SEQUENTIAL = 0x4;
+constexpr uint32_t COURSE_FLAG_DIFFDAYS = 0x8;
 constexpr uint32_t COURSE_FLAG_DONOTPUBLISH = 0x40;
 constexpr uint32_t COURSE_FLAG_NOT_GENERATED = 0x80;
 constexpr uint32_t COURSE_FLAG_NEED_FINAL_EXAM = 0x10;

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "editors/availability.h"
+#include "editors/choosegroups.h"
 #include "editors/coursechooser.h"
+#include "editors/courseeditor.h"
 #include "editors/editorframe.h"
 #include "editors/reservationeditor.h"
 #include "editors/roomselector.h"
+#include "editors/scheduleeditor.h"
 #include "model/blocked_years.h"
 #include "model/course.h"
 #include "model/messages.h"
@@ -97,4 +100,7 @@ void RegisterEditorScreenCallbacks()
     RegisterReservationEditorCallbacks();
     RegisterRoomSelectorCallbacks();
     ui::registerMenuCallback("AddBlockCallback", [](int, int, void*, int) { addBlock(); });
+    RegisterCourseEditorCallbacks();
+    RegisterChooseGroupsCallbacks();
+    scheduleEditorHooks().editCourse = [](int courseId) { return EditCourse(getCourseById(courseId)) == 1; };
 }

@@ -35,7 +35,7 @@ const std::map<std::string, std::map<int, std::string>>& menuBarNames()
     static const std::map<std::string, std::map<int, std::string>> names = {
         {"workspace.ui", {{1, "AUXPMENU"}, {2, "MAINPMENU"}}},
         {"zasedenost.ui", {{1, "OCCUPANCY_MENU"}}},
-        {"course_screen.ui", {{1, "COURSE_MENU"}}},
+        {"course_screen.ui", {{1, "COURSETYPE"}}},
     };
     return names;
 }
@@ -190,7 +190,7 @@ const std::vector<ColumnWidths>& fixedColumnWidths()
 // Week grids and hour rings of the resident panels, then their first fill.
 void prepareResidentTables()
 {
-    for (const char* file : {"zasedenost.ui", "izvajalec.ui", "group_details.ui"}) {
+    for (const char* file : {"zasedenost.ui", "izvajalec.ui"}) {
         int p = ResidentPanelHandle(file);
         if (p > 0 && ui::hasCtrl(p, "TABLE")) RegisterWeekTable(p, "TABLE");
     }

@@ -2,12 +2,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -151,7 +155,19 @@ bool TestDriver::mouse(int ph, QWidget* target, QPoint at, int button, bool dbl)
 bool TestDriver::click(int ph, const Ref& ctrl)
 {
     QWidget* w = ctrlWidget(ph, ctrl);
-    return w && mouse(ph, w, w->rect().center(), 1, false);
+    if (!w) return false;
+    // A check box or radio button is clicked on its box and text, not on
+    // the empty rest of a wide control (which does not take the click).
+    QPoint at = w->rect().center();
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(w);
+        opt.text = static_cast<QAbstractButton*>(w)->text();
+        const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+        at = w->style()->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &opt, w)
+                 .center();
+    }
+    return mouse(ph, w, at, 1, false);
 }
 
 bool TestDriver::clickAt(int ph, const Ref& ctrl, int x, int y)

@@ -25,6 +25,7 @@ class ScriptedPopups : public PopupResponder {
 public:
     std::deque<bool> answers;
     std::deque<std::string> typed;  // prompt answers; none left: the prompt is cancelled
+    std::deque<int> choices;  // buttons chosen, from 1; none left: the last button
     std::vector<std::string> shown;
     void message(const std::string& title, const std::string& text) override { shown.push_back(title + "|" + text); }
     bool confirm(const std::string& title, const std::string& question) override
@@ -42,6 +43,14 @@ public:
         answer = typed.front().substr(0, static_cast<size_t>(std::max(maxLength, 0)));
         typed.pop_front();
         return true;
+    }
+    int choose(const std::string& title, const std::string& message, const std::vector<std::string>& buttons) override
+    {
+        shown.push_back(title + "|" + message);
+        if (choices.empty()) return static_cast<int>(buttons.size());
+        int c = choices.front();
+        choices.pop_front();
+        return c;
     }
     bool sawText(const std::string& text) const
     {

@@ -36,8 +36,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // The 377 keys of the bundle, then the keys of the import screens, the
     // help's, those of the time labels and settings screens, the conflicts
     // screen's, the mail's, those of the LDAP import and the tutor and room
-    // screens, and the store limits of the study-structure screens.
-    EXPECT_EQ(keys.size(), 402u);
+    // screens, the store limits of the study-structure screens, and the
+    // course editor's.
+    EXPECT_EQ(keys.size(), 408u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -52,7 +53,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[379].key), "IMP_BLOCKS_FOUND");
     EXPECT_EQ(std::string(keys[391].key), "PDF_FILES_WRITTEN");
     EXPECT_EQ(std::string(keys[398].key), "ERO_STORE_FULL");
-    EXPECT_EQ(std::string(keys.back().key), "MAIN_TOO_MANY_STUDENTS");
+    EXPECT_EQ(std::string(keys[401].key), "MAIN_TOO_MANY_STUDENTS");
+    EXPECT_EQ(std::string(keys.back().key), "EDD_NO_WEEKS");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");
