@@ -8,6 +8,7 @@
 #include "database/dbsession.h"
 #include "database/dbsettings.h"
 #include "database/dbsync.h"
+#include "editors/blockweektable.h"
 #include "editors/screenkit.h"
 #include "forms/fillers.h"
 #include "model/blocked_years.h"
@@ -34,6 +35,28 @@ constexpr const char* kMenu = "POPUP";
 constexpr size_t kNoteLength = 511;
 
 int slotCount() { return std::clamp(P().timeList.count, 1, MAX_TIME_SLOTS); }
+
+struct Pending {
+    const void* owner = nullptr;
+    int entity = 0;
+    int id = 0;
+    std::function<std::string()> label;
+};
+std::vector<Pending>& pendingEntities()
+{
+    static std::vector<Pending> p;
+    return p;
+}
+
+// The pending tutors or rooms the store does not hold.
+void addPending(std::vector<DualItem>& items, int entity)
+{
+    for (const Pending& p : pendingEntities()) {
+        if (p.entity != entity) continue;
+        const bool stored = entity == BLOCK_TUTOR ? getTutorById(p.id) != nullptr : getRoomById(p.id) != nullptr;
+        if (!stored) items.push_back({p.label ? p.label() : std::to_string(p.id), p.id});
+    }
+}
 
 // The three pairs of lists: offered and chosen rooms, tutors, groups.
 struct ListPair {
@@ -143,6 +166,8 @@ ReservationSession::ReservationSession(int panel, Reservation* target, Map<Reser
     for (const Room& r : P().roomArray) rooms.push_back({ComposeRoomNameWithNumOfSeats(r), r.id});
     for (const Tutor* t : tutors) tutorItems.push_back({tutorFullName(*t), t->id});
     for (const Group* g : P().groupMap) groups.push_back({g->name, g->id});
+    addPending(rooms, BLOCK_ROOM);
+    addPending(tutorItems, BLOCK_TUTOR);
     rooms_.setItems(splitItems(rooms, working_.rooms, false), splitItems(rooms, working_.rooms, true));
     tutors_.setItems(splitItems(tutorItems, working_.tutors, false), splitItems(tutorItems, working_.tutors, true));
     groups_.setItems(splitItems(groups, working_.groups, false), splitItems(groups, working_.groups, true));
@@ -439,6 +464,17 @@ const Reservation* IsReservationOverlappingWithReservations(const Reservation* r
 bool IsReservationOverlapping(const Reservation* r, const Map<Reservation>* map)
 {
     return IsReservationOverlappingWithReservations(r, map) || IsReservationOverlappingWithSchedules(r);
+}
+
+PendingBlockEntity::PendingBlockEntity(int entity, int id, std::function<std::string()> label)
+{
+    pendingEntities().push_back({this, entity, id, std::move(label)});
+}
+
+PendingBlockEntity::~PendingBlockEntity()
+{
+    auto& p = pendingEntities();
+    p.erase(std::remove_if(p.begin(), p.end(), [this](const Pending& e) { return e.owner == this; }), p.end());
 }
 
 void RegisterReservationEditorCallbacks()

@@ -7,7 +7,9 @@
 // Both work on a block store handed in by the caller: the model's
 // reservations or a screen's working copy. They leave the changed state and
 // the redraw to the caller.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editors/editorframe.h"
@@ -31,6 +33,18 @@ IdCounter ReservationIdCounter(const Map<Reservation>& map, const std::vector<in
 // The largest reservation id of the configured database; 0 when no
 // database is configured or it cannot be read (logged).
 int LastDatabaseReservationId();
+
+// A tutor or room that its screen is adding and the store does not hold yet:
+// while this lives, the block editor offers it among the store's tutors or
+// rooms (labelled by `label` when the editor opens), so its availability can
+// be edited before it is stored. `entity` is BLOCK_TUTOR or BLOCK_ROOM.
+class PendingBlockEntity {
+public:
+    PendingBlockEntity(int entity, int id, std::function<std::string()> label);
+    ~PendingBlockEntity();
+    PendingBlockEntity(const PendingBlockEntity&) = delete;
+    PendingBlockEntity& operator=(const PendingBlockEntity&) = delete;
+};
 
 // The editor, modal, on `reservation` (id 0: a new one, in no map yet);
 // `map` is what the overlap question looks at. 0 after OK (the screen's

@@ -45,6 +45,23 @@ Room* addRoom(RoomArray& array)
     return &array.back();
 }
 
+Room* StoreRoom(const Room& copy, bool adding)
+{
+    RoomArray& rooms = P().roomArray;
+    if (!adding) {
+        Room* r = getRoomById(rooms, copy.id);
+        if (r) *r = copy;
+        return r;
+    }
+    if (getRoomById(rooms, copy.id)) {
+        qmzLog(LOG_MAJOR, "Room id %d is taken, room not added", copy.id);
+        return nullptr;
+    }
+    Room* r = addRoom(rooms);
+    if (r) *r = copy;
+    return r;
+}
+
 void copyRoom(Room* dst, const Room* src)
 {
     if (dst && src && dst != src) *dst = *src;

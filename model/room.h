@@ -20,6 +20,10 @@ int getNextRoomId(const RoomArray& array);
 int getRoomIdByOldId(int oldId);
 int getRoomMaxMergeId();
 Room* findRoomByName(const std::string& name);
+// Stores a working copy: over the room of its id, or (adding) as a new room
+// under the copy's id. Null when adding finds the store full or the id
+// taken, or editing finds no room of that id.
+Room* StoreRoom(const Room& copy, bool adding);
 Room* findRoomByNameFirstPart(const std::string& text);
 // Deletes the room's lessons ("When removing room") and the room; the other
 // references are purged by CascadeDeleteRoom. -1 for a bad index / id.

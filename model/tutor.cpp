@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/course.h"
 #include "model/group.h"
 #include "model/log.h"
 #include "model/messages.h"
@@ -137,6 +138,32 @@ void setTutorNote(Tutor* tutor, std::string note)
 {
     if (tutor) tutor->note = std::move(note);
 }
+
+Tutor* StoreTutor(const Tutor& copy, bool adding)
+{
+    if (!adding) {
+        Tutor* t = getTutorById(copy.id);
+        if (t) *t = copy;
+        return t;
+    }
+    if (getTutorById(copy.id)) {
+        qmzLog(LOG_MAJOR, "Tutor id %d is taken, tutor not added", copy.id);
+        return nullptr;
+    }
+    Tutor* t = addTutor(P().tutorArray);
+    if (t) *t = copy;
+    return t;
+}
+
+void SetTutorCourseParts(int tutorId, const std::vector<int>& add, const std::vector<int>& remove)
+{
+    for (int id : remove)
+        if (CoursePart* cp = getCoursePartById(id)) DeleteIntByValue(&cp->possible_tutors, tutorId);
+    for (int id : add)
+        if (CoursePart* cp = getCoursePartById(id)) AddToIntListIN(&cp->possible_tutors, tutorId);
+}
+
+bool IsLdapTutor(const Tutor& tutor) { return tutor.note.rfind("(LDAP)", 0) == 0; }
 
 void RemoveDefaultRoom(int roomId)
 {

@@ -25,6 +25,15 @@ Tutor* findTutorByName(const std::string& name, const std::string& surname);
 Tutor* findTutorByFullName(const std::string& text);
 Tutor* getTutorByName(const std::string& name, const std::string& surname, int* created);
 void setTutorNote(Tutor* tutor, std::string note);
+// Stores a working copy: over the tutor of its id, or (adding) as a new
+// tutor under the copy's id. Null when adding finds the store full or the id
+// taken, or editing finds no tutor of that id.
+Tutor* StoreTutor(const Tutor& copy, bool adding);
+// The tutor becomes a possible tutor of the course parts `add` and stops
+// being one of `remove` (ids of parts that no longer exist are passed over).
+void SetTutorCourseParts(int tutorId, const std::vector<int>& add, const std::vector<int>& remove);
+// Tutors the directory import made or updated carry this note prefix.
+bool IsLdapTutor(const Tutor& tutor);
 void RemoveDefaultRoom(int roomId);
 std::string tutorFullName(const Tutor& tutor);
 std::string getTutorString(const int* ids, int count, int full);

@@ -8,8 +8,10 @@
 #include "editors/courseeditor.h"
 #include "editors/editorframe.h"
 #include "editors/reservationeditor.h"
+#include "editors/roomscreens.h"
 #include "editors/roomselector.h"
 #include "editors/scheduleeditor.h"
+#include "editors/tutorscreens.h"
 #include "model/blocked_years.h"
 #include "model/course.h"
 #include "model/messages.h"
@@ -45,8 +47,8 @@ int shownEntity(int view, int* entity)
     }
 }
 
-// F12: the shown entity's editor. Rooms, tutors and groups get their
-// availability screen, a course the course editor.
+// F12: the shown entity's editor: the room and tutor editors, the course
+// editor; groups get their availability screen.
 void editShown(int view)
 {
     if (view == VIEW_COURSE) {
@@ -61,7 +63,10 @@ void editShown(int view)
     }
     int entity = 0;
     const int id = shownEntity(view, &entity);
-    if (id > 0) EditAvailability(entity, id);
+    if (id <= 0) return;
+    if (entity == BLOCK_ROOM) EditRoom(id);
+    else if (entity == BLOCK_TUTOR) EditTutor(id);
+    else EditAvailability(entity, id);
 }
 
 // Edit > Reservation: a new reservation of the shown week for the shown
@@ -99,6 +104,16 @@ void RegisterEditorScreenCallbacks()
     RegisterAvailabilityCallbacks();
     RegisterReservationEditorCallbacks();
     RegisterRoomSelectorCallbacks();
+    RegisterTutorScreenCallbacks();
+    RegisterRoomScreenCallbacks();
+    entityListHooks().tutorsChanged = [](int id) {
+        RefreshTutorList();
+        if (id > 0 && mainPanel > 0 && ui::indexOfValue(mainPanel, "TUTOR", id) >= 0) ui::setInt(mainPanel, "TUTOR", id);
+    };
+    entityListHooks().roomsChanged = [](int id) {
+        RefreshRoomList();
+        if (id > 0 && mainPanel > 0 && ui::indexOfValue(mainPanel, "ROOM", id) >= 0) ui::setInt(mainPanel, "ROOM", id);
+    };
     ui::registerMenuCallback("AddBlockCallback", [](int, int, void*, int) { addBlock(); });
     RegisterCourseEditorCallbacks();
     RegisterChooseGroupsCallbacks();

@@ -74,8 +74,8 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_FILE", "EXIT", "ExitCallback", "Exit"},
 
     {"MENU_EDIT", "COURSES", "SelectCourseCallback", "Courses..."},
-    {"MENU_EDIT", "TUTORS", "EditTutorsCallback", "Tutors..."},
-    {"MENU_EDIT", "ROOMS_EDIT", "EditRoomsCallback", "Rooms..."},
+    {"MENU_EDIT", "TUTORS", "SelectTutorCallback", "Tutors..."},
+    {"MENU_EDIT", "ROOMS_EDIT", "SelectRoomCallback", "Rooms..."},
     {"MENU_EDIT", "GROUPS", "SelectGroupsCallback", "Groups..."},
     {"MENU_EDIT", "BRANCHES", "SelectBranchesCallback", "Branches..."},
     {"MENU_EDIT", "PROGRAMS", "EditProgramsCallback", "Study programs..."},

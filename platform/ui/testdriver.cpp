@@ -253,6 +253,11 @@ bool TestDriver::typeText(int ph, const Ref& ctrl, const std::string& text)
     return true;
 }
 
+bool TestDriver::replaceText(int ph, const Ref& ctrl, const std::string& text)
+{
+    return key(ph, ctrl, 'a' | KEY_CTRL) && typeText(ph, ctrl, text);
+}
+
 bool TestDriver::chooseItem(int ph, const Ref& ctrl, int index)
 {
     QWidget* w = ctrlWidget(ph, ctrl);

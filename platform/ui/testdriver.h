@@ -56,6 +56,8 @@ public:
     // A key to the control (ctrl 0: to the panel itself).
     bool key(int panel, const Ref& ctrl, int code);
     bool typeText(int panel, const Ref& ctrl, const std::string& text);  // CP1250
+    // Ctrl+A in the field (string or numeric), then the text typed over it.
+    bool replaceText(int panel, const Ref& ctrl, const std::string& text);
     // A ring or list item chosen by the user.
     bool chooseItem(int panel, const Ref& ctrl, int index);
     bool toggleItemCheck(int panel, const Ref& ctrl, int index);

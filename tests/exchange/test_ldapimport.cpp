@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "exchange/ldapimport.h"
-#include "ldapserver.h"
+#include "support/ldapserver.h"
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/services.h"

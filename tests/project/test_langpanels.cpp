@@ -171,19 +171,19 @@ TEST_F(LangPanels, MenuBarsReportTheirOwnTexts)
 TEST_F(LangPanels, LocalisingALoadedPanel)
 {
     LogCapture log;
-    EXPECT_EQ(QMZLocalizePanel(10, "izvajalec.uir", 2), -1);
-    EXPECT_TRUE(log.contains("Error localizing panel 'lng/izvajalec_lng2.lwl' [", LOG_CRITICAL));
+    EXPECT_EQ(QMZLocalizePanel(10, "tutor_test.uir", 2), -1);
+    EXPECT_TRUE(log.contains("Error localizing panel 'lng/tutor_test_lng2.lwl' [", LOG_CRITICAL));
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_NE(popups[0].message.find("lng/izvajalec_lng2.lwl"), std::string::npos);
+    EXPECT_NE(popups[0].message.find("lng/tutor_test_lng2.lwl"), std::string::npos);
 
-    writeLanguageFile("lng/izvajalec_lng2.lwl", "[TUTOR]\nSURNAME=Priimek\n");
-    EXPECT_EQ(QMZLocalizePanel(10, "izvajalec.uir", 2), 0);
+    writeLanguageFile("lng/tutor_test_lng2.lwl", "[TUTOR]\nSURNAME=Priimek\n");
+    EXPECT_EQ(QMZLocalizePanel(10, "tutor_test.uir", 2), 0);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].section("TUTOR")->at("SURNAME"), "Priimek");
 
     failLocalize = true;
-    EXPECT_EQ(QMZLocalizeMenu(12, "izvajalec.uir", 2), -1);
-    EXPECT_TRUE(log.contains("Error loading menu 'lng/izvajalec_lng2.lwl' [control MISSING not found]",
+    EXPECT_EQ(QMZLocalizeMenu(12, "tutor_test.uir", 2), -1);
+    EXPECT_TRUE(log.contains("Error loading menu 'lng/tutor_test_lng2.lwl' [control MISSING not found]",
                              LOG_CRITICAL));
     EXPECT_EQ(popups.back().message, "control MISSING not found");
     EXPECT_TRUE(discarded.empty());  // a loaded panel stays when a new language fails

@@ -745,7 +745,7 @@ TEST_F(GridClicks, EditOverAReservationOpensTheBlockEditorOnTheProjectsReservati
     });
 }
 
-TEST_F(GridClicks, TheOccupancyScreenAndF12OpenTheAvailabilityOfAGroupAndOfTheShownRoom)
+TEST_F(GridClicks, TheOccupancyScreenOpensTheAvailabilityOfAGroupAndF12TheEditorOfTheShownRoom)
 {
     run([&] {
         std::vector<std::string> titles;
@@ -762,14 +762,15 @@ TEST_F(GridClicks, TheOccupancyScreenAndF12OpenTheAvailabilityOfAGroupAndOfTheSh
             driver->click(panel, "QUIT");
         });
         ShowOccupancyScreen();
-        shelltest::whenModal("AVAILABILITY", [&](int p) {
-            titles.push_back(ui::panelTitle(p));
+        std::string room;
+        shelltest::whenModal("ROOM", [&](int p) {
+            room = ui::text(p, "NAME");
             driver->key(p, "TABLE", ui::KEY_ESC);
         });
         ASSERT_TRUE(driver->key(mainPanel, 0, ui::KEY_F12));  // room view of R1
-        ASSERT_EQ(2u, titles.size());
+        ASSERT_EQ(1u, titles.size());
         EXPECT_NE(std::string::npos, titles[0].find(" - C"));
-        EXPECT_NE(std::string::npos, titles[1].find(" - R1"));
+        EXPECT_EQ("R1", room);
         EXPECT_FALSE(IsProjectChanged());
     });
 }

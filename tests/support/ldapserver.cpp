@@ -1,4 +1,4 @@
-#include "ldapserver.h"
+#include "support/ldapserver.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
