@@ -7,6 +7,7 @@
 #include "database/dblock.h"
 #include "database/dbsession.h"
 #include "database/dbsettings.h"
+#include "exchange/ldapimport.h"
 #include "exchange/mobiledata.h"
 #include "model/log.h"
 #include "model/messages.h"
@@ -21,6 +22,7 @@
 #include "project/projectio.h"
 #include "workspace/externalcommands.h"
 #include "workspace/genprogress.h"
+#include "workspace/grid.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -80,8 +82,22 @@ int PublishCommand(bool misc)
         CommandScope scope;
         SendMobileData(true);
     }
-    if ((settings().displayFlags & POWERCAMPUS) && settings().advanced.LDAPAlwaysImportBeforeSaveToDB)
-        qmzLog(LOG_WARNING, "LDAPAlwaysImportBeforeSaveToDB is set, but the LDAP import of tutors is not built in");
+    if ((settings().displayFlags & POWERCAMPUS) && settings().advanced.LDAPAlwaysImportBeforeSaveToDB) {
+        // The directory's tutors go out with the project; a failed import is
+        // told and the project is published with the tutors it holds.
+        LdapImportResult imported;
+        {
+            CommandScope scope;
+            ui::setWaitCursor(true);
+            imported = importLDAP();
+            ui::setWaitCursor(false);
+        }
+        if (imported.created > 0 || imported.updated > 0) {
+            RefreshTutorList();
+            RefreshWorkspace();
+        }
+        if (!imported.ok()) xlcMessagePopup(ERROR_TITLE, imported.error);
+    }
     if (!UnlockDatabase()) return 1;
     ProjectIoHooks& io = projectIoHooks();
     if (io.checkDBForUpdates && io.checkDBForUpdates(0) == 0) return 1;

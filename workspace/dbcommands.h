@@ -12,7 +12,7 @@ int UnlockDatabase();
 
 // The publish: the reachability check, the confirmation, then (not for the
 // second database) the mobile upload and, when set up, the LDAP import of
-// tutors; the lock question, the update check, the publish under the
+// tutors (a failed import is told, the publish goes on); the lock question, the update check, the publish under the
 // progress popup and its outcome. `misc` chooses the second database. 0 when
 // published, 1 when the user stopped it, -1 when it failed (said).
 int PublishCommand(bool misc);

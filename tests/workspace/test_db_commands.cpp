@@ -11,6 +11,8 @@
 #include "model/course.h"
 #include "model/messages.h"
 #include "model/model.h"
+#include "model/textformat.h"
+#include "model/tutor.h"
 #include "model/services.h"
 #include "model/settings.h"
 #include "platform/db.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ui.h"
 #include "project/projectio.h"
 #include "shellfixture.h"
+#include "support/ldapserver.h"
 #include "support/modelcompare.h"
 #include "support/testsupport.h"
 #include "workspace/shell.h"
@@ -112,6 +115,54 @@ TEST_F(DbCommands, APublishOverAnotherOfficesLockAsksForItsCodeAndAWrongOneStops
         EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown().back().message);
         EXPECT_EQ(std::to_string(P().scheduleArray.size()), count("TBSchedule"));
         EXPECT_EQ(0, CheckForDBLock(&info, true));
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(DbCommands, TheDirectorysTutorsArePublishedWhenSetAndAFailedImportIsTold)
+{
+    vt::test::LdapServer server("dn: uid=eva,dc=vesk,dc=test\nobjectClass: inetOrgPerson\nuid: eva\ncn: Eva Zupan\n"
+                                "givenName: Eva\nsn: Zupan\nmail: eva@vesk.test\n\n");
+    ASSERT_TRUE(server.started()) << server.error();
+    run([&] {
+        // Set after the start, which reads the settings files.
+        AdvancedSettings& a = settings().advanced;
+        a.LDAPHost = "127.0.0.1";
+        a.LDAPPort = std::to_string(server.port());
+        a.LDAPLoginDN = vt::test::LdapServer::kAdmin;
+        a.LDAPPassword = "wrong";
+        a.LDAPSearchBase = vt::test::LdapServer::kSuffix;
+        a.LDAPAttributeNAME = "givenName";
+        a.LDAPAttributeSURNAME = "sn";
+        a.LDAPAttributeFLAGSPHYSICAL1 = 0;
+        a.LDAPAlwaysImportBeforeSaveToDB = 1;
+        const std::string tutors = std::to_string(P().tutorArray.size());
+        // Publishes answering `popups` popups (the first: replace the content, yes).
+        auto publish = [&](int popups) {
+            for (int i = 0; i < popups; ++i) driver->answerPopup(1);
+            const size_t before = driver->popupsShown().size();
+            EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+            std::vector<std::string> shown;
+            for (size_t i = before; i < driver->popupsShown().size(); ++i)
+                shown.push_back(driver->popupsShown()[i].message);
+            return shown;
+        };
+        // Without the tutor system's display flag the setting does nothing.
+        settings().displayFlags &= ~POWERCAMPUS;
+        EXPECT_EQ((std::vector<std::string>{MAIN_DB_EXP_REWRITE_WARNING, MAIN_DB_EXPORT_COMPLETED}), publish(2));
+        settings().displayFlags |= POWERCAMPUS;
+        EXPECT_EQ((std::vector<std::string>{MAIN_DB_EXP_REWRITE_WARNING,
+                                             fmtMsg(LDAP_BIND_FAILED, vt::test::LdapServer::kAdmin, "Invalid credentials"),
+                                             MAIN_DB_EXPORT_COMPLETED}),
+                  publish(3));
+        EXPECT_EQ(nullptr, findTutorByName("Eva", "Zupan"));
+        EXPECT_EQ(tutors, count("TBTutor"));
+
+        settings().advanced.LDAPPassword = "geslo-\xe8";  // CP1250 of the server's password
+        EXPECT_EQ((std::vector<std::string>{MAIN_DB_EXP_REWRITE_WARNING, MAIN_DB_EXPORT_COMPLETED}), publish(2));
+        EXPECT_NE(nullptr, findTutorByName("Eva", "Zupan"));
+        EXPECT_EQ(std::to_string(P().tutorArray.size()), count("TBTutor"));
+        EXPECT_EQ(std::to_string(std::stoi(tutors) + 1), count("TBTutor"));
         EXPECT_EQ(0, driver->unexpected());
     });
 }
