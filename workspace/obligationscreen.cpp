@@ -216,8 +216,11 @@ int ObligationsCallback(int panel, int, int event, void*, int, int)
 int TutorObligationCallback(int panel, int, int event, void*, int, int)
 {
     if (event != ui::EV_COMMIT) return 0;
-    // The chooser's tutor list is its first control.
-    const ui::Ref list = ui::hasCtrl(panel, "LIST") ? ui::Ref("LIST") : ui::Ref(2);
+    // The tutor list: LIST where a host has one, else the tutor chooser's RING,
+    // else the first control.
+    const ui::Ref list = ui::hasCtrl(panel, "LIST")   ? ui::Ref("LIST")
+                         : ui::hasCtrl(panel, "RING") ? ui::Ref("RING")
+                                                      : ui::Ref(2);
     if (ui::itemCount(panel, list) <= 0 || ui::getIndex(panel, list) < 0) return 0;
     RefreshProcessAllocationInfo();
     showTutorObligationScreen(ui::intValue(panel, list, -1));

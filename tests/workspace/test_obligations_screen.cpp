@@ -565,3 +565,31 @@ TEST_F(ObligationsInTheProgram, MenuItemOpensWhatTheButtonOpens)
 }
 
 }  // namespace
+
+namespace {
+
+// Edit > Tutors: the chooser's Obligations button opens the chosen tutor's screen.
+TEST_F(ObligationsInTheProgram, TheTutorChoosersButtonOpensTheChosenTutor)
+{
+    run([&] {
+        ASSERT_GE(P().tutorArray.size(), 2u);
+        const int second = P().tutorArray[1].id;
+        std::string seen;
+        shelltest::whenPanel("TUTOR_SEL", [&](int c) {
+            ASSERT_GE(ui::indexOfValue(c, "RING", second), 0);
+            ASSERT_TRUE(driver->chooseItem(c, "RING", ui::indexOfValue(c, "RING", second)));
+            shelltest::whenPanel("OBL_TUTOR", [&](int p) {
+                seen = ui::text(p, "NAME");
+                EXPECT_TRUE(driver->click(p, "QUIT"));
+            });
+            EXPECT_TRUE(driver->click(c, "OBLIGATION"));
+            EXPECT_TRUE(driver->click(c, "QUIT"));
+        });
+        EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "TUTORS"));
+        shelltest::cancelWaits();
+        EXPECT_EQ(TutorObligations(second).name, seen);
+        EXPECT_FALSE(seen.empty());
+    });
+}
+
+}  // namespace
