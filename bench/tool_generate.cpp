@@ -12,6 +12,7 @@
 #include "model/log.h"
 #include "model/program.h"
 #include "model/project.h"
+#include "model/schedule.h"
 #include "model/settings.h"
 #include "project/projectfile.h"
 #include "project/projectgen.h"
@@ -25,7 +26,16 @@ int conflictRows(bool print)
     ConflictChecker k;
     int n = k.fill(o);
     std::map<uint32_t, int> byBits;
-    for (const ConflictRow& r : k.list().rows()) ++byBits[r.bits];
+    int keptOnly = 0;  // rows of two locked lessons (the generator keeps them)
+    const auto& lessons = P().scheduleArray;
+    auto locked = [&](int i) {
+        return i >= 0 && i < static_cast<int>(lessons.size()) && (lessons[static_cast<size_t>(i)].flags & SCHEDULE_FLAG_LOCKED);
+    };
+    for (const ConflictRow& r : k.list().rows()) {
+        ++byBits[r.bits];
+        if (!(r.bits & CONFLICT_WRONG_DISTRIBUTION) && locked(r.first) && locked(r.second)) ++keptOnly;
+    }
+    if (print) std::printf("  %d rows between two locked lessons\n", keptOnly);
     if (print)
         for (const auto& [bits, count] : byBits)
             std::printf("  %d rows of kind %s%s%s%s%s%s\n", count, bits & CONFLICT_ROOM ? "room " : "",

@@ -146,6 +146,7 @@ void GenEngine::putArrayElement(int j)
     }
     // 9. search
     for (int p = 0; p < GEN_DAYS; ++p) {
+        pumpEvents();  // a long search lets events through too
         int day = (st.advancedFlags & ADV_GENERATE_BY_TUTOR) ? p : order[static_cast<size_t>(p)];
         if ((day == 5 || day == 6) && !relaxWeekend) continue;
         if (first >= endBound) continue;
@@ -259,6 +260,7 @@ void GenEngine::putArrayElement(int j)
         return true;
     };
     for (int b : list) {
+        pumpEvents();
         OptSrc& B = src[static_cast<size_t>(b)];
         if (B.state != 2 || memMatch_[static_cast<size_t>(b)] >= 0 || B.sameTime || B.blockIndex != -1 || !B.anchors.empty())
             continue;

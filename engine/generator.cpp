@@ -155,7 +155,7 @@ GenRunResult StartGenerating(const IntList* years, const IntList* programs, int 
     auto lastPump = std::chrono::steady_clock::now();
     builder.pump = [&lastPump] {
         auto now = std::chrono::steady_clock::now();
-        if (now - lastPump < std::chrono::milliseconds(40)) return;
+        if (now - lastPump < std::chrono::milliseconds(kPumpEveryMs)) return;
         lastPump = now;
         if (services().processEvents) services().processEvents();
     };

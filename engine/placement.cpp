@@ -211,7 +211,7 @@ bool GenEngine::abortSeen()
 void GenEngine::pumpEvents() const
 {
     int64_t now = coarseMs();
-    if (now - lastPumpMs_ < 40) return;
+    if (now - lastPumpMs_ < kPumpEveryMs) return;
     lastPumpMs_ = now;
     if (pump) pump();
     else if (services().processEvents) services().processEvents();

@@ -103,6 +103,10 @@ const std::vector<int>& DefaultGenPriorities();
 // starts from 0..6 (ascending, or descending).
 std::array<int, GEN_DAYS> SortDaysByLoad(const std::array<int, GEN_DAYS>& counts, bool descending);
 
+// Pending events are let through at most this often (milliseconds), so
+// that the window stays responsive and Stop is seen at once.
+constexpr int kPumpEveryMs = 20;
+
 class GenEngine {
 public:
     GenEngine(const GenData& data, uint32_t seed);
