@@ -153,6 +153,7 @@ GenEngine::GenEngine(const GenData& d, uint32_t seed)
     groupBlock_.resize(d.groups.size());
     roomGrid_.assign(d.rooms.size() * GEN_DAYS * GEN_MAX_SLOTS, ROOM_FREE);
     roomReserved_.resize(d.rooms.size());
+    roomBusy_.resize(d.rooms.size() * GEN_DAYS);
     roomFree_.assign(d.rooms.size(), 0);
     roomDemand_.assign(d.rooms.size(), 0);
     roomSources_.resize(d.rooms.size());
@@ -245,7 +246,26 @@ void GenEngine::setWeek(int w, std::vector<OptSrc> sources, std::vector<int> blo
     for (const OptSrc& s : src)
         if (s.state == 2 && s.turnPart >= 0) weekBase_[static_cast<size_t>(s.turnPart)] -= s.duration;
     buildIndexes();
+    syncSlots();
     for (TutorLoad& t : tutorLoad_) t.built = false;
+}
+
+void GenEngine::syncSlot(int j)
+{
+    const OptSrc& s = src[static_cast<size_t>(j)];
+    Slot& x = slots_[static_cast<size_t>(j)];
+    x.state = static_cast<int8_t>(s.state);
+    x.day = static_cast<int8_t>(std::clamp(s.day, 0, GEN_DAYS - 1));
+    x.courseFlag1 = static_cast<int8_t>(s.courseFlag1 ? 1 : 0);
+    x.start = static_cast<int16_t>(std::clamp(s.start, -1, 1000));
+    x.duration = static_cast<int16_t>(std::clamp(s.duration, 0, 1000));
+    x.lessonsInWeek = static_cast<int16_t>(std::clamp(s.lessonsInWeek, 0, 30000));
+}
+
+void GenEngine::syncSlots()
+{
+    slots_.resize(src.size());
+    for (size_t j = 0; j < src.size(); ++j) syncSlot(static_cast<int>(j));
 }
 
 void GenEngine::buildIndexes()
@@ -289,6 +309,17 @@ void GenEngine::buildIndexes()
             if (st.moreFlags & CHECK_S_GROUPS) add(s.groupStudents);
             if (st.moreFlags & CHECK_S_TURNS) add(s.courseStudents);
         }
+    }
+    groupsStart_.assign(src.size() + 1, 0);
+    tutorsStart_.assign(src.size() + 1, 0);
+    groupsFlat_.clear();
+    tutorsFlat_.clear();
+    for (size_t i = 0; i < src.size(); ++i) {
+        for (int g : src[i].groups)
+            if (g >= 0) groupsFlat_.push_back(g);
+        for (int t : src[i].tutors) tutorsFlat_.push_back(t);
+        groupsStart_[i + 1] = static_cast<int>(groupsFlat_.size());
+        tutorsStart_[i + 1] = static_cast<int>(tutorsFlat_.size());
     }
     groupWords_ = (data.groups.size() + 63) / 64;
     srcGroupBits_.assign(src.size() * groupWords_, 0);
@@ -469,13 +500,16 @@ void GenEngine::InitRooms()
     for (size_t r = 0; r < data.rooms.size(); ++r) {
         if ((r & 31) == 0) pumpEvents();
         int freeCells = 0;
-        for (int d = 0; d < GEN_DAYS; ++d)
+        for (int d = 0; d < GEN_DAYS; ++d) {
+            roomBusy_[r * GEN_DAYS + static_cast<size_t>(d)] = roomReserved_[r][static_cast<size_t>(d)];
             for (int s = 0; s < st.slotsPerDay; ++s) {
                 if (roomReserved_[r][static_cast<size_t>(d)].test(s)) roomGrid_[cell(static_cast<int>(r), d, s)] = ROOM_RESERVED;
                 else ++freeCells;
             }
+        }
         roomFree_[r] = freeCells;
     }
+    syncSlots();
     for (size_t j = 0; j < src.size(); ++j)
         if (src[j].state != 0) markRoom(static_cast<int>(j));
     dirty_ = true;
@@ -488,10 +522,12 @@ void GenEngine::markRoom(int j)
     if (s.room < 0) return;
     roomSources_[static_cast<size_t>(s.room)].push_back(j);
     int to = std::min(s.start + s.duration, st.slotsPerDay);
+    DayBits& busy = roomBusy_[static_cast<size_t>(s.room) * GEN_DAYS + static_cast<size_t>(s.day)];
     for (int c = std::max(0, s.start); c < to; ++c) {
         int& v = roomGrid_[cell(s.room, s.day, c)];
         if (v == ROOM_FREE) --roomFree_[static_cast<size_t>(s.room)];
         if (v < 0 || v < j) v = j;
+        busy.set(c);
     }
 }
 
@@ -516,6 +552,7 @@ void GenEngine::unmarkRoom(int j)
         else {
             v = ROOM_FREE;
             ++roomFree_[static_cast<size_t>(s.room)];
+            roomBusy_[static_cast<size_t>(s.room) * GEN_DAYS + static_cast<size_t>(s.day)].reset(c);
         }
     }
 }
@@ -553,6 +590,7 @@ void GenEngine::place(int j, int day, int start, int room)
     s.start = start;
     s.room = room;
     s.state = 2;
+    syncSlot(j);
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] += s.duration;
     markRoom(j);
     dirty_ = true;
@@ -568,6 +606,7 @@ void GenEngine::lift(int j)
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] -= s.duration;
     s.state = 0;
     s.room = -1;
+    syncSlot(j);
     dirty_ = true;
     if (!recording_) ++epoch_;
 }
@@ -607,6 +646,11 @@ bool GenEngine::verifyTables(std::string* why) const
             for (int s = 0; s < st.slotsPerDay; ++s) {
                 size_t c = cell(static_cast<int>(r), d, s);
                 if (grid[c] == ROOM_FREE) ++freeCells[r];
+                if ((grid[c] != ROOM_FREE) != roomBusy_[r * GEN_DAYS + static_cast<size_t>(d)].test(s)) {
+                    if (why) *why = "room " + std::to_string(r) + " day " + std::to_string(d) + " slot " + std::to_string(s) +
+                                    ": taken cells differ";
+                    return false;
+                }
                 if (grid[c] != roomGrid_[c]) {
                     if (why) {
                         char b[128];
@@ -619,6 +663,15 @@ bool GenEngine::verifyTables(std::string* why) const
     if (freeCells != roomFree_) {
         if (why) *why = "free cell counts differ";
         return false;
+    }
+    // the sources' places beside the records
+    for (size_t j = 0; j < src.size() && j < slots_.size(); ++j) {
+        const OptSrc& s = src[j];
+        const Slot& x = slots_[j];
+        if (x.state != s.state || (s.state != 0 && (x.day != s.day || x.start != s.start || x.duration != s.duration))) {
+            if (why) *why = "source " + std::to_string(j) + " stands elsewhere than its record says";
+            return false;
+        }
     }
     // placed-slot counters
     std::vector<int> counters = weekBase_;
@@ -686,18 +739,21 @@ void GenEngine::InitOccupation(int j)
     }
     std::vector<int>& ownHits = ownHits_;
     for (int k : related_[static_cast<size_t>(j)]) {
-        const OptSrc& K = src[static_cast<size_t>(k)];
+        const Slot& K = slots_[static_cast<size_t>(k)];
         if (K.state == 0) continue;
-        int from = std::max(0, K.start), to = std::min(K.start + K.duration, slots);
+        int from = std::max(0, static_cast<int>(K.start)), to = std::min(K.start + K.duration, slots);
         int d = K.day;
+        const int* kt = tutorsFlat_.data() + tutorsStart_[static_cast<size_t>(k)];
+        const int* ktEnd = tutorsFlat_.data() + tutorsStart_[static_cast<size_t>(k) + 1];
         for (size_t m = 0; m < nt; ++m) {
-            if (std::find(K.tutors.begin(), K.tutors.end(), J.tutors[m]) == K.tutors.end()) continue;
+            if (std::find(kt, ktEnd, J.tutors[m]) == ktEnd) continue;
             for (int c = from; c < to; ++c) tutGrid[d][c] = k;
             tutDay[m][static_cast<size_t>(d)] += K.duration;
             tutWeek[m] += K.duration;
-            tutMaxLessons[m] = std::max(tutMaxLessons[m], K.lessonsInWeek);
+            tutMaxLessons[m] = std::max(tutMaxLessons[m], static_cast<int>(K.lessonsInWeek));
         }
-        if ((sg && shares(J.groupStudents, K.groupStudents)) || (sc && shares(J.courseStudents, K.courseStudents))) {
+        if ((sg && shares(J.groupStudents, src[static_cast<size_t>(k)].groupStudents)) ||
+            (sc && shares(J.courseStudents, src[static_cast<size_t>(k)].courseStudents))) {
             for (int c = from; c < to; ++c) {
                 if (grpGrid[d][c] == -1)
                     for (size_t g = 0; g < ng; ++g) {
@@ -718,16 +774,30 @@ void GenEngine::InitOccupation(int j)
         const uint64_t* rel = fixed ? relAny : relTaking;
         bool hit = false;
         ownHits.clear();
-        for (size_t w = 0; w < words; ++w) {
-            const uint64_t both = kb[w] & rel[w];
-            if (!both) continue;
-            hit = true;
-            for (uint64_t own = both & ownBits[w]; own; own &= own - 1) {
-                const int h = static_cast<int>(w * 64) + __builtin_ctzll(own);
-                const int first = grpOwn_[static_cast<size_t>(h)];
-                ownHits.push_back(first);
-                for (size_t gi = static_cast<size_t>(first) + 1; repeated && gi < ng; ++gi)
-                    if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
+        auto own = [&](int h) {
+            const int first = grpOwn_[static_cast<size_t>(h)];
+            if (std::find(ownHits.begin(), ownHits.end(), first) != ownHits.end()) return;  // named twice
+            ownHits.push_back(first);
+            for (size_t gi = static_cast<size_t>(first) + 1; repeated && gi < ng; ++gi)
+                if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
+        };
+        const int* kg = groupsFlat_.data() + groupsStart_[static_cast<size_t>(k)];
+        const int* kgEnd = groupsFlat_.data() + groupsStart_[static_cast<size_t>(k) + 1];
+        if (static_cast<size_t>(kgEnd - kg) * 2 < words) {
+            // few groups: each tested on its own
+            for (const int* g = kg; g != kgEnd; ++g) {
+                const size_t w = static_cast<size_t>(*g) >> 6;
+                const uint64_t bit = uint64_t{1} << (*g & 63);
+                if (!(kb[w] & rel[w] & bit)) continue;
+                hit = true;
+                if (ownBits[w] & bit) own(*g);
+            }
+        } else {
+            for (size_t w = 0; w < words; ++w) {
+                const uint64_t both = kb[w] & rel[w];
+                if (!both) continue;
+                hit = true;
+                for (uint64_t mine = both & ownBits[w]; mine; mine &= mine - 1) own(static_cast<int>(w * 64) + __builtin_ctzll(mine));
             }
         }
         if (!hit) continue;

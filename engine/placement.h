@@ -285,6 +285,7 @@ private:
     std::vector<WeekBits> groupBlock_;
     std::vector<int> roomGrid_;
     std::vector<WeekBits> roomReserved_;
+    std::vector<DayBits> roomBusy_;  // per room and day: the cells taken or reserved
     std::vector<int> roomFree_;
     mutable std::vector<int> verifyGrid_, verifyFree_;
     bool dirty_ = true;
@@ -319,6 +320,20 @@ private:
     // and those of them that take part; InitOccupation's groups related to
     // j's groups (any of them, or one that takes part) and j's own, and the
     // index of each of j's groups in j.
+    // Where each source stands, kept beside the records for the working
+    // grids' pass over related sources (set with every place and lift, and
+    // again whenever the records are replaced: setWeek, InitRooms).
+    struct Slot {
+        int8_t state = 0;
+        int8_t day = 0;
+        int8_t courseFlag1 = 0;
+        int16_t start = 0, duration = 0, lessonsInWeek = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<int> groupsStart_, groupsFlat_;   // each source's groups, one after another
+    std::vector<int> tutorsStart_, tutorsFlat_;   // each source's tutors
+    void syncSlots();
+    void syncSlot(int j);
     size_t groupWords_ = 0;
     std::vector<uint64_t> srcGroupBits_, srcTakingBits_;
     std::vector<uint64_t> relAnyBits_, relTakingBits_;  // per source, of its groups' forbidden sets

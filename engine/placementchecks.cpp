@@ -352,6 +352,9 @@ constexpr NamedCheck kChecks[] = {
 
 bool GenEngine::roomFree(int room, int day, int start, int dur, int self) const
 {
+    // a source of its own in the room (exchange mode) counts its cells as free
+    if (self < 0 || src[static_cast<size_t>(self)].room != room)
+        return !roomBusy_[static_cast<size_t>(room) * GEN_DAYS + static_cast<size_t>(day)].any(DayBits::range(start, dur));
     for (int c = start; c < start + dur; ++c) {
         int v = roomGrid_[cell(room, day, c)];
         if (v != ROOM_FREE && !(self >= 0 && v == self)) return false;
