@@ -584,13 +584,13 @@ bool exportCourses(Publisher& w, bool& modelChanged)
     return w.finish();
 }
 
-bool exportSchedules(Publisher& w)
+bool exportSchedules(Publisher& w, const std::vector<Schedule>& lessons)
 {
     w.begin(header("TBSchedule", {"Schedule_Id", "Course_Id", "TurnPart_Id", "Room_Id", "Day_Id", "Time_Id",
                                   "Duration", "Valid_From", "Valid_To", "Misc_Id", "Merge_Id", "Flags", "Week_Flags",
                                   "Misc_Flags"}));
     int n = 0;
-    for (const Schedule& s : w.p.scheduleArray) {
+    for (const Schedule& s : lessons) {
         ++n;
         w.at("lesson", s.id);
         if (!w.row({num(n), num(s.course_id), num(s.turn_part_id), num(s.room_id), num(s.day + 1), num(s.start + 1),
@@ -652,6 +652,20 @@ int exportReservations(vt::db::Connection& db, const Map<Reservation>& map, cons
     vt::db::Connection* saved = batch.connection;
     batch.connection = &db;
     const bool ok = writeReservations(w, map, approved, only);
+    batch.connection = saved;
+    batch.headerActive = 0;
+    if (!ok && reason) *reason = rep.reason;
+    return ok ? 0 : -1;
+}
+
+int exportScheduleRows(vt::db::Connection& db, const std::vector<Schedule>& lessons, std::string* reason)
+{
+    PublishReport rep;
+    Publisher w(db, P(), rep);
+    InsertBatch& batch = insertBatch();
+    vt::db::Connection* saved = batch.connection;
+    batch.connection = &db;
+    const bool ok = exportSchedules(w, lessons);
     batch.connection = saved;
     batch.headerActive = 0;
     if (!ok && reason) *reason = rep.reason;
@@ -838,7 +852,7 @@ int publishModel(vt::db::Connection& db, Project& p, const PublishHooks& hooks, 
                     exportCities(w) && next() && exportBuildings(w) && next() && exportExecutionTypes(w) && next() &&
                     exportRoomProperties(w) && next() && exportRooms(w) && next() && exportTutors(w) && next() &&
                     exportPrograms(w) && next() && exportBranches(w) && next() && exportGroups(w) && next() &&
-                    exportCourses(w, modelChanged) && next() && exportSchedules(w) && next() &&
+                    exportCourses(w, modelChanged) && next() && exportSchedules(w, p.scheduleArray) && next() &&
                     writeReservations(w, p.reservationMap, approved, nullptr) && next() &&
                     exportStudents(w) && writeHistoryLog(w);
     if (modelChanged) rep.modelChanged = true;

@@ -56,6 +56,10 @@ int publishModel(vt::db::Connection& db, Project& p, const PublishHooks& hooks, 
 int exportReservations(vt::db::Connection& db, const Map<Reservation>& map, const std::set<int>& approved,
                        const std::set<int>* only, bool linkSeq, std::string* reason);
 
+// The lesson rows of `lessons` (Schedule_Id 1..n in their order) on the
+// connection's open transaction. 0, or -1 with the reason (the lesson).
+int exportScheduleRows(vt::db::Connection& db, const std::vector<Schedule>& lessons, std::string* reason);
+
 // Week labels of webWeekLabels.txt ("n=label", n 1..52, labels of at least
 // two characters): the 52 labels, the weeks' numbers where none is given;
 // empty when the file gives none.

@@ -738,35 +738,13 @@ struct Loader {
     bool dbLoadSchedules()
     {
         std::vector<Row> rows;
-        if (!query("select Schedule_Id, Course_Id, TurnPart_Id, Room_Id, Day_Id, Time_Id, Duration, Valid_From, "
-                   "Valid_To, Misc_Id, Merge_Id, Flags, Week_Flags, Misc_Flags from TBSchedule order by Schedule_Id",
-                   rows))
+        if (!query(std::string(TB_SCHEDULE_SELECT) + " order by Schedule_Id", rows))
             return false;
         if (rows.size() > static_cast<size_t>(MAX_SCHEDULES)) return full("lessons", MAX_SCHEDULES);
         const int slots = p.timeList.count;
         int bad = 0;
         for (const Row& r : rows) {
-            Cells c{r};
-            Schedule s;
-            ClearSchedule(&s);
-            s.id = c.i(0);
-            s.course_id = c.i(1);
-            s.turn_part_id = c.i(2);
-            s.room_id = c.i(3);
-            s.day = c.i(4) - 1;
-            s.start = c.i(5) - 1;
-            s.duration = c.i(6);
-            s.fromWeek = c.i(7);
-            s.toWeek = c.i(8);
-            s.schedule_misc_id = c.i(9);
-            s.merge_id = c.i(10);
-            s.flags = c.u(11);
-            std::string wf = c.t(12);
-            if (wf.size() < 52) wf = std::string(WEEK_FLAGS_LEN, 'N');
-            wf = CutText(wf, WEEK_FLAGS_LEN);
-            wf.resize(WEEK_FLAGS_LEN, 'N');
-            s.week_flags = wf;
-            s.misc_flags = c.t(13, SCHEDULE_MISC_LEN);
+            Schedule s = scheduleFromDbRow(r);
             const char* why = nullptr;
             if (!turnParts.count(s.turn_part_id)) why = "its turn part is not in the database";
             else if (LessonPlacementFaults(s, slots) & LESSON_BAD_WEEKS) why = "its weeks are not within 1-52";
@@ -843,6 +821,32 @@ struct Loader {
 };
 
 }  // namespace
+
+Schedule scheduleFromDbRow(const vt::db::Row& r)
+{
+    Cells c{r};
+    Schedule s;
+    ClearSchedule(&s);
+    s.id = c.i(0);
+    s.course_id = c.i(1);
+    s.turn_part_id = c.i(2);
+    s.room_id = c.i(3);
+    s.day = c.i(4) - 1;
+    s.start = c.i(5) - 1;
+    s.duration = c.i(6);
+    s.fromWeek = c.i(7);
+    s.toWeek = c.i(8);
+    s.schedule_misc_id = c.i(9);
+    s.merge_id = c.i(10);
+    s.flags = c.u(11);
+    std::string wf = c.t(12);
+    if (wf.size() < 52) wf = std::string(WEEK_FLAGS_LEN, 'N');
+    wf = CutText(wf, WEEK_FLAGS_LEN);
+    wf.resize(WEEK_FLAGS_LEN, 'N');
+    s.week_flags = wf;
+    s.misc_flags = c.t(13, SCHEDULE_MISC_LEN);
+    return s;
+}
 
 int LoadModelFromDb(vt::db::Connection& db, Project& p, ProjectFileHeader& header, const DbLoadHooks& hooks,
                     DbLoadReport* report)

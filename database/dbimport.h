@@ -14,6 +14,8 @@
 
 #include "platform/db.h"
 
+#include "model/records.h"
+
 struct Project;
 struct ProjectFileHeader;
 
@@ -28,6 +30,15 @@ struct DbLoadHooks {
     // Before step `step` (1 .. 18).
     std::function<void(int step)> progress;
 };
+
+// The lesson columns of TBSchedule, in the order scheduleFromDbRow reads them.
+constexpr const char* TB_SCHEDULE_SELECT =
+    "select Schedule_Id, Course_Id, TurnPart_Id, Room_Id, Day_Id, Time_Id, Duration, Valid_From, Valid_To, Misc_Id, "
+    "Merge_Id, Flags, Week_Flags, Misc_Flags from TBSchedule";
+// A lesson from one row of TB_SCHEDULE_SELECT: day and first slot 1-based
+// in the database, 0-based in the model; week flags shorter than 52 give
+// 53 'N'; texts cut to the model's limits. A NULL number reads as 0.
+Schedule scheduleFromDbRow(const vt::db::Row& row);
 
 // The loaders into `p` and `header` on an open connection; 0, or -1 with the
 // reason in the report.

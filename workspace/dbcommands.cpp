@@ -7,6 +7,7 @@
 #include "database/dblock.h"
 #include "database/dbsession.h"
 #include "database/dbsettings.h"
+#include "database/schedulesync.h"
 #include "exchange/ldapimport.h"
 #include "exchange/mobiledata.h"
 #include "model/log.h"
@@ -165,6 +166,35 @@ int LoadFromDatabaseCommand(bool silent)
     return 0;
 }
 
+int SyncSchedulesCommand()
+{
+    const std::vector<int> programs = SyncProgramIds();
+    if (programs.empty()) return 0;
+    ScheduleSyncReport rep;
+    {
+        CommandScope scope;
+        ProgressPopup popup;
+        popup.section("Sync in progress... please wait.");
+        SyncSchedules(programs, {}, &rep);
+    }
+    if (rep.status == 1) {
+        xlcMessagePopup(WARNING_TITLE, std::string(MAIN_DB_LOCKED) + "\n" + rep.reason);
+        return 1;
+    }
+    if (rep.status != 0) {
+        failed("The lessons were not synchronised.", rep.reason);
+        return -1;
+    }
+    NeedToBeSaved(1);
+    RefreshWorkspace();
+    if (rep.passedOver > 0)
+        xlcMessagePopup(WARNING_TITLE, std::to_string(rep.passedOver) +
+                                           " lesson(s) of the database were passed over: their turn part is not in "
+                                           "this project, or they lie outside the weeks or the day.\nThe event log "
+                                           "names each of them.");
+    return 0;
+}
+
 void DBSettingsCommand()
 {
     ReadDBSettings();
@@ -187,6 +217,7 @@ void RegisterDatabaseCallbacks()
         useMiscConnection = fromMiscItem(bar, item, "LOAD_DB_MISC") ? 1 : 0;
         LoadProject(DATABASE_PROJECT);
     });
+    ui::registerMenuCallback("syncSchedulesCallback", [](int, int, void*, int) { SyncSchedulesCommand(); });
     ui::registerMenuCallback("DBSettingsCallback", [](int, int, void*, int) { DBSettingsCommand(); });
     ProjectIoHooks& io = projectIoHooks();
     io.publish = [] { return PublishCommand(useMiscConnection != 0); };

@@ -22,9 +22,17 @@ int PublishCommand(bool misc);
 // the load failed (said unless silent; the open project is unchanged).
 int LoadFromDatabaseCommand(bool silent);
 
+// Data > Synchronise lessons: the lessons of the programmes of
+// syncsPrograms.txt stay, those of every other programme come from the
+// database, and the lesson table is written back (nothing for an empty
+// list). 0 when synchronised, 1 when refused (locked by another user), -1
+// when it failed (said; the project and the database are unchanged).
+int SyncSchedulesCommand();
+
 // Data > Database settings: which database Publish and Load use.
 void DBSettingsCommand();
 
-// Registers DBExportCallback, DBLoadCallback and DBSettingsCallback and
+// Registers DBExportCallback, DBLoadCallback, syncSchedulesCallback and
+// DBSettingsCallback and
 // installs the project loader's database hooks.
 void RegisterDatabaseCallbacks();

@@ -135,7 +135,7 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_DATA", "SYNC_PC", "SyncToPC", "Synchronise PowerCampus"},
     {"MENU_DATA", "STUDENTS_TO_PC", "exportStudPCCallback", "Students to PowerCampus"},
     {"MENU_DATA", "TEACHERS_TO_PC", "exportProfPCCallback", "Tutors to PowerCampus"},
-    {"MENU_DATA", "SYNC", "SyncSchedulesCallback", "Synchronise lessons"},
+    {"MENU_DATA", "SYNC", "syncSchedulesCallback", "Synchronise lessons"},
     {"MENU_DATA", "MOBILE", "MobileUploadCallback", "Upload mobile data"},
 
     {"MENU_HELP", "CONTENT", "HelpContentCallback", "Contents"},

@@ -176,7 +176,7 @@ int checkSyncPrograms()
             }
         }
     }
-    if (mainMenuBar > 0 && ui::menuItemExists(mainMenuBar, "SYNC") && !IsPendingMenuCallback("SyncSchedulesCallback"))
+    if (mainMenuBar > 0 && ui::menuItemExists(mainMenuBar, "SYNC") && !IsPendingMenuCallback("syncSchedulesCallback"))
         ui::setMenuItemDimmed(mainMenuBar, "SYNC", gSyncPrograms.empty());
     return static_cast<int>(gSyncPrograms.size());
 }

@@ -3,11 +3,14 @@
 // which the first publish creates with its tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "database/dblock.h"
 #include "database/dbschema.h"
+#include "database/schedulesync.h"
 #include "model/course.h"
 #include "model/messages.h"
 #include "model/model.h"
@@ -163,6 +166,72 @@ TEST_F(DbCommands, TheDirectorysTutorsArePublishedWhenSetAndAFailedImportIsTold)
         EXPECT_NE(nullptr, findTutorByName("Eva", "Zupan"));
         EXPECT_EQ(std::to_string(P().tutorArray.size()), count("TBTutor"));
         EXPECT_EQ(std::to_string(std::stoi(tutors) + 1), count("TBTutor"));
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(DbCommands, SynchroniseLessonsKeepsTheOwnProgrammeAndTakesTheOthersFromTheDatabase)
+{
+    run([&] {
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "SYNC")) << "no syncsPrograms.txt";
+        driver->answerPopup(1);
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        const Program* own = nullptr;
+        for (const Program& g : P().programArray)
+            for (const Schedule& s : P().scheduleArray)
+                if (!own && TurnPartInPrograms(s.turn_part_id, {g.id})) own = &g;
+        ASSERT_NE(nullptr, own);
+        vt::test::writeFile(data.file("syncsPrograms.txt"), "# this office\n" + own->name + "\n");
+        checkSyncPrograms();
+        ASSERT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "SYNC"));
+        const std::vector<int> ownIds = {own->id};
+
+        // Locally a lesson of the own programme and one of another change.
+        std::vector<Schedule>& lessons = P().scheduleArray;
+        auto mine = std::find_if(lessons.begin(), lessons.end(),
+                                 [&](const Schedule& s) { return TurnPartInPrograms(s.turn_part_id, ownIds); });
+        auto theirs = std::find_if(lessons.begin(), lessons.end(),
+                                   [&](const Schedule& s) { return !TurnPartInPrograms(s.turn_part_id, ownIds); });
+        ASSERT_NE(mine, lessons.end());
+        ASSERT_NE(theirs, lessons.end());
+        mine->misc_flags = "{mine}";
+        const std::string theirNote = theirs->misc_flags;
+        theirs->misc_flags = "{theirs}";
+        const size_t count = lessons.size();
+        NeedToBeSaved(0);
+
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "SYNC"));
+        EXPECT_EQ(2u, driver->popupsShown().size()) << "no popup for a synchronisation that went through";
+        EXPECT_TRUE(IsProjectChanged());
+        ASSERT_EQ(count, P().scheduleArray.size());
+        int mineSeen = 0, theirsSeen = 0;
+        for (const Schedule& s : P().scheduleArray) {
+            mineSeen += s.misc_flags == "{mine}";
+            theirsSeen += s.misc_flags == "{theirs}";
+        }
+        EXPECT_EQ(1, mineSeen);
+        EXPECT_EQ(0, theirsSeen) << "the database's lesson replaced the local one (" << theirNote << ")";
+        vt::db::Connection db;
+        ASSERT_EQ(0, db.open("Driver=SQLite3;Database=" + databaseFile()));
+        std::optional<std::string> v;
+        ASSERT_EQ(0, db.queryValue("select count(*) from TBSchedule where Misc_Flags = '{mine}'", {}, v));
+        EXPECT_EQ("1", v.value_or("?"));
+        db.close();
+
+        // Another office's lock: told, nothing changed.
+        const std::string me = settings().userName;
+        settings().userName = "Other office";
+        ASSERT_EQ(0, LockDB("their code"));
+        settings().userName = me;
+        P().scheduleArray.pop_back();
+        driver->answerPopup(1);
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "SYNC"));
+        ASSERT_EQ(3u, driver->popupsShown().size());
+        EXPECT_EQ(0u, driver->popupsShown()[2].message.find(MAIN_DB_LOCKED));
+        EXPECT_NE(std::string::npos, driver->popupsShown()[2].message.find("Other office"));
+        EXPECT_EQ(count - 1, P().scheduleArray.size());
+        EXPECT_EQ(std::to_string(count), this->count("TBSchedule"));
         EXPECT_EQ(0, driver->unexpected());
     });
 }

@@ -267,7 +267,6 @@ TEST_F(Shell, ShiftF11KeepsTheProjectsOwnSettings)
 TEST_F(Shell, SyncProgramsByNameWithoutCommentsAndByIdOnEachCall)
 {
     vt::test::writeFile(data.file("syncsPrograms.txt"), "  Physics  \r\n#Chemistry\r\n;Biology\r\n\r\nMissing\r\nPhysics\r\n");
-    ui::registerMenuCallback("SyncSchedulesCallback", [](int, int, void*, int) {});
     std::vector<int> ids, idsAfterRemoval;
     bool dimmedWith = true, dimmedWithout = false;
     EXPECT_EQ(start({}, [&] {
@@ -288,7 +287,6 @@ TEST_F(Shell, SyncProgramsByNameWithoutCommentsAndByIdOnEachCall)
         idsAfterRemoval = SyncProgramIds();
         dimmedWithout = ui::isMenuItemDimmed(mainMenuBar, "SYNC");
     }), 0);
-    ui::unregisterCallback("SyncSchedulesCallback");
     EXPECT_EQ(ids, (std::vector<int>{7}));
     EXPECT_FALSE(dimmedWith);
     EXPECT_TRUE(idsAfterRemoval.empty());
