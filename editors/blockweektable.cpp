@@ -12,13 +12,27 @@
 
 namespace ui = vt::ui;
 
+namespace {
+Map<Reservation>& sourceOf(const BlockWeekTable::Options& o) { return o.source ? *o.source : P().reservationMap; }
+// Null for a source without a deleted list of its own.
+std::vector<int>* deletedOf(const BlockWeekTable::Options& o)
+{
+    return o.source ? o.sourceDeleted : &P().deletedReservationIds;
+}
+}  // namespace
+
 BlockWeekTable::BlockWeekTable(int panel, Options options, int week)
     : panel_(panel),
       o_(std::move(options)),
-      working_(CloneReservationMap(&P().reservationMap)),
+      working_(CloneReservationMap(&sourceOf(o_))),
       ids_(ReservationIdCounter(P().reservationMap, P().deletedReservationIds)),
       weeks_(panel, o_.slider, o_.label, o_.date, o_.left, o_.right, [this](int) { refresh(); })
 {
+    if (o_.source) {
+        ids_.see(o_.source->maxId);
+        for (const Reservation* r : *o_.source) ids_.see(r->id);
+        if (o_.sourceDeleted) ids_.seeAll(*o_.sourceDeleted);
+    }
     if (!o_.editBlock) o_.editBlock = EditReservation;
     if (!o_.blockMenu) o_.blockMenu = HandleReservationRightClick;
     const int slots = std::max(1, P().timeList.count);
@@ -124,12 +138,12 @@ int BlockWeekTable::handleKey(int key) { return weeks_.handleKey(key); }
 
 void BlockWeekTable::writeBack()
 {
-    auto& deleted = P().deletedReservationIds;
-    for (int id : deleted_)
-        if (GetReservationById(&P().reservationMap, id) &&
-            std::find(deleted.begin(), deleted.end(), id) == deleted.end())
-            deleted.push_back(id);
-    DiscardReservationMapElements(&P().reservationMap);
-    CopyReservationMapElements(&P().reservationMap, working_.get());
+    Map<Reservation>& target = sourceOf(o_);
+    if (std::vector<int>* deleted = deletedOf(o_))
+        for (int id : deleted_)
+            if (GetReservationById(&target, id) && std::find(deleted->begin(), deleted->end(), id) == deleted->end())
+                deleted->push_back(id);
+    DiscardReservationMapElements(&target);
+    CopyReservationMapElements(&target, working_.get());
     deleted_.clear();
 }

@@ -34,11 +34,16 @@ public:
         // The right-click menu of a block (x, y relative to the panel), a
         // BlockMenuResult (default: HandleReservationRightClick).
         std::function<int(int panel, int x, int y, BlockStore& store, Reservation* block, int week)> blockMenu;
+        // The blocks the table copies and writes back to, with their deleted
+        // list (null: the project's reservations and deleted list); a screen
+        // that keeps a working copy of its own (the groups screen) passes it.
+        Map<Reservation>* source = nullptr;
+        std::vector<int>* sourceDeleted = nullptr;
     };
 
     // Makes the working copy and shows `week` (the main window's on opening).
     // New ids start above every reservation id of the project, its deleted
-    // list and the configured database.
+    // list, the source's and the configured database.
     BlockWeekTable(int panel, Options options, int week);
     ~BlockWeekTable();
 
@@ -63,8 +68,9 @@ public:
     // Right; Esc and F1 are the session's). Non-zero when used.
     int handleEvent(int control, int event, int data1, int data2);
     int handleKey(int key);
-    // OK: the model's reservations become the working copy's; the ids of
-    // the blocks deleted here that the project had join its deleted list.
+    // OK: the source's reservations (the project's) become the working
+    // copy's; the ids of the blocks deleted here that the source had join its
+    // deleted list.
     void writeBack();
 
 private:

@@ -21,6 +21,7 @@
 #include "model/group.h"
 #include "model/messages.h"
 #include "model/program.h"
+#include "model/reservations.h"
 #include "model/project.h"
 #include "model/settings.h"
 #include "model/studystructure.h"
@@ -210,6 +211,17 @@ public:
 
     void mapStudents();
 
+    // The details of the active group, on this screen's working copies.
+    void editDetails()
+    {
+        readBack();
+        Group* g = editableActiveGroup();
+        if (!g) return;
+        if (!blocks_) blocks_ = CloneReservationMap(&P().reservationMap);
+        const int id = g->id;
+        if (EditGroupDetails(GroupDetailsTarget{g, &groups_, blocks_.get(), &deletedBlocks_}) == 1) refresh(id);
+    }
+
     // ---- the frame
 
     void readBack() override
@@ -241,7 +253,7 @@ public:
 
     bool apply() override
     {
-        const StudyResult result = ApplyGroupChanges(groups_, deleted_, students_, nullptr);
+        const StudyResult result = ApplyGroupChanges(groups_, deleted_, students_, blocks_.get(), deletedBlocks_);
         if (!result.ok()) editorPopups().message(ERROR_TITLE, result.reason);
         return result.ok();
     }
@@ -318,7 +330,7 @@ private:
                                  g && !g->pushnote.empty() ? kNotifiedColor : ui::COLOR_TRANSPARENT);
         }
         const bool noBranch = ui::itemCount(panel(), "BRANCH") <= 1;
-        for (const char* c : {"DELETE", "MAP_STUDENTS", "GROUP_STUDENTS", "GROUP_STUDENTS_2"})
+        for (const char* c : {"EDIT", "DELETE", "MAP_STUDENTS", "GROUP_STUDENTS", "GROUP_STUDENTS_2"})
             ui::setDimmed(panel(), c, noBranch);
         for (const char* c : {"ADD", "PROPOSE"}) ui::setDimmed(panel(), c, noBranch || state_.branch == 0);
         updateStudentInfo();
@@ -393,6 +405,8 @@ private:
     void openGenerator(int proposed);
 
     Map<Group> groups_;
+    std::unique_ptr<Map<Reservation>> blocks_;  // made when the details screen first opens
+    std::vector<int> deletedBlocks_;
     std::vector<Student> students_;
     std::vector<int> deleted_;
     IdCounter ids_;
@@ -632,6 +646,7 @@ void RegisterGroupsCallbacks()
         {"DeleteGroupCallback", onCommit<S>([](S& s, int) { s.remove(); })},
         {"ProposeGroupsCallback", onCommit<S>([](S& s, int) { s.propose(); })},
         {"MapStudentsCallback", onCommit<S>([](S& s, int) { s.mapStudents(); })},
+        {"EditGroupDetailsCallback", onCommit<S>([](S& s, int) { s.editDetails(); })},
         {"GroupStudentsCallback", onCommit<S>([](S& s, int) { s.fillGroups(false); })},
         {"GroupAllStudentsCallback", onCommit<S>([](S& s, int) { s.fillGroups(true); })},
         {"ReleaseGroupsCallback", onCommit<S>([](S& s, int) { s.releaseGroups(false); })},

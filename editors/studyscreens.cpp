@@ -5,6 +5,7 @@ void RegisterStudyScreenCallbacks()
     RegisterProgramsCallbacks();
     RegisterBranchesCallbacks();
     RegisterGroupsCallbacks();
+    RegisterGroupDetailsCallbacks();
     RegisterStudentsCallbacks();
     RegisterPermissionsCallbacks();
 }

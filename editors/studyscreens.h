@@ -8,6 +8,12 @@
 // each returns 1 when OK stored, 0 when left without storing, -1 when its
 // panel could not be loaded.
 #include <optional>
+#include <vector>
+
+#include "model/map.h"
+
+struct Group;
+struct Reservation;
 
 int EditPrograms();
 int SelectBranches();
@@ -22,6 +28,22 @@ void ForgetStudyScreenChoices();
 void ForgetGroupsScreenChoices();
 void ForgetStudentsScreenChoices();
 
+// The group details screen (skupina_zas.ui) on a group: its options,
+// password, notification, city, hours limit and availability blocks. A
+// notification copied to other groups goes into `groups`; the blocks are
+// `blocks` with their deleted list (null: the project's reservations). The
+// groups screen passes its working copies, the main window the project's.
+struct GroupDetailsTarget {
+    Group* group = nullptr;
+    Map<Group>* groups = nullptr;
+    Map<Reservation>* blocks = nullptr;
+    std::vector<int>* deletedBlocks = nullptr;
+};
+int EditGroupDetails(const GroupDetailsTarget& target);
+// The project's group (the main window): -1 also for a group of a blocked
+// year (the rights message shown).
+int EditGroupDetails(int groupId);
+
 // The colour picker: the chosen colour (0xRRGGBB), none when cancelled.
 std::optional<unsigned> PickColor(unsigned initial);
 
@@ -34,3 +56,4 @@ void RegisterBranchesCallbacks();
 void RegisterGroupsCallbacks();
 void RegisterStudentsCallbacks();
 void RegisterPermissionsCallbacks();
+void RegisterGroupDetailsCallbacks();

@@ -158,11 +158,17 @@ void AdjustGroupSizes(Map<Group>* groups, const Branch& branch)
 }
 
 StudyResult ApplyGroupChanges(const Map<Group>& groups, const std::vector<int>& deletedIds,
-                              const std::vector<Student>& students, const Map<Reservation>* blocks)
+                              const std::vector<Student>& students, const Map<Reservation>* blocks,
+                              const std::vector<int>& deletedBlocks)
 {
     Project& p = P();
     CopyGroupMap(&p.groupMap, &groups);
     if (blocks) {
+        for (int id : deletedBlocks)
+            if (GetReservationById(&p.reservationMap, id) &&
+                std::find(p.deletedReservationIds.begin(), p.deletedReservationIds.end(), id) ==
+                    p.deletedReservationIds.end())
+                p.deletedReservationIds.push_back(id);
         DiscardReservationMapElements(&p.reservationMap);
         CopyReservationMapElements(&p.reservationMap, blocks);
     }

@@ -58,12 +58,15 @@ StudyResult ApplyBranches(const std::vector<Branch>& branches);
 // the largest first).
 void AdjustGroupSizes(Map<Group>* groups, const Branch& branch);
 
-// The groups screen's OK: the group map becomes `groups`; the deleted groups
-// leave every course (lessons of turn parts left without groups go),
-// reservation and student; each student of `students` (by id) gets its group
-// list from there; with `blocks` the reservation map becomes a copy of it.
+// The groups screen's OK: the group map becomes `groups`; with `blocks` the
+// reservation map becomes a copy of it and the ids of `deletedBlocks` that
+// the project had join its deleted reservations; the deleted groups leave
+// every course (lessons of turn parts left without groups go), reservation
+// and student; each student of `students` (by id) gets its group list from
+// there.
 StudyResult ApplyGroupChanges(const Map<Group>& groups, const std::vector<int>& deletedIds,
-                              const std::vector<Student>& students, const Map<Reservation>* blocks);
+                              const std::vector<Student>& students, const Map<Reservation>* blocks,
+                              const std::vector<int>& deletedBlocks = {});
 
 // ---- students
 

@@ -11,6 +11,7 @@
 #include "editors/roomscreens.h"
 #include "editors/roomselector.h"
 #include "editors/scheduleeditor.h"
+#include "editors/studyscreens.h"
 #include "editors/tutorscreens.h"
 #include "model/blocked_years.h"
 #include "model/course.h"
@@ -47,8 +48,8 @@ int shownEntity(int view, int* entity)
     }
 }
 
-// F12: the shown entity's editor: the room and tutor editors, the course
-// editor; groups get their availability screen.
+// F12: the shown entity's editor: the room and tutor editors, a group's
+// details screen, the course editor.
 void editShown(int view)
 {
     if (view == VIEW_COURSE) {
@@ -66,6 +67,7 @@ void editShown(int view)
     if (id <= 0) return;
     if (entity == BLOCK_ROOM) EditRoom(id);
     else if (entity == BLOCK_TUTOR) EditTutor(id);
+    else if (entity == BLOCK_GROUP) EditGroupDetails(id);
     else EditAvailability(entity, id);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/availability.h"
+#include "editors/studyscreens.h"
 #include "editors/editorframe.h"
 #include "editors/scheduleeditor.h"
 #include "model/collation.h"
@@ -326,7 +327,7 @@ void RegisterOccupancyCallbacks()
             editorPopups().message(MESSAGE_TITLE, MAIN_NO_GROUP_SELECTED);
             return;
         }
-        if (EditAvailability(BLOCK_GROUP, group) == 1) mark();
+        if (EditGroupDetails(group) == 1) mark();
     }));
     ui::registerCallback("QuitOccupancyCallback", onCommit([](int) { ModalRunner::close(session(), 0); }));
     ui::registerMenuCallback("OccupancyDetailsMenuCallback", [](int, int, void*, int) {

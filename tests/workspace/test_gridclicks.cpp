@@ -745,7 +745,7 @@ TEST_F(GridClicks, EditOverAReservationOpensTheBlockEditorOnTheProjectsReservati
     });
 }
 
-TEST_F(GridClicks, TheOccupancyScreenOpensTheAvailabilityOfAGroupAndF12TheEditorOfTheShownRoom)
+TEST_F(GridClicks, TheOccupancyScreenOpensTheDetailsOfAGroupAndF12TheEditorOfTheShownRoom)
 {
     run([&] {
         std::vector<std::string> titles;
@@ -753,7 +753,7 @@ TEST_F(GridClicks, TheOccupancyScreenOpensTheAvailabilityOfAGroupAndF12TheEditor
             // Without a group highlighted there is nothing to open.
             ASSERT_TRUE(driver->click(panel, "EDIT_GROUP_BLOCK"));
             EXPECT_TRUE(popups.sawText(MAIN_NO_GROUP_SELECTED));
-            shelltest::whenModal("AVAILABILITY", [&](int p) {
+            shelltest::whenModal("GROUPBLOCK", [&](int p) {
                 titles.push_back(ui::panelTitle(p));
                 driver->click(p, "QUIT");
             });
