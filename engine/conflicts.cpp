@@ -132,7 +132,7 @@ std::string ConflictsLegendText(bool studentConflicts)
         size_t comma = t.rfind(',');
         if (comma != std::string::npos) t.erase(comma);
     }
-    return t + ", WEB";
+    return t + ", " + CFLT_WEB;  // the code the type column writes for a web reservation
 }
 
 bool ExtractWebReservationText(const std::string& note, std::string* text)

@@ -164,7 +164,7 @@ std::string ComposeConflictsScreenCourseName(const TurnPart* turnPart);
 // "1-3, 5, 7-8" of sorted, distinct weeks.
 std::string ConflictWeekRuns(const std::vector<int>& weeks);
 // The legend: CFLT_LEGEND filled with the five type texts, cut at its last
-// ',' without student conflicts, then ", WEB".
+// ',' without student conflicts, then ", " and the web code (CFLT_WEB).
 std::string ConflictsLegendText(bool studentConflicts);
 // The text of a web reservation's note compared with others: after the first
 // ',' that follows the mark (one blank skipped) up to the next ')' (without

@@ -23,6 +23,7 @@
 #include "model/settings.h"
 #include "model/tutor.h"
 #include "platform/sys.h"
+#include "project/langtexts.h"
 #include "project/templates.h"
 
 namespace {
@@ -682,7 +683,7 @@ std::string PdfWeekRuns(const Schedule& s)
         }
     }
     close(s.toWeek);
-    return out.empty() ? "N/A" : out;
+    return out.empty() ? NotApplicableText() : out;
 }
 
 std::string GetPdfDateString(int day, int weekA, int weekB, bool* holiday, bool withDayName)

@@ -73,7 +73,7 @@ std::string GetColumnTitle(char letter);
 int GetContentIndex(char letter);
 // "1h 30min" or "1,5h" (ShowDurationMinutes) of a number of slots.
 std::string PdfDurationText(int slots);
-// The runs of the lesson's weeks not marked 'D' or 'H' ("3-5,9"), "N/A" for none.
+// The runs of the lesson's weeks not marked 'D' or 'H' ("3-5,9"), NotApplicableText() for none.
 std::string PdfWeekRuns(const Schedule& lesson);
 // A date text: weeks a == b the long date of the lesson's day in that week
 // (with ", " and the short day name when asked; holiday mark), else the short

@@ -525,8 +525,9 @@ TEST_F(ConflictsTest, GotoWrongDistributionAndWebRows)
 
 TEST_F(ConflictsTest, LegendText)
 {
-    EXPECT_EQ(ConflictsLegendText(true), "P=pos, R=room, T=tutor, G=group, S=stud, WEB");
-    EXPECT_EQ(ConflictsLegendText(false), "P=pos, R=room, T=tutor, G=group, WEB");
+    // The web reservation's code ends the legend as the type column writes it.
+    EXPECT_EQ(ConflictsLegendText(true), "P=pos, R=room, T=tutor, G=group, S=stud, W");
+    EXPECT_EQ(ConflictsLegendText(false), "P=pos, R=room, T=tutor, G=group, W");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/reservations.h"
 #include "platform/sys.h"
 #include "platform/text.h"
+#include "project/langpacks.h"
 #include "timetablefixture.h"
 
 using vt::test::cp;
@@ -232,6 +233,10 @@ TEST_F(PdfReport, CellTextsOfEveryColumnLetter)
     EXPECT_EQ("1.9 - 15.9", GetCellText(m, 'd', 1, 3));
     Schedule all = m;
     for (int w = all.fromWeek; w <= all.toWeek; ++w) all.week_flags[size_t(w)] = w % 2 ? 'D' : 'H';
+    // A lesson with no week left says so in the chosen language.
+    ASSERT_EQ(0, LoadResourceBundle(2));
+    EXPECT_EQ("n. p.", GetCellText(all, 'W', 1, 1));
+    ASSERT_EQ(0, LoadResourceBundle(1));
     EXPECT_EQ("N/A", GetCellText(all, 'W', 1, 1));
     EXPECT_EQ("", GetColumnTitle('X'));
     EXPECT_EQ(-1, GetContentIndex('X'));
