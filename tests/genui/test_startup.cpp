@@ -12,6 +12,7 @@
 #include "model/messages.h"
 #include "model/model.h"
 #include "model/services.h"
+#include "platform/sys.h"
 #include "platform/ui/testdriver.h"
 #include "platform/ui/ui.h"
 #include "support/testsupport.h"
@@ -44,6 +45,16 @@ int visiblePanel(const std::string& name)
     return 0;
 }
 
+// Answers the first-run language chooser with `language` once it shows.
+void chooseLanguageWhenAsked(std::vector<std::unique_ptr<QTimer>>& timers, ui::TestDriver& drive, int language)
+{
+    when(timers, [] { return visiblePanel("SEL_LNG") != 0; }, [&drive, language] {
+        int p = visiblePanel("SEL_LNG");
+        drive.chooseItem(p, "LANGUAGES", ui::indexOfValue(p, "LANGUAGES", language));
+        drive.click(p, "CHOOSE");
+    });
+}
+
 }  // namespace
 
 TEST(GenerationInTheProgram, OptimizeGeneratesTheSampleUnderTheProgressScreen)
@@ -55,11 +66,7 @@ TEST(GenerationInTheProgram, OptimizeGeneratesTheSampleUnderTheProgressScreen)
     std::vector<std::unique_ptr<QTimer>> timers;
 
     // First run: the language chooser, then the English sample opens.
-    when(timers, [] { return visiblePanel("SEL_LNG") != 0; }, [&] {
-        int p = visiblePanel("SEL_LNG");
-        drive.chooseItem(p, "LANGUAGES", ui::indexOfValue(p, "LANGUAGES", 1));
-        drive.click(p, "CHOOSE");
-    });
+    chooseLanguageWhenAsked(timers, drive, 1);
 
     size_t lessonsBefore = 0, lessonsAfter = 0;
     bool changedBefore = true, changedAfter = false, menuDimmed = true;
@@ -117,4 +124,59 @@ TEST(GenerationInTheProgram, OptimizeGeneratesTheSampleUnderTheProgressScreen)
     EXPECT_FALSE(warningTitle.empty());
     EXPECT_EQ(0, log.count(LOG_CRITICAL));
     EXPECT_EQ(0, drive.unexpected());
+}
+
+// A newcomer's first start in each language: every first-run file is copied,
+// the sample opens, and the first generation and the first conflicts check
+// run without an error popup and without a warning or error in the log.
+TEST(GenerationInTheProgram, ANewcomersFirstStartGenerationAndConflictsCheckAreClean)
+{
+    ui::ensureApplication();
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        vt::test::ScopedDataFolder data;
+        vt::test::LogCapture log;
+        ui::TestDriver drive;
+        std::vector<std::unique_ptr<QTimer>> timers;
+        chooseLanguageWhenAsked(timers, drive, language);
+        size_t lessons = 0;
+        int status = 99, conflictsPanel = 0, conflictRows = -1;
+        std::string placeholder, errorTitle, noneFound;
+        std::vector<std::string> missing;
+        when(timers, [] { return mainPanel > 0 && ui::isPanelVisible(mainPanel) && ui::loopDepth() > 0; }, [&] {
+            for (const std::string& name : FirstRunFiles())
+                if (!vt::sys::fileExists(data.file(name))) missing.push_back(name);
+            lessons = P().scheduleArray.size();
+            errorTitle = ERROR_TITLE;
+            noneFound = CFLT_NONE_FOUND;
+            GenerationScreenHooks& h = generationScreenHooks();
+            h.options.seed = 3;
+            h.settingsShown = [&drive](int p) { drive.onLoop(p, [&drive, p] { EXPECT_TRUE(drive.click(p, "START")); }); };
+            h.runDone = [&](const GenRunResult& r) { status = r.status; };
+            drive.answerPopup(1);  // unlocked lessons are replaced: yes
+            drive.answerPopup(1);  // the closing message
+            EXPECT_TRUE(drive.chooseMenuItem(mainMenuBar, "GENERATE"));
+            EXPECT_TRUE(drive.chooseMenuItem(mainMenuBar, "CONFLICTS"));
+            conflictsPanel = visiblePanel("CONFLICTS");
+            if (conflictsPanel) {
+                conflictRows = ui::rowCount(conflictsPanel, "TABLE");
+                placeholder = ui::tablePlaceholder(conflictsPanel, "TABLE");
+            }
+            NeedToBeSaved(0);
+            ui::quitUserInterface(0);
+        });
+        EXPECT_EQ(0, VeskMain(1, std::vector<char*>{const_cast<char*>("vesk-timetable"), nullptr}.data()));
+        generationScreenHooks() = GenerationScreenHooks{};
+
+        EXPECT_TRUE(missing.empty()) << missing.front();
+        EXPECT_GT(lessons, 0u);
+        EXPECT_EQ(0, status);
+        EXPECT_GT(conflictsPanel, 0);
+        // The check ran: rows, or the text that none was found.
+        EXPECT_TRUE(conflictRows > 0 || (conflictRows == 0 && placeholder == noneFound)) << conflictRows;
+        for (const auto& popup : drive.popupsShown()) EXPECT_NE(errorTitle, popup.title) << popup.message;
+        for (const auto& entry : log.entries())
+            EXPECT_LT(entry.level, static_cast<int>(LOG_WARNING)) << entry.message;
+        EXPECT_EQ(0, drive.unexpected());
+    }
 }
