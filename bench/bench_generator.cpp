@@ -7,7 +7,9 @@
 // stderr and a totals line: the lessons to place (lesson-weeks of the
 // generated courses), placed, unplaced, the times, the longest time between
 // two event pumps and the conflict rows after the run (the conflicts screen
-// with its first switches). The counters carry the same totals.
+// with its first switches): all, clashes the run left (a lesson not locked
+// in them), clashes between two locked lessons (kept as they are) and rows
+// of hours left unplaced. The counters carry the same totals.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,7 +18,7 @@
 #include <random>
 #include <string>
 
-#include "engine/conflicts.h"
+#include "common/conflictcount.h"
 #include "engine/generator.h"
 #include "model/course.h"
 #include "model/durations.h"
@@ -92,14 +94,6 @@ long peakRssKiB()
     return u.ru_maxrss;
 }
 
-int conflictRows()
-{
-    ConflictOptions o;
-    o.groupTree = ProjectHasGroupTree();
-    ConflictChecker k;
-    return k.fill(o);
-}
-
 void runProfile(benchmark::State& state, const Profile& pf)
 {
     for (auto _ : state) {
@@ -147,13 +141,14 @@ void runProfile(benchmark::State& state, const Profile& pf)
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         services().processEvents = nullptr;
-        const int rows = conflictRows();
+        const ConflictCounts rows = countConflicts();
         const double placedShare = toPlace > 0 ? 100.0 * static_cast<double>(toPlace - unplaced) / static_cast<double>(toPlace) : 0;
         std::fprintf(stderr,
                      "%s,total,wall=%.2f,first=%.2f,worstLater=%.2f(week %d),rssMiB=%.1f,lessons=%d,toPlace=%ld,placed=%ld,"
-                     "unplaced=%ld,placedPct=%.1f,conflictRows=%d,gapMs=%.1f,status=%d\n",
+                     "unplaced=%ld,placedPct=%.1f,conflictRows=%d,clashes=%d,keptClashes=%d,hoursRows=%d,gapMs=%.1f,status=%d\n",
                      pf.name, wall, firstWeek, worstLater, worstLaterWeek, peakRssKiB() / 1024.0, r.resultLessons, toPlace,
-                     toPlace - unplaced, unplaced, placedShare, rows, longestGap * 1000, r.status);
+                     toPlace - unplaced, unplaced, placedShare, rows.rows, rows.clashes, rows.keptClashes, rows.hours,
+                     longestGap * 1000, r.status);
         state.counters["wall_s"] = wall;
         state.counters["first_week_s"] = firstWeek;
         state.counters["worst_later_week_s"] = worstLater;
@@ -162,7 +157,10 @@ void runProfile(benchmark::State& state, const Profile& pf)
         state.counters["placed"] = static_cast<double>(toPlace - unplaced);
         state.counters["unplaced"] = static_cast<double>(unplaced);
         state.counters["placed_pct"] = placedShare;
-        state.counters["conflict_rows"] = rows;
+        state.counters["conflict_rows"] = rows.rows;
+        state.counters["clash_rows"] = rows.clashes;
+        state.counters["kept_clash_rows"] = rows.keptClashes;
+        state.counters["hours_rows"] = rows.hours;
         state.counters["longest_pump_gap_ms"] = longestGap * 1000;
         state.ResumeTiming();
     }

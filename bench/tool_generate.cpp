@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/conflicts.h"
+#include "common/conflictcount.h"
 #include "engine/generator.h"
 #include "model/log.h"
 #include "model/program.h"
@@ -21,28 +21,13 @@ namespace {
 
 int conflictRows(bool print)
 {
-    ConflictOptions o;
-    o.groupTree = ProjectHasGroupTree();
-    ConflictChecker k;
-    int n = k.fill(o);
-    std::map<uint32_t, int> byBits;
-    int keptOnly = 0;  // rows of two locked lessons (the generator keeps them)
-    const auto& lessons = P().scheduleArray;
-    auto locked = [&](int i) {
-        return i >= 0 && i < static_cast<int>(lessons.size()) && (lessons[static_cast<size_t>(i)].flags & SCHEDULE_FLAG_LOCKED);
-    };
-    for (const ConflictRow& r : k.list().rows()) {
-        ++byBits[r.bits];
-        if (!(r.bits & CONFLICT_WRONG_DISTRIBUTION) && locked(r.first) && locked(r.second)) ++keptOnly;
+    const ConflictCounts n = countConflicts();
+    if (print) {
+        std::printf("  %d rows between two locked lessons\n", n.keptClashes);
+        char kinds[64];
+        for (const auto& [bits, count] : n.byBits) std::printf("  %d rows of kind %s\n", count, conflictKinds(bits, kinds));
     }
-    if (print) std::printf("  %d rows between two locked lessons\n", keptOnly);
-    if (print)
-        for (const auto& [bits, count] : byBits)
-            std::printf("  %d rows of kind %s%s%s%s%s%s\n", count, bits & CONFLICT_ROOM ? "room " : "",
-                        bits & CONFLICT_TUTOR ? "tutor " : "", bits & CONFLICT_GROUP ? "group " : "",
-                        bits & CONFLICT_WRONG_DISTRIBUTION ? "hours " : "", bits & CONFLICT_STUDENTS ? "students " : "",
-                        bits & CONFLICT_WEB ? "web " : "");
-    return n;
+    return n.rows;
 }
 
 }  // namespace
