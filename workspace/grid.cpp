@@ -203,14 +203,15 @@ void PrepareWorkspaceTables(int panel)
 void AdjustPanel(int panel)
 {
     if (panel <= 0) return;
-    const ui::Rect r = ui::panelRect(panel);
+    // The layout counts from the top of the area below the menu bar, as the form does.
+    const ui::Rect r = ui::panelContentRect(panel);
     const int slots = std::max(1, P().timeList.count);
     const int days = getNumDaysToShow();
     WorkspaceLayout L = ComputeWorkspaceLayout(r.width, r.height, slots, days);
     for (const ControlPlace& c : L.controls) {
         if (!ui::hasCtrl(panel, c.name)) continue;
         ui::Rect cr = ui::ctrlRect(panel, c.name);
-        ui::setCtrlPosition(panel, c.name, c.top >= 0 ? c.top : cr.top, c.left >= 0 ? c.left : cr.left);
+        ui::setCtrlPosition(panel, c.name, c.top >= 0 ? r.top + c.top : cr.top, c.left >= 0 ? r.left + c.left : cr.left);
         if (c.width >= 0) ui::setCtrlSize(panel, c.name, c.width, cr.height);
     }
     ui::setCtrlSize(panel, kTable, L.tableWidth, L.tableHeight);

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QUiLoader>
 #include <QVariant>
+
+#include <algorithm>
 
 #include "platform/ui/internal.h"
 #include "platform/ui/qtext.h"
@@ -585,6 +588,23 @@ Rect panelPlacement(int handle)
     if (Panel* p = panel(handle)) {
         const QPoint at = p->root->pos();
         r = {at.y(), at.x(), p->root->width(), p->root->height()};
+    }
+    return r;
+}
+
+Rect panelContentRect(int handle)
+{
+    Rect r;
+    Panel* p = panel(handle);
+    if (!p) return r;
+    r = {0, 0, p->root->width(), p->root->height()};
+    if (auto* mw = qobject_cast<QMainWindow*>(p->root)) {
+        if (QWidget* central = mw->centralWidget()) {
+            r.top = central->y();
+            r.left = central->x();
+        }
+        QMenuBar* bar = mw->menuWidget() ? qobject_cast<QMenuBar*>(mw->menuWidget()) : nullptr;
+        if (bar && !bar->isHidden()) r.height = std::max(0, r.height - bar->sizeHint().height());
     }
     return r;
 }

@@ -175,6 +175,10 @@ Rect panelRect(int panel);  // top/left on the screen
 // The window's outer top-left (as setPanelPosition takes it) and its inner
 // size (as setPanelSize takes it): what restores the window where it was.
 Rect panelPlacement(int panel);
+// The area below a main window's menu bar, relative to the panel: its top as
+// laid out now (what setCtrlPosition maps through), its height what the menu
+// bar leaves of the panel. The whole panel for other forms.
+Rect panelContentRect(int panel);
 int setPanelPosition(int panel, int top, int left);
 int setPanelSize(int panel, int width, int height);
 int centerPanel(int panel);

@@ -553,12 +553,20 @@ TEST_F(Grid, ZoomButtonNamesTheGridItGivesFromTheFirstPress)
 TEST_F(Grid, LayoutFollowsTheWindowSize)
 {
     run([&] {
-        ASSERT_TRUE(driver->resizeByUser(mainPanel, 1300, 702 + 90));
+        // The layout's heights and tops count below the menu bar, as the form's do
+        // (TABLE at 40, DATE at 660 + the extra height).
+        const int menu = ui::panelRect(mainPanel).height - ui::panelContentRect(mainPanel).height;
+        EXPECT_GT(menu, 0);
+        ASSERT_TRUE(driver->resizeByUser(mainPanel, 1300, 702 + 90 + menu));
         const int slotCount = P().timeList.count;
         const int extra = 90 - 90 % slotCount;
         EXPECT_EQ(ui::ctrlRect(mainPanel, "TABLE").height, 563 + extra);
         EXPECT_EQ(ui::ctrlRect(mainPanel, "WEEKSLIDE").width, 950);
-        EXPECT_EQ(ui::ctrlRect(mainPanel, "DATE").top, 660 + extra);
+        EXPECT_EQ(ui::ctrlRect(mainPanel, "DATE").top - ui::ctrlRect(mainPanel, "TABLE").top, 620 + extra);
+        // A redraw (every change, every return to the window) keeps the places.
+        const ui::Rect date = ui::ctrlRect(mainPanel, "DATE");
+        RefreshWorkspace();
+        EXPECT_EQ(ui::ctrlRect(mainPanel, "DATE").top, date.top);
         const int days = getNumDaysToShow();
         EXPECT_EQ(ui::columnWidth(mainPanel, "TABLE", 1), getColumnWidth(days, 300, true));
     });
