@@ -837,7 +837,9 @@ int DeleteReservationWeekCommand(int reservationId, int week)
         later->syncState = 1;
         r->toWeek = week - 1;
         r->syncState = 1;
-        InsertElement(&P().reservationMap, std::move(later));  // its id taken: it gets a new one
+        // A new block: its id above every one used (the map, the deleted list, the database).
+        later->id = ReservationIdCounter(P().reservationMap, P().deletedReservationIds).next();
+        InsertElement(&P().reservationMap, std::move(later));
     }
     changed();
     return 1;

@@ -630,9 +630,10 @@ TEST_F(GridClicks, AReservationUnderAnEmptyCellCanBeDeleted)
         r->duration = 4;
         AddToIntList(&r->rooms, f.r1);
         InsertElement(&P().reservationMap, std::move(r));
+        P().deletedReservationIds = {300};  // a block deleted before: its id is not used again
         RefreshWorkspace();
         // Delete this week only: the reservation gives up week 4, the later
-        // weeks become a reservation of their own.
+        // weeks become a reservation of their own, under a new id.
         popups.answers = {true};
         driver->answerMenu("DELETE_THIS");
         ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
@@ -654,6 +655,7 @@ TEST_F(GridClicks, AReservationUnderAnEmptyCellCanBeDeleted)
         EXPECT_EQ(10, later->start);
         EXPECT_TRUE(IsProjectChanged());
         const int laterId = later->id;
+        EXPECT_GT(laterId, 300);
         // Week 4 is free now: the popup finds no reservation there.
         driver->answerMenu("");
         ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
