@@ -56,14 +56,17 @@ WorkspaceLayout ComputeWorkspaceLayout(int panelWidth, int panelHeight, int slot
     }
     // The selectors take the free width of the top row: the room and tutor
     // lists all of it, the cascade of the other views a quarter to the
-    // programme and the branch and half to the last list; Quit moves with it.
+    // programme and the branch and half to the last list, which ends before
+    // Quit (its drop-down arrow stays clickable); Quit moves with it.
     L.controls.push_back({"ROOM", -1, -1, 300 + W});
     L.controls.push_back({"TUTOR", -1, -1, 300 + W});
     L.controls.push_back({"PROGRAM", -1, -1, 170 + W / 4});
     L.controls.push_back({"YEAR_2", -1, 295 + W / 4, -1});
     L.controls.push_back({"BRANCH", -1, 370 + W / 4, 170 + W / 4});
-    for (const char* last : {"GROUP", "COURSE", "STUDENT"}) L.controls.push_back({last, -1, 545 + W / 2, 190 + W / 2});
-    L.controls.push_back({"QUIT", -1, 694 + W, -1});
+    const int quitLeft = 694 + W;
+    for (const char* last : {"GROUP", "COURSE", "STUDENT"})
+        L.controls.push_back({last, -1, 545 + W / 2, quitLeft - 4 - (545 + W / 2)});
+    L.controls.push_back({"QUIT", -1, quitLeft, -1});
 
     L.tableHeight = 563 + Hp;
     L.tableColumnWidth = getColumnWidth(days, W, true);

@@ -91,11 +91,12 @@ TEST(GridLayout, SelectorsTakeTheFreeWidth)
         const int branchEnd = place(L, "BRANCH")->left + place(L, "BRANCH")->width;
         EXPECT_LT(programEnd, yearLeft);
         EXPECT_LT(yearLeft + 70, place(L, "BRANCH")->left);
+        // The last list of the cascade ends before Quit, not under it.
         for (const char* last : {"GROUP", "COURSE", "STUDENT"}) {
             EXPECT_LT(branchEnd, place(L, last)->left) << last;
-            EXPECT_EQ(place(L, last)->left + place(L, last)->width, 735 + extra) << last;
+            EXPECT_EQ(place(L, last)->left + place(L, last)->width, 690 + extra) << last;
         }
-        EXPECT_EQ(place(L, "GROUP")->width, 190 + extra / 2);
+        EXPECT_EQ(place(L, "GROUP")->width, 145 + extra / 2);
     }
 }
 
