@@ -373,6 +373,12 @@ CourseStoreResult StoreCourse(const Course& working, bool isNew, const std::vect
             if (!GetElementById(&working.courseParts, cp->type)) removeCoursePartFromStudents(stored->id, cp->type);
         copyCourse(stored, &working);
     }
+    // A turn's number is its place in its course part, as a project file
+    // read back gives it; turns added or removed on the copy renumber them.
+    for (CoursePart* cp : stored->courseParts) {
+        int index = 0;
+        for (Turn* t : cp->turns) t->index = index++;
+    }
     connectCourseTutors(stored);
     for (int id : removedTurnParts)
         r.lessonsDeleted += deleteSchedulesByTurnPartId(P().scheduleArray, id, "When removing turn");

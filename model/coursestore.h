@@ -103,7 +103,8 @@ struct CourseStoreResult {
 // lessons of the deleted turn parts, of the turn parts of removed turns and
 // course parts, and every lesson left without a turn part are deleted; the
 // students lose their enrolments in removed course parts; the placed hours
-// are recomputed. Refused, with nothing changed, when a course-part, turn
+// are recomputed; the turns are numbered by their place in their course
+// part. Refused, with nothing changed, when a course-part, turn
 // or turn-part id of the copy is another course's, or when the existing
 // course is gone.
 CourseStoreResult StoreCourse(const Course& working, bool isNew, const std::vector<int>& deletedTurnParts,

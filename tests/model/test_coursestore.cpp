@@ -110,6 +110,29 @@ TEST_F(CourseStoreTest, StoringANewCourseGivesItTheNextSequenceNumber)
     EXPECT_EQ("New", getCourseById(r.courseId)->name);
 }
 
+// Turns are numbered by their place in the course part, which is the number
+// a project file read back gives them: a turn added, or one removed before
+// others, renumbers the rest.
+TEST_F(CourseStoreTest, StoredTurnsAreNumberedByTheirPlaceInTheCoursePart)
+{
+    auto w = copyOf(f.c1);
+    CoursePart* part = w->courseParts.at(0);
+    Turn* added = addTurn(part, getNextTurnId());
+    addTurnPart(added, getNextTurnPartId());
+    Turn* last = addTurn(part, getNextTurnId() + 1);
+    addTurnPart(last, getNextTurnPartId() + 1);
+    const int addedId = added->id, lastId = last->id;
+    ASSERT_TRUE(StoreCourse(*w, false, {}).stored);
+    std::vector<int> numbers;
+    for (const Turn* t : getCourseById(f.c1)->courseParts.at(0)->turns) numbers.push_back(t->index);
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), numbers);
+
+    w = copyOf(f.c1);
+    DeleteElementById(&w->courseParts.at(0)->turns, addedId);
+    ASSERT_TRUE(StoreCourse(*w, false, {}).stored);
+    EXPECT_EQ(1, getTurnById(lastId)->index);
+}
+
 TEST_F(CourseStoreTest, ACopyThatSharesIdsWithAnotherCourseOrWhoseCourseIsGoneIsRefused)
 {
     const size_t lessons = P().scheduleArray.size();
