@@ -97,6 +97,7 @@ int FillCourseTable(int panel, const char* table, const CourseFilter& filter, bo
             for (int col = 1; col <= 2; ++col) ui::setCellTextColor(panel, table, row, col, colors.InsufficientRightsColor);
         ++rows;
     }
+    ui::shareColumnWidths(panel, table, {6, 1});  // the course's text wide, its id narrow
     ui::suspendTableUpdates(panel, table, false);
     return rows;
 }

@@ -104,7 +104,7 @@ void CourseListSession::fillFilterAids()
 {
     const int p = panel();
     ui::clearItems(p, "FILTER");
-    ui::insertItem(p, "FILTER", -1, SEL_PROGRAMS_ALL, 0);
+    ui::insertItem(p, "FILTER", -1, SEL_BRANCHES_ALL, 0);  // "All": every filter aid
     int chosen = 0, value = 0;
     for (const std::string& aid : CourseFilterAids()) {
         ui::insertItem(p, "FILTER", -1, aid, ++value);

@@ -498,7 +498,10 @@ int shareColumnWidths(int ph, const Ref& ref, const std::vector<int>& weights)
         least[static_cast<size_t>(c)] = fm.horizontalAdvance(h ? h->text() : QString::number(c + 1)) + 16;
         sum += weights[static_cast<size_t>(c)];
     }
-    int total = t->viewport()->width();
+    // A table not shown yet has no laid-out viewport: take its width less the frame and the row labels.
+    int total = t->isVisible() ? t->viewport()->width()
+                               : t->width() - 2 * t->frameWidth() -
+                                     (t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->sizeHint().width());
     if (t->verticalScrollBar() && !t->verticalScrollBar()->isVisible() && t->rowCount() > 0)
         total -= t->style()->pixelMetric(QStyle::PM_ScrollBarExtent);  // room for it when it comes
     int used = 0;

@@ -112,6 +112,16 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // The course column takes the table's width, the id column keeps a narrow one.
+    void expectColumnsFillTheTable(int p)
+    {
+        const int course = ui::columnWidth(p, "TABLE", 1), id = ui::columnWidth(p, "TABLE", 2);
+        const int width = ui::ctrlRect(p, "TABLE").width;
+        EXPECT_GT(course, 4 * id);
+        EXPECT_GE(course + id, width - 80);
+        EXPECT_LE(course + id, width);
+    }
+
     Faculty f;
     int br2 = 0, chemProg = 0, chem = 0;
     int acoustics = 0, biophysics = 0, catalysis = 0;
@@ -123,6 +133,7 @@ protected:
 TEST_F(CourseScreens, ListFollowsTheSelectionTheCheckBoxesTheSearchAndTheFilterAid)
 {
     withCourseList([&](int p) {
+        expectColumnsFillTheTable(p);
         ASSERT_TRUE(choose(p, "PROGRAM", 0));
         ASSERT_TRUE(choose(p, "YEAR", 0));
         // Every course, in course order.
@@ -172,6 +183,8 @@ TEST_F(CourseScreens, ListFollowsTheSelectionTheCheckBoxesTheSearchAndTheFilterA
 
         // The filter ring offers "all" and each aid in use.
         ASSERT_EQ(2, ui::itemCount(p, "FILTER"));
+        EXPECT_EQ(SEL_BRANCHES_ALL, ui::itemLabel(p, "FILTER", 0));
+        EXPECT_NE(SEL_PROGRAMS_ALL, ui::itemLabel(p, "FILTER", 0));  // not "All programs"
         EXPECT_EQ("K", ui::itemLabel(p, "FILTER", 1));
         ASSERT_TRUE(drive.chooseItem(p, "FILTER", 1));
         EXPECT_EQ((std::vector<int>{f.c2, catalysis}), listed(p));
@@ -314,6 +327,7 @@ TEST_F(CourseScreens, ChooserReturnsTheChosenCourseOrNoneAndStartsAtTheGivenCour
     bool ran = false;
     whenLoaded(drive, "sel_course.ui", [&](int p) {
         ran = true;
+        expectColumnsFillTheTable(p);
         // Preset to Biophysics' branch (year 2 of Physics).
         EXPECT_EQ(f.prog, ui::intValue(p, "PROGRAM"));
         EXPECT_EQ(2, ui::intValue(p, "YEAR"));
