@@ -510,6 +510,7 @@ void CourseSession::showTable()
         ui::setCellText(p, kTable, row, COL_ROOM, room ? room->name : std::string());
         for (const TurnPart* tp : t->turnParts) groups += tp->groups.count();
     }
+    ui::shareColumnWidths(p, kTable, {3, 1, 3, 3, 2});  // the five columns fill the table
     ui::suspendTableUpdates(p, kTable, false);
     showSelection();
     char b[128];

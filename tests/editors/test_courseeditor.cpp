@@ -1002,6 +1002,12 @@ TEST_F(CourseEditorTest, TheGroupsColumnShowsTheTurnPartsOfATurn)
         });
         ASSERT_TRUE(drive->rightClickCell(cp, "TABLE", 1, 4));
         EXPECT_TRUE(ui::panelLoopRunning(cp));
+        // The turns' columns share the table's width: durations and groups are read whole.
+        int sum = 0;
+        for (int c = 1; c <= 5; ++c) sum += ui::columnWidth(cp, "TABLE", c);
+        EXPECT_GE(sum, ui::ctrlRect(cp, "TABLE").width - 80);
+        EXPECT_LE(sum, ui::ctrlRect(cp, "TABLE").width);
+        EXPECT_GT(ui::columnWidth(cp, "TABLE", 4), ui::columnWidth(cp, "TABLE", 2));
         drive->click(cp, "CLOSE");
     });
 }
