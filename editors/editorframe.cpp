@@ -409,6 +409,11 @@ void RowTableEditor::show(int panel, const char* table, unsigned readOnlyColor) 
             ui::setCellEditable(panel, table, row, c + 1, !rows_[i].readOnly && !fixed);
         }
     }
+    // The columns share the table's width, the name twice as wide; a hidden column stays hidden.
+    std::vector<int> weights;
+    for (int c = 0; c < ui::columnCount(panel, table); ++c)
+        weights.push_back(ui::columnWidth(panel, table, c + 1) == 0 ? 0 : c == nameColumn_ ? 2 : 1);
+    ui::shareColumnWidths(panel, table, weights);
     ui::suspendTableUpdates(panel, table, false);
 }
 

@@ -232,6 +232,16 @@ TEST_F(FrameTest, RowTableShowsRowsAndReadsEditsBackExceptReadOnlyOnes)
     ASSERT_EQ(2, ui::rowCount(panel, "TABLE"));
     EXPECT_EQ("Lab", ui::cellText(panel, "TABLE", 2, 1));
     EXPECT_EQ(0xFF0000u, ui::cellTextColor(panel, "TABLE", 2, 1));
+    // The columns fill the table, the name column the widest.
+    int sum = 0;
+    for (int c = 1; c <= ui::columnCount(panel, "TABLE"); ++c) {
+        sum += ui::columnWidth(panel, "TABLE", c);
+        if (c > 1) {
+            EXPECT_GT(ui::columnWidth(panel, "TABLE", 1), ui::columnWidth(panel, "TABLE", c)) << c;
+        }
+    }
+    EXPECT_GE(sum, ui::ctrlRect(panel, "TABLE").width - 80);
+    EXPECT_LE(sum, ui::ctrlRect(panel, "TABLE").width);
     ASSERT_TRUE(drive.editCell(panel, "TABLE", 1, 2, "LE"));
     ui::setCellText(panel, "TABLE", 2, 1, "changed");  // a read-only row keeps its texts
     t.readBack(panel, "TABLE");
