@@ -97,6 +97,19 @@ bool applyToMenu(MenuBar* m, const std::string& name, const std::string& attr, c
     return setMenuItemLabel(m->handle, Ref(i->id), text) == 0;
 }
 
+// The controls of a panel's tab pages take the panel's texts too (a name
+// repeated on several pages gets the text on each).
+bool applyToPages(Panel* p, const std::string& name, const std::string& attr, const std::string& text)
+{
+    bool done = false;
+    for (int handle : p->pages)
+        if (Panel* page = panel(handle)) {
+            if (Control* c = findControl(page, name)) done = applyToControl(page, c, attr, text) || done;
+            done = applyToPages(page, name, attr, text) || done;
+        }
+    return done;
+}
+
 int apply(Panel* p, MenuBar* m, const Texts& texts, std::vector<std::string>* unknown)
 {
     for (const auto& [key, text] : texts) {
@@ -109,6 +122,7 @@ int apply(Panel* p, MenuBar* m, const Texts& texts, std::vector<std::string>* un
             done = true;
         } else if (p) {
             if (Control* c = findControl(p, name)) done = applyToControl(p, c, attr, text);
+            if (!done) done = applyToPages(p, name, attr, text);
         }
         if (!done && m) done = applyToMenu(m, name, attr, text);
         if (!done && unknown) unknown->push_back(key);

@@ -129,6 +129,8 @@ TEST_F(PanelTest, TextsByNameSetTitleLabelsItemsColumnsTabsAndMenus)
         {"ZOOM", "Pove\xE8" "ava"},
         {"NOT_A_CONTROL", "skipped"},
         {"RING.item9", "no such item"},
+        {"PAGE_BUTTON", "Gumb strani"},  // a control of the second tab page
+        {"CLOSE", "Zapri"},              // on both pages
     };
     std::vector<std::string> unknown;
     ASSERT_EQ(0, setPanelTexts(panel, texts, &unknown));
@@ -141,6 +143,10 @@ TEST_F(PanelTest, TextsByNameSetTitleLabelsItemsColumnsTabsAndMenus)
     EXPECT_EQ("Shrani \x9A \xC8", menuItemLabel(bar, "SAVE"));
     EXPECT_EQ("Pove\xE8" "ava", menuItemLabel(bar, "ZOOM"));
     EXPECT_EQ((std::vector<std::string>{"NOT_A_CONTROL", "RING.item9"}), unknown);
+    const int first = tabPagePanel(panel, "TABS", 0), second = tabPagePanel(panel, "TABS", 1);
+    EXPECT_EQ("Gumb strani", label(second, "PAGE_BUTTON"));
+    EXPECT_EQ("Zapri", label(first, "CLOSE"));
+    EXPECT_EQ("Zapri", label(second, "CLOSE"));
 
     // A popup bar takes its own texts.
     int popup = loadMenuBar(panel, "layer_test.ui", "LAYER_POPUP");

@@ -215,11 +215,15 @@ protected:
             if (!ui::isCallbackRegistered(n)) {
                 ui::registerCallback(n, [](int, int, int, void*, int, int) { return 0; });
                 registered.push_back(n);
+                asControl.insert(n);
             }
+        // A name may be a control's callback in one form and a menu item's in
+        // another (the two kinds are kept apart): give it the kind it lacks.
         for (const std::string& n : names.menus)
-            if (!ui::isCallbackRegistered(n)) {
+            if (!ui::isCallbackRegistered(n) || (asControl.count(n) && !asMenu.count(n))) {
                 ui::registerMenuCallback(n, [](int, int, void*, int) {});
                 registered.push_back(n);
+                asMenu.insert(n);
             }
     }
 
@@ -229,6 +233,7 @@ protected:
     vt::test::ScopedDataFolder data;  // only the shipped language files are read
     ui::TestDriver driver;
     std::vector<std::string> registered;
+    std::set<std::string> asControl, asMenu;  // what this fixture registered, by kind
 };
 
 // Every form of ui/ loaded as the program loads it: as built (the
@@ -281,6 +286,54 @@ TEST_F(PanelTexts, EveryTextFitsItsControlInEveryLanguage)
     EXPECT_GE(visited, 3 * 15);  // every panel of ui/ is linked in
     EXPECT_TRUE(driver.popupsShown().empty());
     EXPECT_EQ(report.str(), "") << "Texts that do not fit:\n" << report.str();
+}
+
+// Every text of a panel language file reaches a control, a tab, a column, an
+// item or a menu item of its panel (tab pages included) or of one of the
+// form's menu bars: a key that reaches nothing leaves the built text on screen.
+TEST_F(PanelTexts, EveryTextOfALanguageFileReachesItsForm)
+{
+    std::ostringstream report;
+    int files = 0;
+    const QStringList forms = QDir(":/ui").entryList({"*.ui"}, QDir::Files, QDir::Name);
+    for (const QString& form : forms) {
+        const std::string file = form.toStdString();
+        registerCallbacksOf(":/ui/" + form);
+        for (const LanguageChoice& l : InstalledLanguages()) {
+            const std::string path = vt::sys::findShippedFile(PanelLanguageFileName(file, l.language));
+            if (path.empty()) continue;
+            PanelLanguage texts;
+            std::string error;
+            ASSERT_EQ(0, ReadPanelLanguage(path, texts, error)) << error;
+            int panel = QMZLoadPanel(0, file, 1, LANGUAGE_UNLOCALISED);
+            if (panel <= 0) {
+                report << file << ": does not load\n";
+                continue;
+            }
+            ++files;
+            const std::string name = ui::panelName(panel);
+            for (const auto& [section, labels] : texts.sections) {
+                const ui::Texts t(labels.begin(), labels.end());
+                std::vector<std::string> unknown;
+                int bar = 0;
+                if (section == name) {
+                    ui::setPanelTexts(panel, t, &unknown);
+                } else if ((section == name + "_MENU" || section == "MAINMENUBAR") && ui::panelMenuBar(panel) > 0) {
+                    ui::setMenuBarTexts(ui::panelMenuBar(panel), t, &unknown);
+                } else if ((bar = ui::loadMenuBar(panel, file, section)) > 0) {
+                    ui::setMenuBarTexts(bar, t, &unknown);
+                    ui::discardMenuBar(bar);
+                } else {
+                    report << path << ": [" << section << "] names no panel or menu bar of the form (" << ui::lastErrorDetail() << ")\n";
+                    continue;
+                }
+                for (const std::string& key : unknown) report << path << ": [" << section << "] " << key << "\n";
+            }
+            ui::discardPanel(panel);
+        }
+    }
+    EXPECT_GE(files, 2 * 15);
+    EXPECT_EQ(report.str(), "") << "Texts that reach nothing:\n" << report.str();
 }
 
 // Alt and a letter reach one item: no two menus of a bar, nor two items of a
