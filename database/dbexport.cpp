@@ -861,10 +861,14 @@ int publishModel(vt::db::Connection& db, Project& p, const PublishHooks& hooks, 
     }
     if (db.commit() != 0) return rollback("the commit failed: " + db.errorMessage());
     db.setAutocommit(true);
-    int largest = 0;
-    DBLargestReservationId(db, &largest);
-    rep.lastReservationId = std::max(largest, p.reservationMap.empty() ? 0 : p.reservationMap.ids.back());
-    lastDbReservationId = rep.lastReservationId;
+    // The database now holds the project: its ids are the baseline of the
+    // next synchronisation, its changes and deletions are written, and
+    // nothing taken in is to be handed back.
+    SetDbBaseline(db, p);
+    for (Reservation* r : p.reservationMap) r->syncState = 0;
+    p.deletedReservationIds.clear();
+    rep.lastReservationId = p.lastDbReservationId;
+    ClearSyncLists();
     qmzLog(LOG_INFO, "DB export finised successfully");
     return 0;
 }

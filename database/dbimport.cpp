@@ -910,15 +910,21 @@ int LoadFromDB(bool silent, const DbLoadHooks& hooks, DbLoadReport* report)
     auto fresh = std::make_unique<Project>();
     ProjectFileHeader header = ProjectFileHeader::current();
     if (LoadModelFromDb(action.db(), *fresh, header, hooks, &rep) != 0) return -1;
+    // The web side's new rows are taken by this load: a discard without a
+    // publish hands them back.
+    std::vector<vt::db::Row> rows;
+    std::vector<int> taken;
+    if (querySQL(action.db(), "select Reservation_Id from TBReservation where Status = 1", {}, rows) == 0)
+        for (const auto& r : rows)
+            if (!r.empty() && r[0]) taken.push_back(std::atoi(r[0]->c_str()));
     TouchReservations(action.db());
-    int largest = 0;
-    DBLargestReservationId(action.db(), &largest);
-    lastDbReservationId = std::max(largest, fresh->reservationMap.empty() ? 0 : fresh->reservationMap.ids.back());
+    SetDbBaseline(action.db(), *fresh);
     action.close();
     ReplaceProject(std::move(fresh));
     FileBuildNumber() = header.build;
     header.misc.applyTo(settings());
     ApplySchoolYearSettings(header.schoolYear);
     ClearSyncLists();
+    RememberTakenIn(taken);
     return 0;
 }

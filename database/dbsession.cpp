@@ -3,6 +3,10 @@
 #include "database/dbschema.h"
 #include "database/dbsettings.h"
 #include "model/log.h"
+#include "platform/sys.h"
+#include "platform/text.h"
+
+#include <cctype>
 
 void setDbTextEncoding(vt::db::Connection& db)
 {
@@ -14,7 +18,29 @@ void setDbTextEncoding(vt::db::Connection& db)
     }
 }
 
-ExportDbAction::ExportDbAction(bool quiet)
+std::string sqliteFileOf(const std::string& connectionString)
+{
+    std::string driver, database;
+    size_t at = 0;
+    while (at < connectionString.size()) {
+        size_t end = connectionString.find(';', at);
+        if (end == std::string::npos) end = connectionString.size();
+        const std::string pair = connectionString.substr(at, end - at);
+        at = end + 1;
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = pair.substr(0, eq);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string value = pair.substr(eq + 1);
+        if (key == "driver") driver = value;
+        else if (key == "database") database = value;
+    }
+    std::string lower = driver;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("sqlite") == std::string::npos ? std::string() : database;
+}
+
+ExportDbAction::ExportDbAction(bool quiet, bool create)
 {
     ReadDBSettings();
     if (dbDisabled == 1) {
@@ -34,6 +60,13 @@ ExportDbAction::ExportDbAction(bool quiet)
         state_ = NoConnection;
         reason_ = std::string("dbsettings.ini names no database (") +
                   (useMiscConnection ? "export_db_conn_str_misc" : "export_db_conn_str") + ")";
+        return;
+    }
+    const std::string file = sqliteFileOf(cs);
+    if (!create && !file.empty() && !vt::sys::fileExists(file)) {
+        state_ = NoConnection;
+        reason_ = "nothing has been published to the database yet (" + vt::text::pathToText(file) +
+                  " does not exist)";
         return;
     }
     if (ConnectToExportDBGen(quiet ? 1 : 0) != 0) {

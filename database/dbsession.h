@@ -12,11 +12,17 @@
 // at the connection); other servers keep the bytes as they are.
 void setDbTextEncoding(vt::db::Connection& db);
 
+// The database file an SQLite connection string names ("" for another
+// driver or none given).
+std::string sqliteFileOf(const std::string& connectionString);
+
 class ExportDbAction {
 public:
     enum State { Connected, Disabled, NoConnection, Failed };
     // `quiet`: a failed connect is logged only (no "SQL error" popup).
-    explicit ExportDbAction(bool quiet);
+    // Without `create`, an SQLite database file that does not exist yet is
+    // not made by connecting: the action finds no database (NoConnection).
+    explicit ExportDbAction(bool quiet, bool create = false);
     ~ExportDbAction();
     ExportDbAction(const ExportDbAction&) = delete;
     ExportDbAction& operator=(const ExportDbAction&) = delete;

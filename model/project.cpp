@@ -88,6 +88,8 @@ std::unique_ptr<Project> CloneProject(const Project& src)
     p->coursePartIdsIssued = src.coursePartIdsIssued;
     p->turnIdsIssued = src.turnIdsIssued;
     p->turnPartIdsIssued = src.turnPartIdsIssued;
+    p->lastDbReservationId = src.lastDbReservationId;
+    p->lastDbHistoryId = src.lastDbHistoryId;
     return p;
 }
 

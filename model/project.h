@@ -47,6 +47,13 @@ struct Project {
     // PowerCampus synchronisation sends the lessons that differ from these.
     std::vector<Schedule> pcSyncedLessons;
 
+    // The largest reservation id and history-log id of the shared database
+    // when this project was last loaded from it, published to it or
+    // synchronised with it; -1 while it never was (a project opened from a
+    // file: its first synchronisation takes the database's as they stand).
+    int lastDbReservationId = -1;
+    int lastDbHistoryId = -1;
+
     // Largest course-part, turn and turn-part ids handed out so far, so an id
     // given to a record not yet in the tree is not handed out again.
     int coursePartIdsIssued = 0;

@@ -71,7 +71,7 @@ int PublishCommand(bool misc)
     useMiscConnection = misc ? 1 : 0;
     {
         // An unreachable database is told before anything is asked or sent.
-        ExportDbAction probe(false);
+        ExportDbAction probe(false, true);
         if (!probe.connected()) {
             if (probe.state() != ExportDbAction::Failed) failed(MAIN_DB_EXPORT_FAILED, probe.reason());
             else xlcMessagePopup(ERROR_TITLE, MAIN_DB_EXPORT_FAILED);
@@ -108,7 +108,7 @@ int PublishCommand(bool misc)
         CommandScope scope;
         ProgressPopup popup;
         popup.section("Publish to the database");
-        ExportDbAction action(false);
+        ExportDbAction action(false, true);
         if (!action.connected()) {
             rep.status = -1;
             rep.reason = action.reason();

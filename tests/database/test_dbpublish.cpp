@@ -64,7 +64,7 @@ protected:
     }
     int publishNow(PublishReport* rep = nullptr)
     {
-        ExportDbAction action(true);
+        ExportDbAction action(true, true);
         EXPECT_TRUE(action.connected()) << action.reason();
         if (!action.connected()) return -1;
         return publishModel(action.db(), P(), {}, rep);
@@ -253,7 +253,7 @@ TEST_P(PublishDb, ApprovedReservationsStayApprovedTheLockGoesAndTheHistoryRecord
     EXPECT_EQ(settings().userName, *rows[1][0]);
     EXPECT_EQ(0u, rows[1][1]->find(MAIN_HISTORYLOG_EXPORT_DESC));
     EXPECT_EQ("10", *rows[1][2]);
-    EXPECT_EQ(P().reservationMap.ids.back(), lastDbReservationId);
+    EXPECT_EQ(P().reservationMap.ids.back(), P().lastDbReservationId);
 }
 
 TEST_P(PublishDb, ALockTakenMeanwhileStopsThePublish)
