@@ -8,6 +8,7 @@
 #include "database/dbsession.h"
 #include "database/dbsettings.h"
 #include "database/schedulesync.h"
+#include "database/dbsync.h"
 #include "exchange/ldapimport.h"
 #include "exchange/mobiledata.h"
 #include "model/log.h"
@@ -24,6 +25,7 @@
 #include "workspace/externalcommands.h"
 #include "workspace/genprogress.h"
 #include "workspace/grid.h"
+#include "workspace/historyscreen.h"
 #include "workspace/shell.h"
 
 namespace ui = vt::ui;
@@ -130,7 +132,39 @@ int PublishCommand(bool misc)
         done += "\n" + std::to_string(rep.replacedBytes) +
                 " text(s) held characters without a letter and were published with '?'; the event log names them.";
     xlcMessagePopup(MESSAGE_TITLE, done);
+    ShowHistoryLog(-1);
     return 0;
+}
+
+int CheckDBForUpdates(int showLog)
+{
+    if (HistoryScreenShown()) return 0;
+    if (!DBChanged()) return 1;
+    int result = 1;
+    if (showLog) {
+        result = ShowHistoryLog(1);
+        if (result <= 0) return result;
+    }
+    if (!(settings().displayFlags & (USE_APPROVAL | SYNC))) return result;
+    DbSyncReport rep;
+    int changed;
+    {
+        BusyScope busy;
+        changed = dbImportReservations(P(), &rep);
+    }
+    if (!changed) return 1;
+    NeedToBeSaved(1);
+    RefreshWorkspace();
+    return 2;
+}
+
+void HistoryLogCommand()
+{
+    if (ShowHistoryLog(DBChanged() ? 1 : 0) != 1) return;
+    if (dbImportReservations(P()) == 1) {
+        NeedToBeSaved(1);
+        RefreshWorkspace();
+    }
 }
 
 int LoadFromDatabaseCommand(bool silent)
@@ -219,7 +253,13 @@ void RegisterDatabaseCallbacks()
     });
     ui::registerMenuCallback("syncSchedulesCallback", [](int, int, void*, int) { SyncSchedulesCommand(); });
     ui::registerMenuCallback("DBSettingsCallback", [](int, int, void*, int) { DBSettingsCommand(); });
+    RegisterHistoryCallbacks();
     ProjectIoHooks& io = projectIoHooks();
     io.publish = [] { return PublishCommand(useMiscConnection != 0); };
     io.loadFromDatabase = [](bool silent) { return LoadFromDatabaseCommand(silent); };
+    io.checkDBForUpdates = [](int showLog) { return CheckDBForUpdates(showLog); };
+    // Hooks a caller installed already (a test's) are kept.
+    WorkspaceHooks& w = workspaceHooks();
+    if (!w.historyLog) w.historyLog = [] { HistoryLogCommand(); };
+    if (!w.untouchReservations) w.untouchReservations = [] { UntouchReservations(); };
 }

@@ -29,10 +29,22 @@ int LoadFromDatabaseCommand(bool silent);
 // when it failed (said; the project and the database are unchanged).
 int SyncSchedulesCommand();
 
+// The check for changes made in the database (CHECK_DB_TIMER with 0, after
+// a load with 1, before a publish with 0): 0 while the history screen is
+// open (or the user closed it without taking the changes); 1 when nothing
+// came in; 2 when web reservations were taken in or deleted (the project is
+// then marked changed and redrawn). With `showLog` the history screen asks
+// first whether to take the changes in.
+int CheckDBForUpdates(int showLog);
+
+// Ctrl+F10: the history screen; when it is asked to, the changes are taken in.
+void HistoryLogCommand();
+
 // Data > Database settings: which database Publish and Load use.
 void DBSettingsCommand();
 
-// Registers DBExportCallback, DBLoadCallback, syncSchedulesCallback and
-// DBSettingsCallback and
-// installs the project loader's database hooks.
+// Registers DBExportCallback, DBLoadCallback, syncSchedulesCallback,
+// DBSettingsCallback and the history screen's callbacks, and installs the
+// project loader's and the main window's database hooks (publish, load,
+// update check, history log, untouch).
 void RegisterDatabaseCallbacks();

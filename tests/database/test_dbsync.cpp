@@ -8,10 +8,12 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "database/dbexport.h"
+#include "database/dbhistory.h"
 #include "database/dbimport.h"
 #include "database/dbsession.h"
 #include "database/dbsettings.h"
@@ -330,6 +332,32 @@ TEST_P(SyncDb, AProjectDiscardedWithoutAPublishHandsItsTakenRowsBack)
     EXPECT_TRUE(TakenInReservations().empty());
     EXPECT_EQ(0, UntouchReservations());
     EXPECT_EQ("2", status(largest + 1));
+}
+
+TEST_P(SyncDb, TheHistoryLogGivesTheFiftyNewestRowsNewestFirst)
+{
+    // The publish's row, then 80 more; one of the newest is the program's
+    // own, one is not an event at all.
+    for (int i = 1; i <= 80; ++i) {
+        const std::string what = i == 75 ? "Synchronizing - delete reservation" : "event " + std::to_string(i);
+        ASSERT_EQ(0, web.execute("insert into TBHistoryLog (Username, Description, EventType, Misc_Id) values "
+                                 "('web user', ?, ?, 0)",
+                                 {what, int64_t{i == 70 ? 0 : 1}}));
+    }
+    ExportDbAction action(true);
+    ASSERT_TRUE(action.connected());
+    std::vector<HistoryLine> lines;
+    ASSERT_EQ(0, ReadHistoryLog(action.db(), lines));
+    ASSERT_EQ(HISTORY_LINES_SHOWN, lines.size());
+    EXPECT_EQ("event 80", lines[0].description);
+    EXPECT_EQ("web user", lines[0].user);
+    EXPECT_TRUE(IsSynchronisationLine(lines[5]));
+    EXPECT_FALSE(IsSynchronisationLine(lines[4]));
+    EXPECT_EQ("event 71", lines[9].description);
+    EXPECT_EQ("event 69", lines[10].description);
+    EXPECT_EQ("event 30", lines.back().description);
+    const std::regex date(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)");
+    for (const HistoryLine& l : lines) EXPECT_TRUE(std::regex_match(l.date, date)) << l.date;
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, SyncDb, ::testing::Values(DbKind::Sqlite, DbKind::Postgres), vt::test::dbKindName);

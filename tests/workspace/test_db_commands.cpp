@@ -7,13 +7,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "database/dblock.h"
 #include "database/dbschema.h"
+#include "database/dbsettings.h"
 #include "database/schedulesync.h"
 #include "model/course.h"
 #include "model/messages.h"
 #include "model/model.h"
+#include "model/reservations.h"
 #include "model/textformat.h"
 #include "model/tutor.h"
 #include "model/services.h"
@@ -36,6 +39,20 @@ namespace {
 class DbCommands : public ShellTest {
 protected:
     void run(std::function<void()> body) { runInLoop(1, std::move(body)); }
+    // The history screen a publish opens next: its rows are kept, and it is
+    // closed.
+    void closeHistoryNext()
+    {
+        shelltest::whenModal("HISTORY", [this](int panel) {
+            history.clear();
+            for (int row = 1; row <= ui::rowCount(panel, "LOG"); ++row)
+                history.push_back(ui::cellText(panel, "LOG", row, 2) + "|" + ui::cellText(panel, "LOG", row, 3));
+            importShown = ui::isVisible(panel, "IMPORT");
+            EXPECT_TRUE(driver->click(panel, "CLOSE"));
+        });
+    }
+    std::vector<std::string> history;
+    bool importShown = true;
     std::string databaseFile() const { return data.file("timetable.db"); }
     std::string count(const std::string& table)
     {
@@ -59,8 +76,13 @@ TEST_F(DbCommands, PublishAndLoadOnAFreshMachineUseTheSqliteFileInTheDataFolder)
 
         driver->answerPopup(1);  // replace the database's content: yes
         driver->answerPopup(1);  // published
+        closeHistoryNext();
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
         ASSERT_EQ(2u, driver->popupsShown().size());
+        // The history screen follows, without its Import button.
+        ASSERT_EQ(1u, history.size());
+        EXPECT_EQ(0u, history[0].find(settings().userName + "|" + MAIN_HISTORYLOG_EXPORT_DESC)) << history[0];
+        EXPECT_FALSE(importShown);
         EXPECT_EQ(MAIN_DB_EXP_REWRITE_WARNING, driver->popupsShown()[0].message);
         EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown()[1].message);
         ASSERT_TRUE(vt::sys::fileExists(databaseFile()));
@@ -92,6 +114,7 @@ TEST_F(DbCommands, APublishOverAnotherOfficesLockAsksForItsCodeAndAWrongOneStops
     run([&] {
         driver->answerPopup(1);
         driver->answerPopup(1);
+        closeHistoryNext();
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
         const std::string me = settings().userName;
         settings().userName = "Other office";
@@ -114,6 +137,7 @@ TEST_F(DbCommands, APublishOverAnotherOfficesLockAsksForItsCodeAndAWrongOneStops
         driver->answerPopup(1);
         driver->answerPopup(1, "their code");
         driver->answerPopup(1);  // published
+        closeHistoryNext();
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
         EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown().back().message);
         EXPECT_EQ(std::to_string(P().scheduleArray.size()), count("TBSchedule"));
@@ -144,6 +168,7 @@ TEST_F(DbCommands, TheDirectorysTutorsArePublishedWhenSetAndAFailedImportIsTold)
         auto publish = [&](int popups) {
             for (int i = 0; i < popups; ++i) driver->answerPopup(1);
             const size_t before = driver->popupsShown().size();
+            closeHistoryNext();
             EXPECT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
             std::vector<std::string> shown;
             for (size_t i = before; i < driver->popupsShown().size(); ++i)
@@ -176,6 +201,7 @@ TEST_F(DbCommands, SynchroniseLessonsKeepsTheOwnProgrammeAndTakesTheOthersFromTh
         EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "SYNC")) << "no syncsPrograms.txt";
         driver->answerPopup(1);
         driver->answerPopup(1);
+        closeHistoryNext();
         ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
         const Program* own = nullptr;
         for (const Program& g : P().programArray)
@@ -232,6 +258,58 @@ TEST_F(DbCommands, SynchroniseLessonsKeepsTheOwnProgrammeAndTakesTheOthersFromTh
         EXPECT_NE(std::string::npos, driver->popupsShown()[2].message.find("Other office"));
         EXPECT_EQ(count - 1, P().scheduleArray.size());
         EXPECT_EQ(std::to_string(count), this->count("TBSchedule"));
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
+
+TEST_F(DbCommands, WebChangesAreShownInTheHistoryAndTakenInOrTheDatabaseIsSwitchedOff)
+{
+    run([&] {
+        driver->answerPopup(1);
+        driver->answerPopup(1);
+        closeHistoryNext();
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        settings().displayFlags |= SYNC;
+        const int id = P().reservationMap.ids.back() + 1;
+        auto webRequest = [&](int rid) {
+            vt::db::Connection db;
+            ASSERT_EQ(0, db.open("Driver=SQLite3;Database=" + databaseFile()));
+            ASSERT_EQ(0, db.execute("insert into TBReservation (Reservation_Id, Type, Owner_Id, From_Week, To_Week, "
+                                    "From_Day, To_Day, Begins_At, Duration, Merge_Id, Status) values "
+                                    "(?, 1, 3, 1, 2, 1, 1, 1, 1, 0, 1)",
+                                    {int64_t{rid}}));
+            ASSERT_EQ(0, db.execute("insert into TBReservation_Room (Reservation_Id, Room_Id) values (?, ?)",
+                                    {int64_t{rid}, int64_t{P().roomArray[0].id}}));
+        };
+        webRequest(id);
+        NeedToBeSaved(0);  // the publish gave the sample its unique ids
+        bool importOffered = false;
+        shelltest::whenModal("HISTORY", [&](int panel) {
+            importOffered = ui::isVisible(panel, "IMPORT") && !ui::isDimmed(panel, "IMPORT");
+            EXPECT_TRUE(driver->click(panel, "IMPORT"));
+        });
+        EXPECT_EQ(2, projectIoHooks().checkDBForUpdates(1));
+        EXPECT_TRUE(importOffered);
+        EXPECT_NE(nullptr, GetReservationById(&P().reservationMap, id));
+        EXPECT_TRUE(IsProjectChanged());
+        EXPECT_EQ(1, projectIoHooks().checkDBForUpdates(1)) << "nothing new";
+
+        // "Disable database!": nothing is taken in, publish and load wait
+        // until the screen is shown again.
+        webRequest(id + 1);
+        shelltest::whenModal("HISTORY", [&](int panel) { EXPECT_TRUE(driver->click(panel, "DISABLE")); });
+        EXPECT_EQ(0, projectIoHooks().checkDBForUpdates(1));
+        EXPECT_EQ(nullptr, GetReservationById(&P().reservationMap, id + 1));
+        EXPECT_EQ(1, dbDisabled);
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "PUBLISH"));
+        EXPECT_TRUE(ui::isMenuItemDimmed(mainMenuBar, "LOAD_DB"));
+        EXPECT_EQ(1, projectIoHooks().checkDBForUpdates(0));
+        EXPECT_EQ(nullptr, GetReservationById(&P().reservationMap, id + 1));
+        closeHistoryNext();
+        ASSERT_TRUE(driver->key(mainPanel, 0, ui::KEY_CTRL | ui::KEY_F10));
+        EXPECT_EQ(0, dbDisabled);
+        EXPECT_FALSE(history.empty()) << "the log is read again";
+        EXPECT_FALSE(ui::isMenuItemDimmed(mainMenuBar, "PUBLISH"));
         EXPECT_EQ(0, driver->unexpected());
     });
 }
