@@ -161,6 +161,7 @@ bool DBChanged()
 }
 
 int DBPendingRequests() { return gPending; }
+void SetDBPendingRequests(int n) { gPending = n; }
 
 int dbImportReservations(Project& p, DbSyncReport* report)
 {

@@ -53,6 +53,8 @@ int TouchReservations(vt::db::Connection& db);
 bool DBChanged();
 // The pending requests (Status != 5, Owner_Id != 0) at the last DBChanged.
 int DBPendingRequests();
+// Sets that count (the approvals panel: none left after its approvals).
+void SetDBPendingRequests(int n);
 
 struct DbSyncReport {
     int takenIn = 0;      // web rows taken into the project
