@@ -603,6 +603,10 @@ bool exportSchedules(Publisher& w, const std::vector<Schedule>& lessons)
 
 }  // namespace
 
+const ReservationLink kReservationLinks[3] = {{"TBReservation_Room", "Room_Id", &Reservation::rooms},
+                                               {"TBReservation_Tutor", "Tutor_Id", &Reservation::tutors},
+                                               {"TBReservation_Groups", "Groups_Id", &Reservation::groups}};
+
 namespace {
 
 // The reservation rows (those of `only`, all when null) with their links;
@@ -622,14 +626,7 @@ bool writeReservations(Publisher& w, const Map<Reservation>& map, const std::set
             return false;
     }
     if (!w.finish()) return false;
-    struct Link {
-        const char* table;
-        const char* column;
-        IntList Reservation::*list;
-    };
-    for (const Link& l : {Link{"TBReservation_Room", "Room_Id", &Reservation::rooms},
-                          Link{"TBReservation_Tutor", "Tutor_Id", &Reservation::tutors},
-                          Link{"TBReservation_Groups", "Groups_Id", &Reservation::groups}}) {
+    for (const ReservationLink& l : kReservationLinks) {
         for (const Reservation* r : map) {
             if (!wanted(r)) continue;
             w.at("reservation", r->id);

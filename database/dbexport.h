@@ -49,6 +49,15 @@ bool FillUniqueIds(Project& p);
 // back.
 int publishModel(vt::db::Connection& db, Project& p, const PublishHooks& hooks, PublishReport* report);
 
+// The link tables of a reservation (rooms, tutors, groups), in the order
+// they are written.
+struct ReservationLink {
+    const char* table;
+    const char* column;
+    IntList Reservation::*list;
+};
+extern const ReservationLink kReservationLinks[3];
+
 // The reservation rows (those of `only`, all when null) with their links, on
 // the connection's open transaction: Status 5 for the ids in `approved`, 2
 // for the others; the link rows with their Seq_Num when `linkSeq`

@@ -545,14 +545,7 @@ struct Loader {
             InsertElement(&p.reservationMap, std::move(v));
         }
         leftOut("reservations", bad);
-        struct Link {
-            const char* table;
-            const char* column;
-            IntList Reservation::*list;
-        };
-        for (const Link& l : {Link{"TBReservation_Groups", "Groups_Id", &Reservation::groups},
-                              Link{"TBReservation_Room", "Room_Id", &Reservation::rooms},
-                              Link{"TBReservation_Tutor", "Tutor_Id", &Reservation::tutors}})
+        for (const ReservationLink& l : kReservationLinks)
             if (!links(l.table, "Reservation_Id", l.column, [&](int id, int child) {
                     if (Reservation* v = GetElementById(&p.reservationMap, id)) AddToIntListIN(&(v->*l.list), child);
                 }))

@@ -279,14 +279,7 @@ int dbImportReservations(Project& p, DbSyncReport* report)
     }
 
     // The links of the rows taken in.
-    struct Link {
-        const char* table;
-        const char* column;
-        IntList Reservation::*list;
-    };
-    for (const Link& l : {Link{"TBReservation_Groups", "Groups_Id", &Reservation::groups},
-                          Link{"TBReservation_Room", "Room_Id", &Reservation::rooms},
-                          Link{"TBReservation_Tutor", "Tutor_Id", &Reservation::tutors}}) {
+    for (const ReservationLink& l : kReservationLinks) {
         const std::string head = std::string("SELECT Reservation_Id, ") + l.column + " FROM " + l.table +
                                  " WHERE Reservation_Id IN";
         const std::string order = std::string(" ORDER BY Reservation_Id, ") +

@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "database/dbsettings.h"
+#include "model/project.h"
+#include "model/settings.h"
 #include "platform/db.h"
 #include "model/services.h"
+#include "project/schoolyear.h"
 #include "support/testsupport.h"
 
 namespace vt::test {
@@ -98,6 +102,38 @@ inline void writeExportSettings(const std::string& dataFolder, const std::string
     writeFile(dataFolder + "dbsettings.ini", "[connection]\nexport_db_conn_str=" + connection +
                                                  "\n[logging]\nuse_logger=1\n" + extra);
 }
+
+// A test on a scratch database of each kind, which dbsettings.ini in the
+// data folder names for publish and load; `raw` is a connection of its own
+// to it. The settings, the school year and the open project are restored
+// at the end. Skipped for PostgreSQL without a server.
+class DbCase : public ::testing::TestWithParam<DbKind> {
+protected:
+    void SetUp() override
+    {
+        savedSettings = settings();
+        savedYear = schoolYearSettings();
+        scratch = std::make_unique<ScratchDatabase>(GetParam(), dir);
+        if (!scratch->available()) GTEST_SKIP() << "VT_TEST_PG_CONN is not set";
+        writeExportSettings(data.path(), scratch->connection());
+        ASSERT_EQ(0, raw.open(scratch->connection())) << raw.errorMessage();
+    }
+    void TearDown() override
+    {
+        raw.close();
+        scratch.reset();
+        settings() = savedSettings;
+        ApplySchoolYearSettings(savedYear);
+        ReplaceProject(nullptr);
+    }
+
+    ScopedDataFolder data;
+    TempDir dir;
+    std::unique_ptr<ScratchDatabase> scratch;
+    vt::db::Connection raw;
+    Settings savedSettings;
+    SchoolYearSettings savedYear;
+};
 
 // Records every popup; confirmations answer from a script (then `fallback`).
 class PopupRecorder {

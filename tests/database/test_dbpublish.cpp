@@ -35,26 +35,8 @@ namespace {
 
 using vt::test::DbKind;
 
-class PublishDb : public ::testing::TestWithParam<DbKind> {
+class PublishDb : public vt::test::DbCase {
 protected:
-    void SetUp() override
-    {
-        savedSettings = settings();
-        savedYear = schoolYearSettings();
-        scratch = std::make_unique<vt::test::ScratchDatabase>(GetParam(), dir);
-        if (!scratch->available()) GTEST_SKIP() << "VT_TEST_PG_CONN is not set";
-        vt::test::writeExportSettings(data.path(), scratch->connection());
-        ASSERT_EQ(0, raw.open(scratch->connection())) << raw.errorMessage();
-    }
-    void TearDown() override
-    {
-        raw.close();
-        scratch.reset();
-        settings() = savedSettings;
-        ApplySchoolYearSettings(savedYear);
-        ReplaceProject(nullptr);
-    }
-
     // Makes `p` the open project with the settings of its header.
     static void open(std::unique_ptr<Project> p, const ProjectFileHeader& h)
     {
@@ -113,13 +95,6 @@ protected:
         }
         return out;
     }
-
-    vt::test::ScopedDataFolder data;
-    vt::test::TempDir dir;
-    std::unique_ptr<vt::test::ScratchDatabase> scratch;
-    vt::db::Connection raw;
-    Settings savedSettings;
-    SchoolYearSettings savedYear;
 };
 
 }  // namespace

@@ -53,16 +53,13 @@ std::map<int, std::string> projectReservations()
     return out;
 }
 
-class SyncDb : public ::testing::TestWithParam<DbKind> {
+// `raw` plays the web side.
+class SyncDb : public vt::test::DbCase {
 protected:
     void SetUp() override
     {
-        savedSettings = settings();
-        savedYear = schoolYearSettings();
-        scratch = std::make_unique<vt::test::ScratchDatabase>(GetParam(), dir);
-        if (!scratch->available()) GTEST_SKIP() << "VT_TEST_PG_CONN is not set";
-        vt::test::writeExportSettings(data.path(), scratch->connection());
-        ASSERT_EQ(0, web.open(scratch->connection())) << web.errorMessage();
+        DbCase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The sample published and loaded back, as an office works with it.
         ProjectFileHeader h;
         ReplaceProject(GenerateSampleProject(1, &h));
@@ -83,11 +80,7 @@ protected:
     void TearDown() override
     {
         ClearSyncLists();
-        web.close();
-        scratch.reset();
-        settings() = savedSettings;
-        ApplySchoolYearSettings(savedYear);
-        ReplaceProject(nullptr);
+        DbCase::TearDown();
     }
 
     // A web request with its links, as the web side files it.
@@ -140,12 +133,7 @@ protected:
     }
     int sync(DbSyncReport* rep = nullptr) { return dbImportReservations(P(), rep); }
 
-    vt::test::ScopedDataFolder data;
-    vt::test::TempDir dir;
-    std::unique_ptr<vt::test::ScratchDatabase> scratch;
-    vt::db::Connection web;
-    Settings savedSettings;
-    SchoolYearSettings savedYear;
+    vt::db::Connection& web = raw;
     int largest = 0;
 };
 
