@@ -377,6 +377,7 @@ void ScheduleSession::fillCourses()
         if (!IsCourseEditable(courses[i]))
             ui::setCellTextColor(panel, "COURSES", row, 1, settings().colors.InsufficientRightsColor);
     }
+    ui::shareColumnWidths(panel, "COURSES", {6, 1});  // the name wide, the id narrow
     ui::suspendTableUpdates(panel, "COURSES", false);
     if (!courses.empty()) ui::setActiveCell(panel, "COURSES", 1, 1);
 }
@@ -410,6 +411,7 @@ void ScheduleSession::fillTurnParts(const Course* c)
             }
         }
     }
+    ui::shareColumnWidths(panel, "TURNPARTS", {8, 1});
     ui::suspendTableUpdates(panel, "TURNPARTS", false);
 }
 

@@ -340,6 +340,7 @@ public:
             ui::setCellBackColor(panel, "LIST", row, 3,
                                  isTurnPartAllocated(tp) ? settings().colors.AllocColor : ui::COLOR_TRANSPARENT);
         }
+        ui::shareColumnWidths(panel, "LIST", {2, 3, 2});  // the groups widest
     }
     bool marksProjectChanged() const override { return false; }
     bool apply() override { return true; }

@@ -998,6 +998,8 @@ TEST_F(CourseEditorTest, TheGroupsColumnShowsTheTurnPartsOfATurn)
             EXPECT_EQ("A", ui::cellText(p, "LIST", 1, 2));
             EXPECT_EQ("4.0 / 104.0", ui::cellText(p, "LIST", 1, 3));
             EXPECT_EQ("B, C", ui::cellText(p, "LIST", 2, 2));
+            EXPECT_GE(ui::columnWidth(p, "LIST", 1) + ui::columnWidth(p, "LIST", 2) + ui::columnWidth(p, "LIST", 3),
+                      ui::ctrlRect(p, "LIST").width - 80);  // the three columns fill the list
             drive->key(p, 0, ui::KEY_ESC);
         });
         ASSERT_TRUE(drive->rightClickCell(cp, "TABLE", 1, 4));

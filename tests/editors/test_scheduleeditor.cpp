@@ -368,6 +368,12 @@ TEST_F(ScheduleEditorTest, ChoosingATurnPartByClickProposesItsWeeks)
     ASSERT_EQ(2, ui::rowCount(p, "COURSES"));
     ASSERT_TRUE(drive.clickCell(p, "COURSES", 2, 1));  // Optics
     ASSERT_EQ(1, ui::rowCount(p, "TURNPARTS"));
+    // The names take the tables' width, the ids keep a narrow column.
+    for (const char* table : {"COURSES", "TURNPARTS"}) {
+        const int name = ui::columnWidth(p, table, 1), id = ui::columnWidth(p, table, 2);
+        EXPECT_GT(name, 4 * id) << table;
+        EXPECT_GE(name + id, ui::ctrlRect(p, table).width - 80) << table;
+    }
     ASSERT_TRUE(drive.clickCell(p, "TURNPARTS", 1, 1));
     EXPECT_EQ(f.c2tp, scheduleWorkingLesson().turn_part_id);
     EXPECT_EQ(f.c2, scheduleWorkingLesson().course_id);
