@@ -169,9 +169,7 @@ void writeBack(const GenEngine& e, const GenData& d)
     RefreshWorkspace();
 }
 
-struct UndoEntry {
-    int lessonId, day, start, roomId;
-};
+using UndoEntry = ShuffleUndoEntry;
 struct UndoCopy {
     bool available = false;
     std::vector<UndoEntry> entries;
@@ -264,6 +262,13 @@ int ShuffleCallback(int week, uint32_t seed)
 bool HasShuffleUndo() { return undo.available && undo.fingerprint == storeFingerprint(); }
 
 void DiscardShuffleUndo() { undo = UndoCopy{}; }
+
+void SetShuffleUndo(std::vector<ShuffleUndoEntry> before)
+{
+    undo.available = true;
+    undo.entries = std::move(before);
+    undo.fingerprint = storeFingerprint();
+}
 
 int UndoShuffleCallback()
 {

@@ -6,6 +6,7 @@
 // these and passes the shown week.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/placement.h"
 
@@ -26,6 +27,12 @@ int ShuffleCallback(int week, uint32_t seed = 0);
 // the lessons changed since.
 int UndoShuffleCallback();
 bool HasShuffleUndo();
+// Makes `before` (the positions lessons had) the undo copy of the lessons as
+// they are now: the planning-board exchange keeps its week's places this way.
+struct ShuffleUndoEntry {
+    int lessonId, day, start, roomId;
+};
+void SetShuffleUndo(std::vector<ShuffleUndoEntry> before);
 void DiscardShuffleUndo();  // any model change or load
 
 // The pause totals of the week (no change) into `report`, which the caller

@@ -424,7 +424,22 @@
     X(ECO_WEEKS_REVERSED, "") \
     X(ECO_ALREADY_OPEN, "") \
     X(EDD_WRONG_HOURS, "%d") \
-    X(EDD_NO_WEEKS, "")
+    X(EDD_NO_WEEKS, "") \
+    X(SUB_NO_LESSON, "%d") \
+    X(SUB_NO_TURN_PART, "%s") \
+    X(SUB_NOT_EDITABLE, "%s") \
+    X(SUB_NOT_HELD, "%s%d") \
+    X(SUB_NO_SUBSTITUTE, "%s") \
+    X(SUB_STORE_FULL, "%s%d") \
+    X(FENNO_WRITE_FAILED, "%s") \
+    X(FENNO_PROGRAM_FAILED, "%s%s") \
+    X(FENNO_TIMED_OUT, "%s%d") \
+    X(FENNO_READ_FAILED, "%s") \
+    X(FENNO_BAD_VALUES, "%d") \
+    X(EXAM_BAD_PREFIX, "") \
+    X(EXAM_HALL_TOO_BIG, "%s%d") \
+    X(EXAM_MAIL_NOT_AVAILABLE, "") \
+    X(EXAM_PROCTORS_NOT_WRITTEN, "%s")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

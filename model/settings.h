@@ -53,6 +53,7 @@ constexpr uint32_t PRINT_WHOLE_ROOM = 0x200;
 constexpr uint32_t ALLOW_SAME_GROUPS = 0x400;
 constexpr uint32_t FIRST_IS_FIRST_NAME = 0x800;
 constexpr uint32_t SHOW_SUBGROUPS = 0x1000;
+constexpr uint32_t SHOW_UNDEFINED = 0x2000;  // hours not placed: turns without tutor, hours or groups too
 constexpr uint32_t ANCHORS_SAME_DAY = 0x4000;
 constexpr uint32_t HIDE_DISABLED = 0x8000;
 constexpr uint32_t SHOW_REPLACED = 0x10000;
@@ -219,6 +220,10 @@ struct AdvancedSettings {
     std::string MailProgram;   // outside mail program (path); empty: SMTP
     int MailProgramTimeout = 300;  // seconds; 0 waits without limit
 
+    // The planning-board program (searched on PATH without a '/') and how
+    // long the exchange waits for it, in seconds (0 or less: 28800, eight hours).
+    std::string FennoplanProgram = "Fennoplan.exe";  // at most 1023 characters
+    int FennoplanTimeout = 28800;
     bool operator==(const AdvancedSettings&) const = default;
 };
 

@@ -462,6 +462,7 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
         {"SmtpTls", &a.SmtpTls},
         {"SmtpTimeout", &a.SmtpTimeout},
         {"MailProgramTimeout", &a.MailProgramTimeout},
+        {"FennoplanTimeout", &a.FennoplanTimeout},
     };
     for (const auto& [key, target] : ints)
         *target = ini.getInt(kAdvanced, key, *target);
@@ -528,6 +529,7 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
     a.ResetCourseHistoryWeeks = ini.getInt(kAdvanced, "ResetCourseHistoryWeeks", a.ResetCourseHistoryWeeks);
 
     readText(ini, "MailingBlatMailer", 4095, &a.MailingBlatMailer);
+    readText(ini, "FennoplanProgram", 1023, &a.FennoplanProgram);
     a.mailingEntries.clear();
     int entries = a.MailingEnable;
     if (entries > kMaxMailingEntries) {
