@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -191,7 +192,13 @@ std::string RecoveryTimer::tick(bool enabled, const RecoveryWriter& write)
 
 std::string GetCopyName(const std::string& fileName)
 {
-    std::string base = fileName.size() > 3 ? fileName.substr(0, fileName.size() - 4) : fileName;
+    // Only a real ".xml" (any case) goes; any other name keeps all of its characters.
+    std::string base = fileName;
+    if (base.size() >= 4) {
+        std::string end = base.substr(base.size() - 4);
+        for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (end == ".xml") base.resize(base.size() - 4);
+    }
     std::string stamp = GetTimestampStr("_");
     stamp.erase(std::remove(stamp.begin(), stamp.end(), ':'), stamp.end());
     return base + "_" + stamp + ".xml";

@@ -105,9 +105,9 @@ inline constexpr MenuCommand kMainMenu[] = {
 
     {"MENU_OPTIMIZATION", "GENERATE", "OptimizationCallback", "Generate..."},
     {"MENU_OPTIMIZATION", "CONFLICTS", "ConflictsPrintoutCallback", "Conflicts"},
-    {"MENU_OPTIMIZATION", "NOT_ALLOCATED", "NotAllocatedCallback", "Hours not placed"},
+    {"MENU_OPTIMIZATION", "NOT_ALLOCATED", "NotAllocatedPrintoutCallback", "Hours not placed"},
     {"MENU_OPTIMIZATION", "OBLIGATIONS_LIST", "ObligationsListCallback", "Obligations"},
-    {"MENU_OPTIMIZATION", "FINAL_EXAMS", "FinalExamsCallback", "Final exams..."},
+    {"MENU_OPTIMIZATION", "FINAL_EXAMS", "ExamsCallback", "Final exams..."},
     {"MENU_OPTIMIZATION", "SUBSTITUTIONS", "SubstitutionsCallback", "Substitutions..."},
     {"MENU_OPTIMIZATION", "SEPARATOR_OPT", "", ""},
     {"MENU_OPTIMIZATION", "OPT_GROUPS", "OptGroupsCallback", "Optimise group pauses"},
@@ -117,6 +117,7 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_OPTIMIZATION", "SHUFFLE", "ShuffleCallback", "Shuffle the shown week"},
     {"MENU_OPTIMIZATION", "UNDO_SHUFFLE", "UndoShuffleCallback", "Undo the shuffle"},
     {"MENU_OPTIMIZATION", "GET_PAUSES", "GetPausesCallback", "Pauses overview"},
+    {"MENU_OPTIMIZATION", "FENNO", "FennoTable", "Planning board..."},
 
     {"MENU_DATA", "DB_SETTINGS", "DBSettingsCallback", "Database settings..."},
     {"MENU_DATA", "PUBLISH", "DBExportCallback", "Publish to the database"},

@@ -218,6 +218,37 @@ int ShowOccupancyScreen()
     return ModalRunner::run(session());
 }
 
+int ShowOccupancyScreenFor(const OccupancyPreset& preset)
+{
+    const int panel = occupancyPanelHandle();
+    if (panel <= 0) return -1;
+    fillLists(panel);
+    // The preset's tutors and groups move to the chosen lists, in their order.
+    auto choose = [panel](const char* from, const char* to, const std::vector<int>& ids) {
+        for (int id : ids) {
+            const int i = ui::indexOfValue(panel, from, id);
+            if (i < 0) continue;
+            const std::string label = ui::itemLabel(panel, from, i);
+            ui::deleteItems(panel, from, i, 1);
+            ui::insertItem(panel, to, -1, label, id);
+        }
+    };
+    choose("TUTORS", "SEL_TUTORS", preset.tutors);
+    choose("GROUPS", "SEL_GROUPS", preset.groups);
+    if (preset.roomId > 0 && ui::indexOfValue(panel, "ROOMS", preset.roomId) >= 0) ui::setInt(panel, "ROOMS", preset.roomId);
+    if (ui::indexOfValue(panel, "COURSE", preset.courseId) >= 0) ui::setInt(panel, "COURSE", preset.courseId);
+    fillTurnParts(panel);
+    if (ui::indexOfValue(panel, "TURNPART", preset.turnPartId) >= 0) ui::setInt(panel, "TURNPART", preset.turnPartId);
+    if (preset.fromWeek >= 1 && preset.toWeek >= preset.fromWeek) {
+        ui::setInt(panel, "FROM", preset.fromWeek);
+        ui::setInt(panel, "TO", preset.toWeek);
+    }
+    gMarker = 3;
+    mark1(preset.courseId);
+    session().open(panel);
+    return ModalRunner::run(session());
+}
+
 int OccupancyInsertAt(int day, int slot)
 {
     const int panel = occupancyPanelHandle();

@@ -2,11 +2,24 @@
 // The occupancy screen (panel OCCUPANCY of zasedenost.ui): the occupancy of
 // a chosen room, tutors and groups over a week range, its cell details, and
 // lessons inserted from it. The grid itself is computed by the engine.
+#include <vector>
+
 #include "engine/occupancy.h"
 
 // Fills the screen's room, tutor, group, week and course lists and runs it
 // modally (the Views menu's command).
 int ShowOccupancyScreen();
+// The screen opened on one turn part (the hours-not-placed screen's insert):
+// its groups and tutors chosen, its room (0: none) and course part shown, the
+// weeks from..to (0: the shown week) selected.
+struct OccupancyPreset {
+    int courseId = 0;
+    int turnPartId = 0;
+    std::vector<int> groups, tutors;
+    int roomId = 0;
+    int fromWeek = 0, toWeek = 0;
+};
+int ShowOccupancyScreenFor(const OccupancyPreset& preset);
 // The panel (loaded on first use); -1 when it cannot be loaded.
 int occupancyPanelHandle();
 // The query the controls describe now.

@@ -14,7 +14,11 @@
 #include "workspace/gensettings.h"
 #include "workspace/gridinteraction.h"
 #include "workspace/menucommands.h"
+#include "workspace/examscreens.h"
+#include "workspace/notallocatedscreen.h"
 #include "workspace/obligationscreen.h"
+#include "workspace/planboardcommand.h"
+#include "workspace/substitutionsscreen.h"
 #include "workspace/miscscreen.h"
 #include "workspace/projectcommands.h"
 #include "forms/selectors.h"
@@ -112,6 +116,10 @@ void RegisterShellCallbacks()
     RegisterEditorScreenCallbacks();
     RegisterGenerationCallbacks();
     RegisterObligationCallbacks();
+    RegisterNotAllocatedCallbacks();
+    RegisterSubstitutionsCallbacks();
+    RegisterPlanBoardCallbacks();
+    RegisterExamCallbacks();
     RegisterCsvCallbacks();
     RegisterSendCallbacks();
     RegisterMoodleCallbacks();

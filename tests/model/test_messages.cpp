@@ -36,9 +36,10 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // The 377 keys of the bundle, then the keys of the import screens, the
     // help's, those of the time labels and settings screens, the conflicts
     // screen's, the mail's, those of the LDAP import and the tutor and room
-    // screens, the store limits of the study-structure screens, and the
-    // course editor's.
-    EXPECT_EQ(keys.size(), 408u);
+    // screens, the store limits of the study-structure screens, the course
+    // editor's, and those of substitutions, the planning board and the exam
+    // planner.
+    EXPECT_EQ(keys.size(), 423u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -54,7 +55,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[391].key), "PDF_FILES_WRITTEN");
     EXPECT_EQ(std::string(keys[398].key), "ERO_STORE_FULL");
     EXPECT_EQ(std::string(keys[401].key), "MAIN_TOO_MANY_STUDENTS");
-    EXPECT_EQ(std::string(keys.back().key), "EDD_NO_WEEKS");
+    EXPECT_EQ(std::string(keys[407].key), "EDD_NO_WEEKS");
+    EXPECT_EQ(std::string(keys[408].key), "SUB_NO_LESSON");
+    EXPECT_EQ(std::string(keys.back().key), "EXAM_PROCTORS_NOT_WRITTEN");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");

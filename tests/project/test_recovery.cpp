@@ -295,6 +295,11 @@ TEST(RecoveryCopyName, DatedCopyBesideTheFile)
     });
     EXPECT_EQ(GetCopyName("/home/u/plan.xml"), "/home/u/plan_12-31-2026_150709.xml");
     EXPECT_EQ(GetCopyName("abc"), "abc_12-31-2026_150709.xml");
+    // Only a real extension is taken off.
+    EXPECT_EQ(GetCopyName("/home/u/PLAN.XML"), "/home/u/PLAN_12-31-2026_150709.xml");
+    EXPECT_EQ(GetCopyName("/home/u/plan"), "/home/u/plan_12-31-2026_150709.xml");
+    EXPECT_EQ(GetCopyName("/home/u/plan.backup"), "/home/u/plan.backup_12-31-2026_150709.xml");
+    EXPECT_EQ(GetCopyName(".xml"), "_12-31-2026_150709.xml");
 }
 
 }  // namespace
