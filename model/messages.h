@@ -438,7 +438,6 @@
     X(FENNO_BAD_VALUES, "%d") \
     X(EXAM_BAD_PREFIX, "") \
     X(EXAM_HALL_TOO_BIG, "%s%d") \
-    X(EXAM_MAIL_NOT_AVAILABLE, "") \
     X(EXAM_PROCTORS_NOT_WRITTEN, "%s")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;

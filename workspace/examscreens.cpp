@@ -7,6 +7,7 @@
 
 #include "engine/examfiles.h"
 #include "engine/exams.h"
+#include "exchange/exammail.h"
 #include "forms/fillers.h"
 #include "forms/listutil.h"
 #include "model/collation.h"
@@ -300,14 +301,26 @@ void showEmails()
     ui::runModal(panel);
 }
 
-// Sending goes through the program's mailing; until it is installed every
-// send is refused with a message.
+// Each checked recipient gets his own file through the program's mailing.
 void sendChecked(int panel, const char* list, const std::vector<ExamRecipient>& recipients)
 {
-    bool any = false;
-    for (int i = 0; i < ui::itemCount(panel, list); ++i) any = any || ui::isItemChecked(panel, list, i);
-    if (!any || recipients.empty()) return;
-    xlcMessagePopup(ERROR_TITLE, EXAM_MAIL_NOT_AVAILABLE);
+    std::vector<ExamRecipient> chosen;
+    for (int i = 0; i < ui::itemCount(panel, list); ++i) {
+        const int index = ui::itemValue(panel, list, i, -1);
+        if (ui::isItemChecked(panel, list, i) && index >= 0 && static_cast<size_t>(index) < recipients.size())
+            chosen.push_back(recipients[static_cast<size_t>(index)]);
+    }
+    if (chosen.empty()) return;
+    ui::setWaitCursor(true);
+    const ExamMailResult r = SendExamMails(chosen, gExams.folder, ui::text(panel, "SUBJECT"), ui::text(panel, "MESAGE"));
+    ui::setWaitCursor(false);
+    if (r.failed.empty()) {
+        xlcMessagePopup(MESSAGE_TITLE, fmtMsg(EML_SENT, r.sent));
+        return;
+    }
+    std::string list2;
+    for (const std::string& f : r.failed) list2 += (list2.empty() ? "" : "\n") + f;
+    xlcMessagePopup(ERROR_TITLE, fmtMsg(EML_NOT_SENT, static_cast<int>(r.failed.size()), list2));
 }
 
 int onCommit(int event, const std::function<void()>& fn)

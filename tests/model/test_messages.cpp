@@ -39,7 +39,7 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // screens, the store limits of the study-structure screens, the course
     // editor's, and those of substitutions, the planning board and the exam
     // planner.
-    EXPECT_EQ(keys.size(), 423u);
+    EXPECT_EQ(keys.size(), 422u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;

@@ -23,6 +23,7 @@
 #include "project/configini.h"
 #include "project/langpacks.h"
 #include "shellfixture.h"
+#include "support/mailstub.h"
 #include "support/modelbuilder.h"
 #include "support/testsupport.h"
 #include "workspace/examscreens.h"
@@ -338,6 +339,9 @@ TEST_F(ExamScreens, ProctorsAndMailWorkOnTheFilesOfTheProject)
     EXPECT_NE(hall.find("1.P;Kos Ana\n2.A;Lah Bor\n"), std::string::npos);
     EXPECT_EQ(vt::test::readFile(dir.file("june_p_Lah Bor.csv")), "Unknown email\nProctor: H, 12.6.(9-00)\n");
 
+    // Mail through the outside mail program (a recording stub).
+    vt::test::TempDir mailDir;
+    settings().advanced.MailProgram = vt::test::writeMailStub(mailDir.path(), 0);
     bool mail = false;
     shelltest::whenModal("EMAIL", [&](int p) {
         mail = true;
@@ -345,13 +349,19 @@ TEST_F(ExamScreens, ProctorsAndMailWorkOnTheFilesOfTheProject)
         EXPECT_EQ(ui::itemCount(p, "LIST_STUD"), 0);
         ASSERT_TRUE(driver->click(p, "SEL_ALL_P"));
         EXPECT_TRUE(ui::isItemChecked(p, "LIST_PROF", 0));
+        ASSERT_TRUE(driver->typeText(p, "SUBJECT", "Exams"));
         driver->answerPopup(1);
         ASSERT_TRUE(driver->click(p, "SEND_PROF"));
-        EXPECT_EQ(lastPopup(), EXAM_MAIL_NOT_AVAILABLE);
+        EXPECT_EQ(lastPopup(), fmtMsg(EML_SENT, 1));
         ASSERT_TRUE(driver->click(p, "CLOSE"));
     });
     ASSERT_TRUE(driver->click(panel, "COMMANDBUTTON_5"));
     EXPECT_TRUE(mail);
+    const std::string argv = vt::test::readFile(mailDir.file("call1/argv"));
+    EXPECT_EQ(argv.substr(0, argv.find('\n')), "kos@x.si");
+    EXPECT_NE(argv.find("Exams\n"), std::string::npos);
+    EXPECT_EQ(vt::test::readFile(mailDir.file("call1/Final exams.csv")), vt::test::readFile(dir.file("june_p_Kos Ana.csv")));
+    EXPECT_FALSE(vt::sys::folderExists(mailDir.file("call2")));
 }
 
 TEST_F(ExamScreens, TheRememberedProjectIsShownOnOpening)
