@@ -14,21 +14,6 @@
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(std::move(line));
-        pos = end + 1;
-    }
-    return out;
-}
-
 // A field ends at ';' or at the line end: "a;b;" and "a;b" both hold two.
 std::vector<std::string> fields(const std::string& line)
 {
@@ -175,7 +160,7 @@ bool ReadExamTable(const std::string& path, bool rowLabels, ExamTable* table)
     *table = ExamTable{};
     std::vector<std::vector<std::string>> grid;
     size_t width = 0;
-    for (const std::string& l : lines(*text)) {
+    for (const std::string& l : ExamFileLines(*text)) {
         std::vector<std::string> f = fields(l);
         for (std::string& x : f) x = trimmed(x);
         if (rowLabels && !f.empty()) {
@@ -216,7 +201,7 @@ void ProctorData::load(const std::string& folder, const std::string& prefix)
         if (it == halls_.end()) it = halls_.insert(halls_.end(), ProctorHall{hall, {}});
         ProctorSlot slot{label, f.path, {}};
         if (const auto text = vt::sys::readFile(f.path))
-            for (const std::string& l : lines(*text)) {
+            for (const std::string& l : ExamFileLines(*text)) {
                 const std::vector<std::string> fs = fields(l);
                 const std::string second = fs.size() >= 2 ? fs[1] : std::string();
                 if (fs[0].find('P') != std::string::npos) slot.entries.push_back(">" + second);
@@ -278,7 +263,7 @@ bool ProctorData::confirm(std::string* failedPath)
                 return false;
             }
             std::string out;
-            for (const std::string& l : lines(*text)) {
+            for (const std::string& l : ExamFileLines(*text)) {
                 const std::vector<std::string> fs = fields(l);
                 if (fs[0].find('P') != std::string::npos || fs[0].find('A') != std::string::npos) continue;
                 out += l + "\n";
@@ -305,7 +290,7 @@ bool ProctorData::confirm(std::string* failedPath)
             if (failedPath) *failedPath = f.path;
             return false;
         }
-        const std::vector<std::string> ls = lines(*text);
+        const std::vector<std::string> ls = ExamFileLines(*text);
         auto it = noted.find(person);
         if (ls.empty() || ls.front().find(';') == std::string::npos) {
             // A file of proctor lines only: made again below, or gone.
@@ -344,7 +329,7 @@ ExamRecipients ListExamRecipients(const std::string& folder, const std::string& 
     auto add = [&](const ExamListedFile& f, bool student, std::vector<ExamRecipient>& out) {
         const auto text = vt::sys::readFile(f.path);
         if (!text) return;
-        const std::string address = mailLine(lines(*text));
+        const std::string address = mailLine(ExamFileLines(*text));
         if (address.find('@') == std::string::npos) return;
         std::string label = namePart(f.name, prefix);
         if (student) label = label.substr(0, label.rfind(" ("));

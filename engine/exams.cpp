@@ -70,21 +70,6 @@ bool readInt(std::string_view text, int* value)
     return true;
 }
 
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 bool isOwnFileName(const std::string& name, const std::string& prefixPath)
 {
     const std::string head = prefixPath + "_";
@@ -382,6 +367,21 @@ void ExamPlanner::setExams(int currentPeriod)
 
 // ---- names ----------------------------------------------------------------
 
+std::vector<std::string> ExamFileLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        pos = end + 1;
+    }
+    return lines;
+}
+
 std::string ExamFileNamePart(const std::string& text)
 {
     std::string t = text;
@@ -438,7 +438,7 @@ std::string ExamSettingsText(const ExamPlan& plan)
 
 void ParseExamSettingsText(const std::string& text, ExamPlan* plan)
 {
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string> lines = ExamFileLines(text);
     size_t at = 0;
     auto next = [&](std::string* line) {
         if (at >= lines.size()) return false;
@@ -645,9 +645,19 @@ ExamSaveResult SaveExamProject(const ExamPlan& plan, const ExamPlanner* planner,
     std::vector<ExamFile> files{{ExamSettingsPath(folder, prefix), ExamSettingsText(plan)}};
     if (planner)
         for (ExamFile& f : ExamResultFiles(*planner, folder, prefix)) files.push_back(std::move(f));
-    for (const ExamFile& f : files) {
+    // Thousands of files in one folder: their temporaries are swept with one
+    // listing, and the result files (made again by a generation) are not
+    // flushed one by one; each is still written whole or not at all.
+    std::vector<std::string> names;
+    for (const ExamFile& f : files) names.push_back(std::filesystem::path(f.path).filename().string());
+    vt::sys::removeStaleTemporariesOf(folder, names);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ExamFile& f = files[i];
+        vt::sys::AtomicWriteOptions options;
+        options.sweep = false;
+        options.durable = i == 0;
         std::string error;
-        if (!vt::sys::writeFileAtomic(f.path, f.text, false, &error)) {
+        if (!vt::sys::writeFileAtomic(f.path, f.text, options, &error)) {
             qmzLog(LOG_WARNING, "Exam planner: %s cannot be written (%s)", f.path.c_str(), error.c_str());
             r.status = ExamSaveStatus::CannotSave;
             r.path = f.path;

@@ -120,6 +120,9 @@ private:
 
 // ---- names and files ------------------------------------------------------
 
+// The lines of a file's text, without their "\n" or "\r\n".
+std::vector<std::string> ExamFileLines(const std::string& text);
+
 // A name as a part of a file name: the characters ; & / " \ : ~ * ! { } [ ]
 // and control characters become blanks, leading '-' and '.' go.
 std::string ExamFileNamePart(const std::string& text);

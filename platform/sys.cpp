@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <random>
+#include <set>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -291,6 +292,19 @@ int removeStaleTemporariesIn(const std::string& folder)
     return removeMatching(folder, isAnyTemporary);
 }
 
+int removeStaleTemporariesOf(const std::string& folder, const std::vector<std::string>& names)
+{
+    const std::set<std::string, std::less<>> targets(names.begin(), names.end());
+    return removeMatching(folder, [&](std::string_view file) {
+        if (file.size() > 12 && file[0] == '.' && file.substr(file.size() - 11, 5) == ".tmp-" &&
+            targets.count(file.substr(1, file.size() - 12)))
+            return isTemporaryOf(file, file.substr(1, file.size() - 12));
+        if (file.size() > 10 && file.substr(file.size() - 10, 4) == ".tmp" && targets.count(file.substr(0, file.size() - 10)))
+            return isTemporaryOf(file, file.substr(0, file.size() - 10));
+        return false;
+    });
+}
+
 void setWriteFault(WriteFault stage) { g_writeFault = stage; }
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly, std::string* error)
@@ -311,7 +325,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, const Atom
     std::string target;
     if (!resolveLinks(path, target, error)) return false;
     const std::string folder = folderOf(target);
-    removeStaleTemporaries(target);
+    if (options.sweep) removeStaleTemporaries(target);
     const size_t slash = target.rfind('/');
     std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
                       baseOf(target) + ".tmp-XXXXXX";
@@ -356,7 +370,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, const Atom
         left -= static_cast<size_t>(n);
     }
     if (g_writeFault == WriteFault::Sync) return abandon("cannot flush '" + target + "'", EIO);
-    if (::fsync(fd) != 0) return abandon("cannot flush '" + target + "'", errno);
+    if (options.durable && ::fsync(fd) != 0) return abandon("cannot flush '" + target + "'", errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close '" + tmp + "'", errno);
@@ -371,7 +385,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, const Atom
     const std::string renameFailed = "cannot rename the temporary file over '" + target + "'";
     if (g_writeFault == WriteFault::Rename) return abandon(renameFailed, EACCES);
     if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon(renameFailed, errno);
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = options.durable ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

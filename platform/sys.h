@@ -64,6 +64,11 @@ std::optional<std::string> readFile(const std::string& path);
 struct AtomicWriteOptions {
     unsigned mode = 0644;
     bool ownerOnly = false;
+    // false: the file is not flushed to disk before the rename (output that
+    // can be made again, written by the thousand); it is still whole or absent.
+    bool durable = true;
+    // false: the caller has removed the target's temporaries already.
+    bool sweep = true;
     std::function<bool(const std::string& tempPath, std::string& error)> check;
 };
 bool writeFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options,
@@ -81,6 +86,9 @@ bool resolveLinks(const std::string& path, std::string& target, std::string* err
 int removeStaleTemporaries(const std::string& path);
 // The same for every target in `folder` (the data folder at start-up).
 int removeStaleTemporariesIn(const std::string& folder);
+// The same for the named files of `folder` (names without a folder), with
+// one listing of the folder.
+int removeStaleTemporariesOf(const std::string& folder, const std::vector<std::string>& names);
 
 // Test hook: makes the next atomic writes fail at a stage, as a full disk or
 // a failing rename would. None switches it off.

@@ -198,6 +198,22 @@ TEST(SysFiles, StaleTemporariesOfTheWritersAreRemoved)
     EXPECT_EQ(0, removeStaleTemporariesIn(dir.file("no-such-folder")));
 }
 
+// Many files of one folder: the temporaries of the named files go with one
+// listing (others stay), and the files are written whole without the sweep.
+TEST(SysFiles, TemporariesOfNamedFilesGoInOneSweep)
+{
+    TempDir dir;
+    for (const char* f : {".a.csv.tmp-a1B2c3", "b.csv.tmpZz09Aa", ".c.csv.tmp-QWErty", ".a.csv.tmp-abc"})
+        vt::test::writeFile(dir.file(f), "x");
+    EXPECT_EQ(2, removeStaleTemporariesOf(dir.path(), {"a.csv", "b.csv"}));
+    AtomicWriteOptions o;
+    o.sweep = false;
+    o.durable = false;
+    ASSERT_TRUE(writeFileAtomic(dir.file("a.csv"), "whole", o));
+    EXPECT_EQ("whole", vt::test::readFile(dir.file("a.csv")));
+    EXPECT_EQ((std::vector<std::string>{".a.csv.tmp-abc", ".c.csv.tmp-QWErty", "a.csv"}), folderEntries(dir.path()));
+}
+
 TEST(SysShipped, LookupOrderAndFirstRunCopy)
 {
     TempDir shipped;
