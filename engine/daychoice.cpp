@@ -61,57 +61,81 @@ void GenEngine::PutArrayElement(int j)
     checkStep();
 }
 
+// The search for a day and start of source j, step by step: anchor links,
+// a placeholder tutor, the day order, the start range, a remembered place,
+// the search over days and starts (with what an accepted place takes along),
+// and at last a blocker moved out of the way.
 void GenEngine::putArrayElement(int j)
 {
     OptSrc& J = src[static_cast<size_t>(j)];
     if (J.state != 0) return;
-    // 1. anchor links
     bool leader = false;
     if (!linkAnchors(j, &leader)) return;
-    // 2. placeholder tutor
-    if (J.chooseTutor) {
-        if (!relaxLimits) return;
-        int position = -1;
-        for (size_t m = 0; m < J.tutors.size(); ++m)
-            if (data.tutors[static_cast<size_t>(J.tutors[m])].placeholder) {
-                position = static_cast<int>(m);
-                break;
-            }
-        if (position < 0 || !J.possibleTutors || J.possibleTutors->empty()) return;
-        std::array<bool, GEN_DAYS> ownDays{};
-        for (const OptSrc& l : src)
-            if (l.state != 0 && l.turnId == J.turnId) ownDays[static_cast<size_t>(l.day)] = true;
-        int best = -1, bestLoad = 100000;
-        for (int t : *J.possibleTutors) {
-            if (t < 0 || t >= static_cast<int>(data.tutors.size())) continue;
-            std::array<int, GEN_DAYS> sums{};
-            for (int l : srcByTutor_[static_cast<size_t>(t)]) {
-                const OptSrc& L = src[static_cast<size_t>(l)];
-                if (L.state != 0) sums[static_cast<size_t>(L.day)] += L.duration;
-            }
-            int load = 0;
-            for (int d = 0; d < GEN_DAYS; ++d)
-                if (!ownDays[static_cast<size_t>(d)]) load += sums[static_cast<size_t>(d)];
-            if (load < bestLoad) {
-                bestLoad = load;
-                best = t;
-            }
-        }
-        if (best < 0) return;
-        placeholders.push_back({J.turnId, position, data.tutors[static_cast<size_t>(best)].id});
-        ++epoch_;
-        int turn = J.turnId;
-        for (OptSrc& s : src)
-            if (s.turnId == turn && s.chooseTutor) {
-                s.chooseTutor = 0;
-                if (position < static_cast<int>(s.tutors.size())) s.tutors[static_cast<size_t>(position)] = best;
-            }
-        buildIndexes();
-        ensureTutorLoad(best);
-    }
-    // 3
+    if (J.chooseTutor && !choosePlaceholderTutor(j)) return;
     InitOccupation(j);
-    // 4. day order
+    const std::array<int, GEN_DAYS> order = dayOrder(j, leader);
+    const int first = startFirst(j);
+    const int endBound = startEnd(j);
+    if (repeatFromMemory(j)) return;
+    collectBlockers = true;
+    blockers_.clear();
+    std::fill(isBlocker_.begin(), isBlocker_.end(), 0);
+    if (searchDayAndStart(j, leader, order, first, endBound)) return;
+    moveBlockerAside(j, first, endBound);
+}
+
+// A source whose turn has a placeholder tutor gets the possible tutor with
+// the least load on the days its turn does not use yet (only once limits
+// are relaxed); false when none can be chosen.
+bool GenEngine::choosePlaceholderTutor(int j)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
+    if (!relaxLimits) return false;
+    int position = -1;
+    for (size_t m = 0; m < J.tutors.size(); ++m)
+        if (data.tutors[static_cast<size_t>(J.tutors[m])].placeholder) {
+            position = static_cast<int>(m);
+            break;
+        }
+    if (position < 0 || !J.possibleTutors || J.possibleTutors->empty()) return false;
+    std::array<bool, GEN_DAYS> ownDays{};
+    for (const OptSrc& l : src)
+        if (l.state != 0 && l.turnId == J.turnId) ownDays[static_cast<size_t>(l.day)] = true;
+    int best = -1, bestLoad = 100000;
+    for (int t : *J.possibleTutors) {
+        if (t < 0 || t >= static_cast<int>(data.tutors.size())) continue;
+        std::array<int, GEN_DAYS> sums{};
+        for (int l : srcByTutor_[static_cast<size_t>(t)]) {
+            const OptSrc& L = src[static_cast<size_t>(l)];
+            if (L.state != 0) sums[static_cast<size_t>(L.day)] += L.duration;
+        }
+        int load = 0;
+        for (int d = 0; d < GEN_DAYS; ++d)
+            if (!ownDays[static_cast<size_t>(d)]) load += sums[static_cast<size_t>(d)];
+        if (load < bestLoad) {
+            bestLoad = load;
+            best = t;
+        }
+    }
+    if (best < 0) return false;
+    placeholders.push_back({J.turnId, position, data.tutors[static_cast<size_t>(best)].id});
+    ++epoch_;
+    int turn = J.turnId;
+    for (OptSrc& s : src)
+        if (s.turnId == turn && s.chooseTutor) {
+            s.chooseTutor = 0;
+            if (position < static_cast<int>(s.tutors.size())) s.tutors[static_cast<size_t>(position)] = best;
+        }
+    buildIndexes();
+    ensureTutorLoad(best);
+    return true;
+}
+
+// Days by the tutor's load (unless another source of the course leads by
+// an anchor); a leader takes the order of its attempt.
+std::array<int, GEN_DAYS> GenEngine::dayOrder(int j, bool leader)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
     std::array<int, GEN_DAYS> order{0, 1, 2, 3, 4, 5, 6};
     auto ca = courseHasAnchors_.find(J.courseId);
     bool otherAnchors = false;
@@ -121,30 +145,35 @@ void GenEngine::putArrayElement(int j)
     }
     if (!(!leader && otherAnchors) && !tutDay.empty())
         order = SortDaysByLoad(tutDay[0], (st.settingsFlags & GENERATE_ALLOW_EMPTY) != 0);
-    // 5. start range
-    const int first = startFirst(j);
-    const int endBound = startEnd(j);
-    const int middle = (first + endBound) / 2;
-    // 6. memory repeat (through the placement test, with the remembered room)
-    if (memMatch_[static_cast<size_t>(j)] >= 0 && !relaxLimits) {
-        const PlacementMemoryEntry& m = memory[static_cast<size_t>(memMatch_[static_cast<size_t>(j)])];
-        memoryRoom = m.room;
-        TrySet(j, m.day, m.start, -1);
-        memoryRoom = -1;
-        return;
-    }
-    // 7
-    collectBlockers = true;
-    blockers_.clear();
-    std::fill(isBlocker_.begin(), isBlocker_.end(), 0);
-    // 8
     if (leader) {
         static const int table[6][7] = {{3, 2, 1, 0, 4, 5, 6}, {1, 0, 2, 3, 4, 5, 6}, {2, 1, 3, 0, 4, 5, 6},
                                         {4, 3, 2, 0, 1, 5, 6}, {0, 1, 2, 3, 4, 5, 6}, {4, 0, 1, 2, 3, 5, 6}};
         int row = std::min(attempt, 5);
         for (int d = 0; d < GEN_DAYS; ++d) order[static_cast<size_t>(d)] = table[row][d];
     }
-    // 9. search
+    return order;
+}
+
+// A remembered place is tried again (through the placement test, with the
+// remembered room); true when j had one, placed or not.
+bool GenEngine::repeatFromMemory(int j)
+{
+    if (memMatch_[static_cast<size_t>(j)] >= 0 && !relaxLimits) {
+        const PlacementMemoryEntry& m = memory[static_cast<size_t>(memMatch_[static_cast<size_t>(j)])];
+        memoryRoom = m.room;
+        TrySet(j, m.day, m.start, -1);
+        memoryRoom = -1;
+        return true;
+    }
+    return false;
+}
+
+// Days in their order, starts from the first (a leader tries the middle
+// first, a preferred start bounds them); true when j is done with.
+bool GenEngine::searchDayAndStart(int j, bool leader, const std::array<int, GEN_DAYS>& order, int first, int endBound)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
+    const int middle = (first + endBound) / 2;
     for (int p = 0; p < GEN_DAYS; ++p) {
         pumpEvents();  // a long search lets events through too
         int day = (st.advancedFlags & ADV_GENERATE_BY_TUTOR) ? p : order[static_cast<size_t>(p)];
@@ -163,86 +192,103 @@ void GenEngine::putArrayElement(int j)
                 continue;
             }
             if (!TrySet(j, day, cand, -1)) continue;
-            // 10. after an accepted candidate
-            const int d = day, t = cand;
-            collectBlockers = false;
-            if (leader) {
-                for (size_t k = 0; k < src.size(); ++k) {
-                    OptSrc& K = src[k];
-                    if (K.state != 0 || K.turnId == J.turnId || K.anchors.empty()) continue;
-                    bool joins = false;
-                    for (const GenAnchor& a : J.anchors) {
-                        if (a.offset != 0) continue;
-                        for (const GenAnchor& b : K.anchors)
-                            if (b.offset == 0 && b.anchorId == a.anchorId) joins = true;
-                    }
-                    // A follower joins through the placement test; one that
-                    // cannot stays for a place of its own.
-                    if (joins) {
-                        InitOccupation(static_cast<int>(k));
-                        TrySet(static_cast<int>(k), d, t, -1);
-                    }
-                }
-            }
-            if (J.sameTime && J.preferredRoom >= 0) {
-                for (int k : srcByCourse_[J.courseId]) {
-                    OptSrc& K = src[static_cast<size_t>(k)];
-                    if (k == j || K.state != 0 || !K.sameTime || K.pieceIndex != J.pieceIndex || K.preferredRoom < 0) continue;
-                    InitOccupation(k);
-                    TrySet(k, d, t, -1);
-                }
-            }
-            if (J.blockIndex != -1 && !blockList.empty() && J.blockIndex == blockList[0]) {
-                if (blockList.size() < 2) return;
-                int next = t + J.duration;
-                bool takenBack = false;
-                for (size_t e = 1; e < blockList.size() && !takenBack; ++e) {
-                    for (int k : srcByCourse_[J.courseId]) {
-                        OptSrc& K = src[static_cast<size_t>(k)];
-                        if (K.state != 0 || K.blockIndex != blockList[e] || K.pieceIndex != J.pieceIndex || K.groups.empty() ||
-                            J.groups.empty())
-                            continue;
-                        int kg = K.groups[0], jg = J.groups[0];
-                        if (kg != jg && data.groups[static_cast<size_t>(kg)].parent != jg) continue;
-                        InitOccupation(k);
-                        bool ok = TrySet(k, d, next, -1) != 0;
-                        int at = next;
-                        for (int n = 1; !ok && n <= st.allowBlockPauseSize; ++n) {
-                            if (next + n >= startEnd(k)) break;
-                            ok = TrySet(k, d, next + n, -1) != 0;
-                            at = next + n;
-                        }
-                        if (ok) {
-                            next = at + K.duration;
-                        } else if (!relaxLimits) {
-                            lift(j);
-                                            InitOccupation(j);
-                            takenBack = true;
-                            break;
-                        }
-                    }
-                }
-                if (!takenBack) return;
-                collectBlockers = true;
-                continue;
-            }
-            bool classes = false;
-            for (int g : J.groups)
-                if (data.groups[static_cast<size_t>(g)].groupClass != 0) classes = true;
-            if (!classes || !J.anchors.empty()) return;
-            bool placedOne = false;
-            for (int ki : parallelSources(j)) {
-                if (src[static_cast<size_t>(ki)].state != 0 || surelyCollides(ki, d, cand)) continue;
-                InitOccupation(ki);
-                if (TrySet(ki, d, cand, -1)) placedOne = true;
-            }
-            if (placedOne || relaxLimits) return;
-            lift(j);
-            InitOccupation(j);
-            collectBlockers = true;
+            if (placeCompanions(j, leader, day, cand)) return true;
         }
     }
-    // 11. move a blocker out of the way
+    return false;
+}
+
+// What j's accepted place at (day, cand) takes along: anchor followers,
+// same-time sources, the rest of its block, parallel sources of class
+// groups. True when j stays; false when it was taken back and the search
+// goes on.
+bool GenEngine::placeCompanions(int j, bool leader, int day, int cand)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
+    const int d = day, t = cand;
+    collectBlockers = false;
+    if (leader) {
+        for (size_t k = 0; k < src.size(); ++k) {
+            OptSrc& K = src[k];
+            if (K.state != 0 || K.turnId == J.turnId || K.anchors.empty()) continue;
+            bool joins = false;
+            for (const GenAnchor& a : J.anchors) {
+                if (a.offset != 0) continue;
+                for (const GenAnchor& b : K.anchors)
+                    if (b.offset == 0 && b.anchorId == a.anchorId) joins = true;
+            }
+            // A follower joins through the placement test; one that
+            // cannot stays for a place of its own.
+            if (joins) {
+                InitOccupation(static_cast<int>(k));
+                TrySet(static_cast<int>(k), d, t, -1);
+            }
+        }
+    }
+    if (J.sameTime && J.preferredRoom >= 0) {
+        for (int k : srcByCourse_[J.courseId]) {
+            OptSrc& K = src[static_cast<size_t>(k)];
+            if (k == j || K.state != 0 || !K.sameTime || K.pieceIndex != J.pieceIndex || K.preferredRoom < 0) continue;
+            InitOccupation(k);
+            TrySet(k, d, t, -1);
+        }
+    }
+    if (J.blockIndex != -1 && !blockList.empty() && J.blockIndex == blockList[0]) {
+        if (blockList.size() < 2) return true;
+        int next = t + J.duration;
+        bool takenBack = false;
+        for (size_t e = 1; e < blockList.size() && !takenBack; ++e) {
+            for (int k : srcByCourse_[J.courseId]) {
+                OptSrc& K = src[static_cast<size_t>(k)];
+                if (K.state != 0 || K.blockIndex != blockList[e] || K.pieceIndex != J.pieceIndex || K.groups.empty() ||
+                    J.groups.empty())
+                    continue;
+                int kg = K.groups[0], jg = J.groups[0];
+                if (kg != jg && data.groups[static_cast<size_t>(kg)].parent != jg) continue;
+                InitOccupation(k);
+                bool ok = TrySet(k, d, next, -1) != 0;
+                int at = next;
+                for (int n = 1; !ok && n <= st.allowBlockPauseSize; ++n) {
+                    if (next + n >= startEnd(k)) break;
+                    ok = TrySet(k, d, next + n, -1) != 0;
+                    at = next + n;
+                }
+                if (ok) {
+                    next = at + K.duration;
+                } else if (!relaxLimits) {
+                    lift(j);
+                    InitOccupation(j);
+                    takenBack = true;
+                    break;
+                }
+            }
+        }
+        if (!takenBack) return true;
+        collectBlockers = true;
+        return false;
+    }
+    bool classes = false;
+    for (int g : J.groups)
+        if (data.groups[static_cast<size_t>(g)].groupClass != 0) classes = true;
+    if (!classes || !J.anchors.empty()) return true;
+    bool placedOne = false;
+    for (int ki : parallelSources(j)) {
+        if (src[static_cast<size_t>(ki)].state != 0 || surelyCollides(ki, d, cand)) continue;
+        InitOccupation(ki);
+        if (TrySet(ki, d, cand, -1)) placedOne = true;
+    }
+    if (placedOne || relaxLimits) return true;
+    lift(j);
+    InitOccupation(j);
+    collectBlockers = true;
+    return false;
+}
+
+// A placed source standing alone in j's way is moved elsewhere when j then
+// fits in its place; else it is put back.
+void GenEngine::moveBlockerAside(int j, int first, int endBound)
+{
+    OptSrc& J = src[static_cast<size_t>(j)];
     collectBlockers = false;
     if (!moveBlockers || J.groups.size() > 4 || (st.advancedFlags & ADV_GENERATE_BY_TUTOR) || blockers_.empty()) return;
     std::vector<int> list = blockers_;

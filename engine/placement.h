@@ -246,6 +246,13 @@ public:
     int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
 private:
     void putArrayElement(int j);
+    // The steps of putArrayElement (engine/daychoice.cpp).
+    bool choosePlaceholderTutor(int j);
+    std::array<int, GEN_DAYS> dayOrder(int j, bool leader);
+    bool repeatFromMemory(int j);
+    bool searchDayAndStart(int j, bool leader, const std::array<int, GEN_DAYS>& order, int first, int endBound);
+    bool placeCompanions(int j, bool leader, int day, int cand);
+    void moveBlockerAside(int j, int first, int endBound);
     // Links j's anchors to the placed sources they refer to; false when a
     // reference j follows (an anchor with an offset) does not stand.
     bool linkAnchors(int j, bool* leader);
