@@ -39,7 +39,6 @@ namespace ui = vt::ui;
 static const char* const kStoreFullText =
     "The timetable already holds the largest number of lessons; the change needs room for more.";
 // A last week before the first (no message key exists for it).
-static const char* const kWeeksReversedText = "The last week lies before the first week.";
 
 namespace {
 
@@ -559,7 +558,7 @@ std::optional<EditorFailure> ScheduleSession::validate()
         qmzLog(LOG_WARNING, "The lesson %d being edited no longer exists", editedId_);
         return EditorFailure{ERROR_TITLE, ESC_NO_TURNPART_SELECTED, ""};
     }
-    if (working_.toWeek < working_.fromWeek) return EditorFailure{WARNING_TITLE, kWeeksReversedText, "TO_WEEK"};
+    if (working_.toWeek < working_.fromWeek) return EditorFailure{WARNING_TITLE, ESC_WEEKS_REVERSED, "TO_WEEK"};
     if (static_cast<int>(P().scheduleArray.size()) + LessonsNeededToStore(change()) > MAX_SCHEDULES)
         return EditorFailure{ERROR_TITLE, kStoreFullText, ""};
     if (!LessonFitsTheDay(working_)) return EditorFailure{ERROR_TITLE, ESC_OUT_OF_BOUNDS, "BEGIN"};

@@ -115,6 +115,19 @@ TEST_F(ScheduleEditorTest, NoRoomOrNoTurnPartIsRefused)
     EXPECT_FALSE(IsProjectChanged());
 }
 
+// A last week before the first (set by code: the week lists correct a user's
+// choice at once) is refused with its own message.
+TEST_F(ScheduleEditorTest, ALastWeekBeforeTheFirstIsRefused)
+{
+    prepareNew(f.r1, 0, 2, 2, 1, 2);
+    ui::setInt(schedulePanel(), "FROM_WEEK", 9);
+    ui::setInt(schedulePanel(), "TO_WEEK", 4);
+    EXPECT_EQ(0, performScheduleConfirmAction());
+    EXPECT_FALSE(ESC_WEEKS_REVERSED.empty());
+    EXPECT_TRUE(popups.sawText(ESC_WEEKS_REVERSED));
+    EXPECT_EQ(0u, lessons());
+}
+
 TEST_F(ScheduleEditorTest, LessonMayEndAtTheLastSlotButNotBeyond)
 {
     const int slotCount = P().timeList.count;

@@ -37,9 +37,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // help's, those of the time labels and settings screens, the conflicts
     // screen's, the mail's, those of the LDAP import and the tutor and room
     // screens, the store limits of the study-structure screens, the course
-    // editor's, and those of substitutions, the planning board and the exam
-    // planner.
-    EXPECT_EQ(keys.size(), 422u);
+    // editor's, those of substitutions, the planning board and the exam
+    // planner, and the lesson editor's.
+    EXPECT_EQ(keys.size(), 423u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -57,7 +57,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[401].key), "MAIN_TOO_MANY_STUDENTS");
     EXPECT_EQ(std::string(keys[407].key), "EDD_NO_WEEKS");
     EXPECT_EQ(std::string(keys[408].key), "SUB_NO_LESSON");
-    EXPECT_EQ(std::string(keys.back().key), "EXAM_PROCTORS_NOT_WRITTEN");
+    EXPECT_EQ(std::string(keys[421].key), "EXAM_PROCTORS_NOT_WRITTEN");
+    EXPECT_EQ(std::string(keys.back().key), "ESC_WEEKS_REVERSED");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");
