@@ -313,3 +313,31 @@ TEST_F(DbCommands, WebChangesAreShownInTheHistoryAndTakenInOrTheDatabaseIsSwitch
         EXPECT_EQ(0, driver->unexpected());
     });
 }
+
+TEST_F(DbCommands, APublishSendsTheProjectsDeletionsToTheHistoryFirst)
+{
+    run([&] {
+        driver->answerPopup(1);
+        driver->answerPopup(1);
+        closeHistoryNext();
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        settings().displayFlags |= SYNC;
+        ASSERT_FALSE(P().reservationMap.empty());
+        const int gone = P().reservationMap.at(0)->id;
+        ASSERT_EQ(0, DeleteElementById(&P().reservationMap, gone));
+        P().deletedReservationIds.push_back(gone);
+
+        driver->answerPopup(1);
+        driver->answerPopup(1);
+        closeHistoryNext();
+        ASSERT_TRUE(driver->chooseMenuItem(mainMenuBar, "PUBLISH"));
+        EXPECT_EQ(MAIN_DB_EXPORT_COMPLETED, driver->popupsShown().back().message);
+        EXPECT_EQ("1", count("TBHistoryLog where EventType = 12 and Misc_Id = " + std::to_string(gone)));
+        EXPECT_EQ("0", count("TBReservation where Reservation_Id = " + std::to_string(gone)));
+        EXPECT_EQ(std::to_string(P().reservationMap.count()), count("TBReservation"));
+        EXPECT_TRUE(P().deletedReservationIds.empty());
+        // The program's own row is not shown: the two publishes are.
+        EXPECT_EQ(2u, history.size());
+        EXPECT_EQ(0, driver->unexpected());
+    });
+}
