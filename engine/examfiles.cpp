@@ -189,7 +189,7 @@ std::string ProctorName(const std::string& entry)
     return trimmed(n);
 }
 
-void ProctorData::load(const std::string& folder, const std::string& prefix)
+void ProctorData::loadProctorsData(const std::string& folder, const std::string& prefix)
 {
     folder_ = folder;
     prefix_ = prefix;

@@ -60,7 +60,7 @@ struct ProctorHall {
 class ProctorData {
 public:
     // The halls in order of first appearance among the hall files.
-    void load(const std::string& folder, const std::string& prefix);
+    void loadProctorsData(const std::string& folder, const std::string& prefix);
     std::vector<ProctorHall>& halls() { return halls_; }
     const std::vector<ProctorHall>& halls() const { return halls_; }
 

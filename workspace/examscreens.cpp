@@ -106,7 +106,7 @@ void readSettings(int panel)
     s.fullHalls = ui::intValue(panel, "FULL_HALLS", 0) != 0;
 }
 
-void setTableTitle(int panel, const std::string& note)
+void displayTableTitle(int panel, const std::string& note)
 {
     ui::setText(panel, "TABLE_TITLE", ExamTableTitle(ui::text(panel, "TABLE_TITLE"), note));
 }
@@ -117,7 +117,7 @@ void emptyTable(int panel)
     ui::deleteColumns(panel, kTable, 1, -1);
     std::string note = MAIN_NO_FILES_TO_DISPLAY;
     for (char& c : note) c = custChrLower(c);
-    setTableTitle(panel, note);
+    displayTableTitle(panel, note);
 }
 
 // The remembered folder and prefix of config.ini.
@@ -247,7 +247,7 @@ void showProctors()
 {
     const int panel = residentOrLoaded("add_proctor.ui", &gExams.proctorPanel);
     if (panel <= 0) return;
-    gExams.proctors.load(gExams.folder, gExams.prefix);
+    gExams.proctors.loadProctorsData(gExams.folder, gExams.prefix);
     ui::clearItems(panel, "HALLS");
     const auto& halls = gExams.proctors.halls();
     for (size_t i = 0; i < halls.size(); ++i) ui::insertItem(panel, "HALLS", -1, halls[i].name, static_cast<int>(i));
@@ -382,7 +382,7 @@ bool displayExams(int panel, const std::string& path, bool rowLabels)
 {
     ExamTable t;
     if (!ReadExamTable(path, rowLabels, &t)) return false;
-    setTableTitle(panel, vt::text::pathToText(std::filesystem::path(path).filename().string()));
+    displayTableTitle(panel, vt::text::pathToText(std::filesystem::path(path).filename().string()));
     const int columns = static_cast<int>(t.columns.size());
     ui::suspendTableUpdates(panel, kTable, true);
     ui::deleteRows(panel, kTable, 1, -1);

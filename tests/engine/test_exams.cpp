@@ -526,7 +526,7 @@ TEST_F(ExamFiles, AHallFileAsATable)
 TEST_F(ExamFiles, ProctorsGoIntoTheHallAndProfessorFiles)
 {
     ProctorData d;
-    d.load(dir.path(), "june");
+    d.loadProctorsData(dir.path(), "june");
     ASSERT_EQ(d.halls().size(), 1u);
     ASSERT_EQ(d.halls()[0].name, "Hall A");
     ASSERT_EQ(d.halls()[0].periods.size(), 2u);
@@ -557,7 +557,7 @@ TEST_F(ExamFiles, ProctorsGoIntoTheHallAndProfessorFiles)
     // Read back, Novak moved to the other period: his file of proctor lines
     // is written anew; taken out altogether, it goes.
     ProctorData again;
-    again.load(dir.path(), "june");
+    again.loadProctorsData(dir.path(), "june");
     EXPECT_EQ(again.halls()[0].periods[0].entries, d.halls()[0].periods[0].entries);
     ASSERT_EQ(again.remove(0, 0, 2), ProctorData::DeleteResult::Deleted);
     ASSERT_TRUE(again.add(0, 1, "Novak Petra"));
