@@ -439,7 +439,8 @@
     X(EXAM_BAD_PREFIX, "") \
     X(EXAM_HALL_TOO_BIG, "%s%d") \
     X(EXAM_PROCTORS_NOT_WRITTEN, "%s") \
-    X(ESC_WEEKS_REVERSED, "")
+    X(ESC_WEEKS_REVERSED, "") \
+    X(PRNT_FAILED, "")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

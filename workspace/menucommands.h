@@ -24,7 +24,7 @@ inline constexpr MenuCommand kMainMenu[] = {
     {"MENU_FILE", "RECOVERY", "OpenRecoveryCallback", "Open a recovery copy..."},
     {"MENU_FILE", "SEPARATOR_1", "", ""},
     {"MENU_FILE", "PRINT", "PrintCallback", "Print"},
-    {"MENU_FILE", "PRINT_PREVIEW", "PrintPreviewCallback", "Print preview"},
+    {"MENU_FILE", "PRINT_PREVIEW", "PrintCallback", "Print preview"},
     {"MENU_FILE", "PRINT2ON1", "printTwoOnOne", "Print two on one page"},
     {"MENU_FILE", "PRINT_ALL", "printAllCallback", "Print all..."},
     {"MENU_FILE", "PRINT_ONE_DAY", "PrintPeriodCallback", "Print a period..."},

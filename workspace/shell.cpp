@@ -19,6 +19,7 @@
 #include "workspace/obligationscreen.h"
 #include "workspace/planboardcommand.h"
 #include "workspace/substitutionsscreen.h"
+#include "workspace/printing.h"
 #include "workspace/miscscreen.h"
 #include "workspace/projectcommands.h"
 #include "forms/selectors.h"
@@ -128,6 +129,7 @@ void RegisterShellCallbacks()
     RegisterConflictsScreenCallbacks();
     RegisterProjectCommandCallbacks();
     RegisterMiscScreenCallbacks();
+    RegisterPrintCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.

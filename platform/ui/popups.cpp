@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "platform/ui/internal.h"
@@ -118,10 +121,42 @@ std::string defaultMenu(const PopupMenuRequest& r)
     return chosen ? chosen->name : std::string();
 }
 
+// Where a piece of w x h pixels goes in a region of the page (device
+// pixels): area -1 the rest of the region from the offset, 0 the piece's own
+// size, else 1/1000 inch; offsets 1/1000 inch from the region's corner, -1
+// centred. The piece keeps its proportions and is made smaller where it
+// would reach past the region.
+struct Placement {
+    double x = 0, y = 0, scale = 1;
+};
+Placement place(const PrintAttributes& attr, double w, double h, const QRectF& region, double dpi)
+{
+    const double offX = attr.xOffset >= 0 ? attr.xOffset * dpi / 1000.0 : 0;
+    const double offY = attr.yOffset >= 0 ? attr.yOffset * dpi / 1000.0 : 0;
+    double areaW = attr.areaWidth > 0 ? attr.areaWidth * dpi / 1000.0 : std::max(1.0, region.width() - offX);
+    double areaH = attr.areaHeight > 0 ? attr.areaHeight * dpi / 1000.0 : std::max(1.0, region.height() - offY);
+    if (attr.areaWidth == 0) areaW = w * dpi / 96.0;
+    if (attr.areaHeight == 0) areaH = h * dpi / 96.0;
+    Placement out;
+    out.scale = std::min(areaW / std::max(1.0, w), areaH / std::max(1.0, h));
+    // Never past the region's edges.
+    out.scale = std::min({out.scale, std::max(1.0, region.width() - offX) / std::max(1.0, w),
+                          std::max(1.0, region.height() - offY) / std::max(1.0, h)});
+    const double drawnW = w * out.scale, drawnH = h * out.scale;
+    out.x = region.left() + (attr.xOffset >= 0 ? offX : (region.width() - drawnW) / 2);
+    out.y = region.top() + (attr.yOffset >= 0 ? offY : (region.height() - drawnH) / 2);
+    return out;
+}
+
+QPageLayout::Orientation orientationOf(const PrintAttributes& a)
+{
+    return a.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 int defaultPrint(QWidget* w, const PrintAttributes& attr, bool dialog)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(attr.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(orientationOf(attr));
     if (!attr.outputFile.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pathToQt(attr.outputFile));
@@ -131,22 +166,38 @@ int defaultPrint(QWidget* w, const PrintAttributes& attr, bool dialog)
     }
     QPainter painter;
     if (!painter.begin(&printer)) return UI_ERR_PRINT;
-    QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    double dpi = printer.resolution();
-    double areaW = attr.areaWidth > 0 ? attr.areaWidth * dpi / 1000.0 : page.width();
-    double areaH = attr.areaHeight > 0 ? attr.areaHeight * dpi / 1000.0 : page.height();
-    if (attr.areaWidth == 0) areaW = w->width() * dpi / 96.0;
-    if (attr.areaHeight == 0) areaH = w->height() * dpi / 96.0;
-    double scale = std::min(areaW / w->width(), areaH / w->height());
-    double drawnW = w->width() * scale;
-    double drawnH = w->height() * scale;
-    double x = attr.xOffset >= 0 ? attr.xOffset * dpi / 1000.0 : (page.width() - drawnW) / 2;
-    double y = attr.yOffset >= 0 ? attr.yOffset * dpi / 1000.0 : (page.height() - drawnH) / 2;
-    painter.translate(x, y);
-    painter.scale(scale, scale);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const Placement at = place(attr, w->width(), w->height(), QRectF(0, 0, page.width(), page.height()),
+                               printer.resolution());
+    painter.translate(at.x, at.y);
+    painter.scale(at.scale, at.scale);
     w->render(&painter);
     bool ok = painter.end();
     return ok ? 0 : UI_ERR_PRINT;
+}
+
+int defaultPrintJob(const PrintJob& job, bool dialog)
+{
+    if (job.pieces.empty()) return 0;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(orientationOf(job.pieces.front().attributes));
+    if (!job.outputFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pathToQt(job.outputFile));
+    }
+    if (job.preview) {
+        QPrintPreviewDialog d(&printer);
+        int result = 0;
+        QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
+                         [&](QPrinter* p) { result = renderPrintJob(job, *p); });
+        d.exec();
+        return result;
+    }
+    if (job.outputFile.empty() && dialog) {
+        QPrintDialog d(&printer);
+        if (d.exec() != QDialog::Accepted) return UI_ERR_CANCELLED;
+    }
+    return renderPrintJob(job, printer);
 }
 
 int defaultOpenUrl(const std::string& url)
@@ -156,6 +207,7 @@ int defaultOpenUrl(const std::string& url)
 }
 
 PrintAttributes gPrint;
+std::unique_ptr<PrintJob> gJob;  // the open print job, null when none
 std::map<int, QPixmap> gBitmaps;
 int gNextBitmap = 1;
 int gWaitDepth = 0;
@@ -169,6 +221,7 @@ PopupService defaultPopupService()
     s.file = defaultFile;
     s.menu = defaultMenu;
     s.print = defaultPrint;
+    s.printJob = defaultPrintJob;
     s.openUrl = defaultOpenUrl;
     return s;
 }
@@ -271,8 +324,94 @@ int printPanel(int handle, bool dialog)
     if (p->root->width() <= 0 || p->root->height() <= 0) return fail(UI_ERR_PRINT, "empty panel");
     p->root->ensurePolished();
     if (p->root->layout()) p->root->layout()->activate();
+    if (gJob) {
+        PrintPiece piece;
+        piece.picture = std::make_shared<QPicture>();
+        {
+            QPainter painter(piece.picture.get());
+            p->root->render(&painter);
+        }
+        piece.width = p->root->width();
+        piece.height = p->root->height();
+        piece.attributes = gPrint;
+        gJob->pieces.push_back(std::move(piece));
+        return 0;
+    }
     int r = popupService().print(p->root, gPrint, dialog);
     return r < 0 ? fail(r, "print " + panelName(handle)) : r;
+}
+
+void beginPrintJob(bool preview)
+{
+    gJob = std::make_unique<PrintJob>();
+    gJob->preview = preview;
+}
+
+bool printJobOpen() { return gJob != nullptr; }
+
+void abandonPrintJob() { gJob.reset(); }
+
+int endPrintJob(bool dialog)
+{
+    if (!gJob) return fail(UI_ERR_GENERAL, "no print job is open");
+    std::unique_ptr<PrintJob> job = std::move(gJob);
+    job->outputFile = gPrint.outputFile;
+    if (job->pieces.empty()) return 0;
+    if (!popupService().printJob) return fail(UI_ERR_PRINT, "no printing service");
+    int r = popupService().printJob(*job, dialog);
+    return r < 0 ? fail(r, "print job") : r;
+}
+
+std::vector<std::vector<const PrintPiece*>> printJobSheets(const PrintJob& job)
+{
+    std::vector<std::vector<const PrintPiece*>> sheets;
+    bool open = false;
+    for (const PrintPiece& piece : job.pieces) {
+        if (!open) sheets.emplace_back();
+        sheets.back().push_back(&piece);
+        open = !piece.attributes.ejectAfter;
+    }
+    return sheets;
+}
+
+int renderPrintJob(const PrintJob& job, QPrinter& printer)
+{
+    const auto sheets = printJobSheets(job);
+    if (sheets.empty()) return 0;
+    // The first sheet as the printer is set (the user may have turned the
+    // paper in the dialog); a later sheet of another orientation turns it.
+    const QPageLayout::Orientation first = printer.pageLayout().orientation();
+    const QPageLayout::Orientation other = first == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const int firstAsked = sheets.front().front()->attributes.orientation;
+    QPainter painter;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const auto& sheet = sheets[i];
+        printer.setPageOrientation(sheet.front()->attributes.orientation == firstAsked ? first : other);
+        if (i == 0) {
+            if (!painter.begin(&printer)) return UI_ERR_PRINT;
+        } else if (!printer.newPage()) {
+            painter.end();
+            return UI_ERR_PRINT;
+        }
+        const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+        const double share = page.width() / double(sheet.size());
+        for (size_t k = 0; k < sheet.size(); ++k) {
+            const PrintPiece& piece = *sheet[k];
+            if (!piece.picture) continue;
+            const QRectF region(share * double(k), 0, share, page.height());
+            const Placement at = place(piece.attributes, piece.width, piece.height, region, printer.resolution());
+            painter.save();
+            painter.translate(at.x, at.y);
+            painter.scale(at.scale, at.scale);
+            painter.setClipRect(0, 0, piece.width, piece.height);
+            // A picture plays back scaled from its resolution to the device's.
+            painter.scale(double(piece.picture->logicalDpiX()) / printer.logicalDpiX(),
+                          double(piece.picture->logicalDpiY()) / printer.logicalDpiY());
+            painter.drawPicture(0, 0, *piece.picture);
+            painter.restore();
+        }
+    }
+    return painter.end() ? 0 : UI_ERR_PRINT;
 }
 
 QImage grabPanel(int handle)

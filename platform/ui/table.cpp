@@ -813,6 +813,15 @@ Rect cellRect(int ph, const Ref& ref, int row, int column)
     return r;
 }
 
+int tableFullHeight(int ph, const Ref& ref)
+{
+    TABLE_OR_FAIL(t, ph, ref);
+    int h = 2 * t->frameWidth();
+    if (!t->horizontalHeader()->isHidden()) h += t->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < t->rowCount(); ++r) h += t->rowHeight(r);
+    return h;
+}
+
 Rect tableDataRect(int ph, const Ref& ref)
 {
     Rect r;

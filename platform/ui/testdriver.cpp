@@ -67,6 +67,16 @@ TestDriver::TestDriver()
         // Only to a file: a test never reaches a printer or a dialog.
         return a.outputFile.empty() || !print ? 0 : print(w, a, false);
     };
+    // A job (a preview too) goes to its file when one is set, so that a test
+    // reads what would be printed or shown.
+    s.printJob = [this, printJob = previous_.printJob](const PrintJob& job, bool dialog) {
+        printed_ += int(job.pieces.size());
+        jobs_.push_back({int(job.pieces.size()), int(printJobSheets(job).size()), job.preview, dialog});
+        if (job.outputFile.empty() || !printJob) return 0;
+        PrintJob toFile = job;
+        toFile.preview = false;
+        return printJob(toFile, false);
+    };
     s.openUrl = [this](const std::string& url) {
         urls_.push_back(url);
         return 0;

@@ -39,7 +39,15 @@ public:
     const std::vector<FileRequest>& filesAsked() const { return files_; }
     const std::vector<PopupMenuRequest>& menusShown() const { return menus_; }
     const std::vector<std::string>& urlsOpened() const { return urls_; }
+    // Panels printed (a job's pieces included), and the jobs that ended.
     int printed() const { return printed_; }
+    struct PrintedJob {
+        int pieces = 0;
+        int sheets = 0;
+        bool preview = false;
+        bool dialog = false;  // the printer dialog was asked for
+    };
+    const std::vector<PrintedJob>& printJobs() const { return jobs_; }
     // Popups, files and menus that found no scripted answer.
     int unexpected() const { return unexpected_; }
     bool scriptUsedUp() const;
@@ -90,6 +98,7 @@ private:
     std::vector<PopupMenuRequest> menus_;
     std::vector<std::string> urls_;
     int printed_ = 0;
+    std::vector<PrintedJob> jobs_;
     int unexpected_ = 0;
 };
 

@@ -17,11 +17,14 @@
 // same path) does.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QWidget;
 class QImage;
+class QPicture;
+class QPrinter;
 
 namespace vt::ui {
 
@@ -366,6 +369,9 @@ int cellFromPoint(int panel, const Ref& table, int x, int y, int& row, int& colu
 Rect cellRect(int panel, const Ref& table, int row, int column);  // relative to the panel
 // The cell area of the table without its scroll bars, relative to the panel.
 Rect tableDataRect(int panel, const Ref& table);
+// The height that shows every row without scrolling: column labels, rows
+// and frame (also of a table that was never shown).
+int tableFullHeight(int panel, const Ref& table);
 
 // ---------------------------------------------------------------- timers
 // A timer is a control: in a form, a hidden QWidget with the dynamic
@@ -485,6 +491,29 @@ struct PrintAttributes {
     std::string outputFile;  // a PDF file instead of the printer (the system's path bytes)
 };
 
+// A print job of several panels (beginPrintJob .. endPrintJob): each piece
+// is a panel as drawn when it was printed, with the print attributes of that
+// moment. Pieces printed without ejectAfter share their sheet with the
+// pieces after them, up to the one that ejects: the sheet's width is shared
+// equally among them, and each piece is placed in its share by its offsets
+// and area as a single piece is on the whole paper. A sheet takes the
+// orientation of its first piece.
+struct PrintPiece {
+    std::shared_ptr<QPicture> picture;
+    int width = 0, height = 0;  // the panel's size in pixels
+    PrintAttributes attributes;
+};
+struct PrintJob {
+    std::vector<PrintPiece> pieces;
+    bool preview = false;    // shown in a preview window, printed from there
+    std::string outputFile;  // a PDF file instead of the printer (the attributes' at the job's end)
+};
+// Pieces per sheet, in order.
+std::vector<std::vector<const PrintPiece*>> printJobSheets(const PrintJob& job);
+// Draws every sheet of the job on a printer that is ready (no dialog):
+// 0 or UI_ERR_PRINT.
+int renderPrintJob(const PrintJob& job, QPrinter& printer);
+
 // The one replaceable service behind every popup, file choice, popup menu,
 // print job and outside viewer; tests script it (TestDriver).
 struct PopupService {
@@ -492,6 +521,9 @@ struct PopupService {
     std::function<FileAnswer(const FileRequest&)> file;
     std::function<std::string(const PopupMenuRequest&)> menu;  // the chosen item's name, "" none
     std::function<int(QWidget* panel, const PrintAttributes&, bool dialog)> print;
+    // A whole job: the printer dialog (when asked) and every sheet, or the
+    // preview. 0, UI_ERR_CANCELLED or UI_ERR_PRINT.
+    std::function<int(const PrintJob& job, bool dialog)> printJob;
     std::function<int(const std::string& url)> openUrl;
 };
 PopupService& popupService();
@@ -520,8 +552,19 @@ int openFile(const std::string& path, const std::string& fragment = "");
 
 void setPrintAttributes(const PrintAttributes& attributes);
 const PrintAttributes& printAttributes();
-// Prints the whole panel; 0, UI_ERR_CANCELLED or UI_ERR_PRINT.
+// Prints the whole panel; 0, UI_ERR_CANCELLED or UI_ERR_PRINT. While a job
+// is open the panel, as drawn now, joins the job (0) and goes out with it.
 int printPanel(int panel, bool dialog);
+// Opens a job (a job already open is dropped); `preview` shows the job in a
+// preview window instead of printing it.
+void beginPrintJob(bool preview = false);
+bool printJobOpen();
+// Ends the job: its pieces go to the printer (through the dialog when asked)
+// or to the preview. 0 (also for a job without pieces), UI_ERR_CANCELLED,
+// UI_ERR_PRINT, or UI_ERR_GENERAL when no job is open.
+int endPrintJob(bool dialog);
+// Drops the open job unprinted.
+void abandonPrintJob();
 
 // ---------------------------------------------------------------- cursor, sound, bitmaps
 

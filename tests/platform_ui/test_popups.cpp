@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "model/services.h"
+#include "platform/sys.h"
 #include "support/testsupport.h"
 
 using namespace vt::ui;
@@ -172,6 +173,89 @@ TEST_F(PopupTest, MenusChangeAtRunTime)
     EXPECT_FALSE(menuItemExists(bar, "SAVE"));
     insertMenuItem(bar, "FILE", -1, "A - B", {}, nullptr, "AUX_1");
     EXPECT_EQ((std::vector<std::string>{"AUX_1"}), menuItemNames(bar, "FILE"));
+}
+
+namespace {
+
+std::string toolOutput(const std::vector<std::string>& argv)
+{
+    vt::sys::RunOptions o;
+    o.captureOutput = true;
+    return vt::sys::runProgram(argv, o).output;
+}
+
+int pdfPages(const std::string& path)
+{
+    const std::string info = toolOutput({"pdfinfo", path});
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace
+
+// A job keeps each panel as it was drawn when printed; pieces that do not
+// eject share their sheet; one file, one dialog, or the preview.
+TEST_F(PopupTest, PrintJobsGatherPiecesOnSheets)
+{
+    vt::test::TempDir dir;
+    TestDriver drive;
+    PrintAttributes a;
+    a.outputFile = dir.file("job.pdf");
+    setPrintAttributes(a);
+    setPanelSize(panel, 420, 240);
+
+    beginPrintJob();
+    EXPECT_TRUE(printJobOpen());
+    setText(panel, "MESSAGE", "sheet one");
+    EXPECT_EQ(0, printPanel(panel, true));
+    a.ejectAfter = false;
+    setPrintAttributes(a);
+    setText(panel, "MESSAGE", "left piece");
+    EXPECT_EQ(0, printPanel(panel, true));
+    a.ejectAfter = true;
+    a.orientation = 2;
+    setPrintAttributes(a);
+    setText(panel, "MESSAGE", "right piece");
+    EXPECT_EQ(0, printPanel(panel, true));
+    setText(panel, "MESSAGE", "changed later");
+    EXPECT_EQ(0, endPrintJob(true));
+    EXPECT_FALSE(printJobOpen());
+
+    ASSERT_EQ(1u, drive.printJobs().size());
+    EXPECT_EQ(3, drive.printJobs()[0].pieces);
+    EXPECT_EQ(2, drive.printJobs()[0].sheets);
+    EXPECT_TRUE(drive.printJobs()[0].dialog);
+    EXPECT_FALSE(drive.printJobs()[0].preview);
+    EXPECT_EQ(3, drive.printed());
+    EXPECT_EQ(2, pdfPages(dir.file("job.pdf")));
+    const std::string text = toolOutput({"pdftotext", "-layout", dir.file("job.pdf"), "-"});
+    const size_t first = text.find("sheet one"), sheetBreak = text.find('\f');
+    ASSERT_NE(std::string::npos, first) << text;
+    ASSERT_NE(std::string::npos, sheetBreak);
+    EXPECT_LT(first, sheetBreak);
+    // Both pieces of the second sheet, side by side on one line.
+    const size_t left = text.find("left piece"), right = text.find("right piece");
+    ASSERT_NE(std::string::npos, left) << text;
+    ASSERT_NE(std::string::npos, right) << text;
+    EXPECT_GT(left, sheetBreak);
+    EXPECT_EQ(text.rfind('\n', left), text.rfind('\n', right)) << text;
+    EXPECT_EQ(std::string::npos, text.find("changed later"));
+
+    // A preview is recorded as one; an empty job prints nothing.
+    beginPrintJob(true);
+    EXPECT_EQ(0, printPanel(panel, false));
+    EXPECT_EQ(0, endPrintJob(false));
+    ASSERT_EQ(2u, drive.printJobs().size());
+    EXPECT_TRUE(drive.printJobs()[1].preview);
+    beginPrintJob();
+    EXPECT_EQ(0, endPrintJob(true));
+    EXPECT_EQ(2u, drive.printJobs().size());
+    beginPrintJob();
+    EXPECT_EQ(0, printPanel(panel, true));
+    abandonPrintJob();
+    EXPECT_EQ(2u, drive.printJobs().size());
+    EXPECT_EQ(UI_ERR_GENERAL, endPrintJob(true));
+    setPrintAttributes(PrintAttributes{});
 }
 
 TEST_F(PopupTest, UrlsPrintingAndPictures)
