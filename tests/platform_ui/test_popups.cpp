@@ -8,7 +8,6 @@
 
 #include "fixture.h"
 #include "model/services.h"
-#include "platform/sys.h"
 #include "support/testsupport.h"
 
 using namespace vt::ui;
@@ -175,23 +174,8 @@ TEST_F(PopupTest, MenusChangeAtRunTime)
     EXPECT_EQ((std::vector<std::string>{"AUX_1"}), menuItemNames(bar, "FILE"));
 }
 
-namespace {
-
-std::string toolOutput(const std::vector<std::string>& argv)
-{
-    vt::sys::RunOptions o;
-    o.captureOutput = true;
-    return vt::sys::runProgram(argv, o).output;
-}
-
-int pdfPages(const std::string& path)
-{
-    const std::string info = toolOutput({"pdfinfo", path});
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
-}  // namespace
+using vt::test::pdfPageCount;
+using vt::test::programOutput;
 
 // A job keeps each panel as it was drawn when printed; pieces that do not
 // eject share their sheet; one file, one dialog, or the preview.
@@ -227,8 +211,8 @@ TEST_F(PopupTest, PrintJobsGatherPiecesOnSheets)
     EXPECT_TRUE(drive.printJobs()[0].dialog);
     EXPECT_FALSE(drive.printJobs()[0].preview);
     EXPECT_EQ(3, drive.printed());
-    EXPECT_EQ(2, pdfPages(dir.file("job.pdf")));
-    const std::string text = toolOutput({"pdftotext", "-layout", dir.file("job.pdf"), "-"});
+    EXPECT_EQ(2, pdfPageCount(dir.file("job.pdf")));
+    const std::string text = programOutput({"pdftotext", "-layout", dir.file("job.pdf"), "-"});
     const size_t first = text.find("sheet one"), sheetBreak = text.find('\f');
     ASSERT_NE(std::string::npos, first) << text;
     ASSERT_NE(std::string::npos, sheetBreak);

@@ -77,4 +77,18 @@ void writeFile(const std::string& path, const std::string& content)
     out << content;
 }
 
+std::string programOutput(const std::vector<std::string>& argv)
+{
+    vt::sys::RunOptions o;
+    o.captureOutput = true;
+    return vt::sys::runProgram(argv, o).output;
+}
+
+int pdfPageCount(const std::string& path)
+{
+    const std::string info = programOutput({"pdfinfo", path});
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
 }  // namespace vt::test

@@ -66,4 +66,9 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 
+// What a program (run with the argument vector) writes to its output.
+std::string programOutput(const std::vector<std::string>& argv);
+// The page count pdfinfo gives for a PDF file, -1 when it gives none.
+int pdfPageCount(const std::string& path);
+
 }  // namespace vt::test

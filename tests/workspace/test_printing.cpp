@@ -35,19 +35,8 @@ using shelltest::ShellTest;
 
 namespace {
 
-std::string toolOutput(const std::vector<std::string>& argv)
-{
-    vt::sys::RunOptions o;
-    o.captureOutput = true;
-    return vt::sys::runProgram(argv, o).output;
-}
-
-int pdfPages(const std::string& path)
-{
-    const std::string info = toolOutput({"pdfinfo", path});
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
+using vt::test::pdfPageCount;
+using vt::test::programOutput;
 
 // Text without blanks and line breaks, ligatures spelled out: what is on a
 // page reads the same wherever a cell wrapped.
@@ -66,7 +55,7 @@ std::string squeezed(std::string text)
 std::vector<std::string> pdfPageTexts(const std::string& path)
 {
     std::vector<std::string> pages;
-    std::string text = toolOutput({"pdftotext", "-raw", "-enc", "UTF-8", path, "-"});
+    std::string text = programOutput({"pdftotext", "-raw", "-enc", "UTF-8", path, "-"});
     size_t from = 0;
     for (size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', from)) {
         pages.push_back(squeezed(text.substr(from, ff - from)));
@@ -215,7 +204,7 @@ TEST_F(Printing, OnePageHoldsTheShownRoomsWeekAndPreviewShowsTheSame)
             EXPECT_EQ(1, job.pieces);
             EXPECT_EQ(1, job.sheets);
             EXPECT_EQ(std::string(item) == "PRINT_PREVIEW", job.preview);
-            EXPECT_EQ(1, pdfPages(pdf));
+            EXPECT_EQ(1, pdfPageCount(pdf));
             const std::vector<std::string> pages = pdfPageTexts(pdf);
             ASSERT_EQ(1u, pages.size());
             const std::string& page = pages[0];
@@ -260,7 +249,7 @@ TEST_F(Printing, GroupPagesEndWithATinyDividerAndTwoShareASheet)
             settings().advanced.PrintDividerForGroups = divider;
             print("PRINT");
             const int pieces = driver->printJobs().back().pieces;
-            EXPECT_EQ(pieces, pdfPages(pdf));
+            EXPECT_EQ(pieces, pdfPageCount(pdf));
             const std::vector<std::string> pages = pdfPageTexts(pdf);
             ASSERT_EQ(size_t(pieces), pages.size());
             expectEverySlotOnce(pages);
@@ -286,7 +275,7 @@ TEST_F(Printing, GroupPagesEndWithATinyDividerAndTwoShareASheet)
         const auto& job = driver->printJobs().back();
         EXPECT_EQ(pagesByDivider[1], job.pieces);
         EXPECT_EQ((job.pieces + 1) / 2, job.sheets);
-        EXPECT_EQ(job.sheets, pdfPages(pdf));
+        EXPECT_EQ(job.sheets, pdfPageCount(pdf));
         expectEverySlotOnce(pdfPageTexts(pdf));
         EXPECT_EQ(0, driver->unexpected());
     });
@@ -305,7 +294,7 @@ TEST_F(Printing, NextPageSplitsTheDayInTwoWithoutAnEmptyPage)
             SCOPED_TRACE(c.nextPage);
             settings().nextPage = c.nextPage;
             print("PRINT");
-            EXPECT_EQ(c.pages, pdfPages(pdf));
+            EXPECT_EQ(c.pages, pdfPageCount(pdf));
             const std::vector<std::string> pages = pdfPageTexts(pdf);
             ASSERT_EQ(size_t(c.pages), pages.size());
             expectEverySlotOnce(pages);
@@ -350,7 +339,7 @@ TEST_F(Printing, PrintAllPrintsEveryItemOnceAndKeepsTheSelection)
             const auto& job = driver->printJobs().back();
             EXPECT_EQ(int(c.items.size()), job.pieces);
             EXPECT_FALSE(job.preview);
-            EXPECT_EQ(int(c.items.size()), pdfPages(pdf));
+            EXPECT_EQ(int(c.items.size()), pdfPageCount(pdf));
             const std::vector<std::string> pages = pdfPageTexts(pdf);
             ASSERT_EQ(c.items.size(), pages.size());
             for (size_t i = 0; i < pages.size(); ++i) {
@@ -385,7 +374,7 @@ TEST_F(Printing, APeriodPrintsTheTutorsLessonsDayByDay)
         print("PRINT_ONE_DAY");
         ASSERT_EQ(1u, driver->printJobs().size());
         EXPECT_EQ(3, driver->printJobs()[0].pieces);
-        EXPECT_EQ(3, pdfPages(pdf));
+        EXPECT_EQ(3, pdfPageCount(pdf));
         const std::vector<std::string> pages = pdfPageTexts(pdf);
         ASSERT_EQ(3u, pages.size());
         // Kos teaches Mechanics on Monday and Waves on Wednesday.
