@@ -22,6 +22,7 @@
 #include "workspace/gridlayout.h"
 #include "workspace/menucommands.h"
 #include "workspace/shell.h"
+#include "workspace/views.h"
 
 namespace ui = vt::ui;
 
@@ -356,6 +357,8 @@ void RefreshGrid()
         ui::setPanelCursor(panel, ui::CURSOR_NORMAL);
     }
     UpdateWeekSlider(panel, "WEEK", "WEEKSLIDE", req.week);
+    RefreshRoomViewTable();
+    RefreshTutorViewTable();
     ui::processDrawEvents();
 }
 

@@ -29,6 +29,7 @@
 #include "workspace/gridfill.h"
 #include "workspace/occupancyscreen.h"
 #include "workspace/shell.h"
+#include "workspace/views.h"
 
 // Shown when a split needs more lessons than the store holds.
 static const char* const kStoreFullText =
@@ -713,6 +714,9 @@ void registerGridCallbacks()
     ui::registerMenuCallback("DeleteScheduleThisWeekCallback", [](int, int, void*, int) {
         if (gSelectedLesson) DeleteScheduleThisWeekCommand(gSelectedLesson, GetSelectedWeek());
         else if (gSelectedReservation) DeleteReservationWeekCommand(gSelectedReservation, GetSelectedWeek());
+    });
+    ui::registerMenuCallback("WeeksViewCallback", [](int, int, void*, int) {
+        ShowWeeksViewForGridCell(std::max(0, gClick.day), std::max(0, gClick.slot));
     });
     ui::registerMenuCallback("SwapSchedulesCallback", [](int bar, int item, void*, int panel) {
         Schedule* s = selectedLesson();

@@ -20,6 +20,7 @@
 #include "workspace/planboardcommand.h"
 #include "workspace/substitutionsscreen.h"
 #include "workspace/printing.h"
+#include "workspace/views.h"
 #include "workspace/miscscreen.h"
 #include "workspace/projectcommands.h"
 #include "forms/selectors.h"
@@ -130,6 +131,7 @@ void RegisterShellCallbacks()
     RegisterProjectCommandCallbacks();
     RegisterMiscScreenCallbacks();
     RegisterPrintCallbacks();
+    RegisterViewCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.
