@@ -129,7 +129,15 @@ std::string ExpandDataFolder(std::string text)
     return text;
 }
 
-int ReadDBSettings()
+std::string& primaryConnectionOverride()
+{
+    static std::string text;
+    return text;
+}
+
+namespace {
+
+int readDBSettingsFile()
 {
     InitDBSettings();
     const std::string path = vt::sys::dataPath("dbsettings.ini");
@@ -155,6 +163,16 @@ int ReadDBSettings()
                             &dbSettings.import_db_conn_str_misc, &dbSettings.export_db_conn_str_misc,
                             &dbSettings.moodle_db_conn_str, &dbSettings.powercampus_db_conn_str})
         *cs = ExpandDataFolder(*cs);
+    return result;
+}
+
+}  // namespace
+
+int ReadDBSettings()
+{
+    const int result = readDBSettingsFile();
+    if (!primaryConnectionOverride().empty())
+        dbSettings.export_db_conn_str = ExpandDataFolder(primaryConnectionOverride());
     return result;
 }
 

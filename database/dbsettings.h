@@ -86,6 +86,9 @@ void FreeDBSettings();
 // (the fields are as InitDBSettings leaves them) or a required key is missing
 // (its default is stored), 0 otherwise.
 int ReadDBSettings();
+// While not empty, the primary connection string (export_db_conn_str) every
+// ReadDBSettings gives: the mailing server's entry's database. Never logged.
+std::string& primaryConnectionOverride();
 
 // Writes one line to the SQL log when use_logger is set.
 void dbSqlLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

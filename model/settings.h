@@ -203,6 +203,8 @@ struct AdvancedSettings {
     int MailingEnable = 0;
     int MailingExitWhenFinished = 0;
     std::string MailingBlatMailer;            // at most 4095 characters
+    std::string MailingMailerProfile = "gmailsmtp";  // the outside mailer's profile
+    std::string MailingMailerServer = "localhost";   // the outside mailer's server (a local relay)
     std::vector<MailingEntry> mailingEntries; // entries 1 .. MailingEnable, index 0 is entry 1
     int DoNotSendMobileData = 1;
 

@@ -530,6 +530,8 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
 
     readText(ini, "MailingBlatMailer", 4095, &a.MailingBlatMailer);
     readText(ini, "FennoplanProgram", 1023, &a.FennoplanProgram);
+    readText(ini, "MailingMailerProfile", 255, &a.MailingMailerProfile);
+    readText(ini, "MailingMailerServer", 255, &a.MailingMailerServer);
     a.mailingEntries.clear();
     int entries = a.MailingEnable;
     if (entries > kMaxMailingEntries) {

@@ -21,6 +21,7 @@
 #include "workspace/substitutionsscreen.h"
 #include "workspace/printing.h"
 #include "workspace/views.h"
+#include "workspace/mailing.h"
 #include "workspace/miscscreen.h"
 #include "workspace/projectcommands.h"
 #include "forms/selectors.h"
@@ -132,6 +133,7 @@ void RegisterShellCallbacks()
     RegisterMiscScreenCallbacks();
     RegisterPrintCallbacks();
     RegisterViewCallbacks();
+    RegisterMailingCallbacks();
     registerOwn();
     // Controls of the main window whose screens come with the grid and the
     // selectors: until those register theirs, a commit redraws.
@@ -141,8 +143,7 @@ void RegisterShellCallbacks()
         registerIfMissing(name, redrawOnCommit);
     // Controls and timers whose commands are not part of the shell: nothing happens.
     for (const char* name : {"ScheduleTableCallback", "ObligationsCallback", "OptimizeCallback", "approvalCallback",
-                             "TimerCallback", "CheckDBCallback", "approvalTimerCallback", "backupTimerCallback",
-                             "MailingTimerCallback"})
+                             "TimerCallback", "CheckDBCallback", "approvalTimerCallback", "backupTimerCallback"})
         registerIfMissing(name, ignoreEvent);
 
     auto pendingMenu = [](const char* callback) {

@@ -332,7 +332,11 @@ int VeskMain(int argc, char** argv)
     RefreshRecentFileMenuItems();
     ReadDBSettings();
 
-    if (settings().advanced.MailingEnable > 0) mailingMode = noRecoveryFiles = 1;
+    if (settings().advanced.MailingEnable > 0) {
+        mailingMode = noRecoveryFiles = 1;
+        // The first check 10 s after the start, then one an hour.
+        ui::setTimerEnabled(mainPanel, "MAILING_TIMER", true);
+    }
 
     std::optional<std::string> last = GetLastOpenedFile();
     if ((settings().displayFlags & LOAD_LAST) && last && !last->empty()) {
