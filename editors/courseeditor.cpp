@@ -174,7 +174,10 @@ void reorderTurns(CoursePart& part, const std::vector<int>& order)
     std::vector<std::unique_ptr<Turn>> turns;
     for (int id : order)
         if (auto t = RemoveElementById(&part.turns, id)) turns.push_back(std::move(t));
-    for (auto& t : turns) AddElement(&part.turns, t->id, std::move(t));
+    for (auto& t : turns) {
+        const int id = t->id;
+        AddElement(&part.turns, id, std::move(t));
+    }
 }
 
 // ---------------------------------------------------------------- the session

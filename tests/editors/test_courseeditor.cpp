@@ -824,6 +824,26 @@ TEST_F(CourseEditorTest, TheTutorsOfATurnKeepTheOrderTheyWereAddedIn)
     EXPECT_EQ(IntList({f.t2, f.t1}), turn1()->tutors);
 }
 
+TEST_F(CourseEditorTest, TheTutorsColumnLabelSortsTheTurnsByTutor)
+{
+    Turn* second = addTurn(getCoursePartById(f.c1Part));
+    AddToIntList(&second->tutors, f.t2);
+    const int secondId = second->id;
+    ASSERT_EQ(std::vector<int>({f.c1Turn, secondId}), getCoursePartById(f.c1Part)->turns.ids);
+    ASSERT_EQ(1, edit(f.c1, [&] {
+        const ui::Rect cell = ui::cellRect(cp, "TABLE", 1, 1);
+        const ui::Rect table = ui::ctrlRect(cp, "TABLE");
+        ASSERT_TRUE(drive->clickAt(cp, "TABLE", cell.left - table.left + cell.width / 2, cell.top - table.top - 6));
+        drive->click(cp, "CONFIRM");
+    }));
+    // The table lists the turns from the last, so the stored order runs against the names.
+    const CoursePart* part = getCoursePartById(f.c1Part);
+    ASSERT_EQ(2, part->turns.count());
+    EXPECT_EQ(std::vector<int>({secondId, f.c1Turn}), part->turns.ids);
+    EXPECT_EQ(IntList({f.t2}), getTurnById(secondId)->tutors);
+    EXPECT_EQ(IntList({f.t1}), turn1()->tutors);
+}
+
 TEST_F(CourseEditorTest, AtMost33TutorsAreChosen)
 {
     for (int i = 0; i < 40; ++i) {
