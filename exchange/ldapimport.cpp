@@ -173,6 +173,19 @@ bool assign(std::string& field, const std::string& value)
 
 }  // namespace
 
+namespace {
+
+bool isLdapsUrl(const std::string& url)
+{
+    static const std::string scheme = "ldaps://";
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 std::string LdapServerUrl(const AdvancedSettings& s)
 {
     const std::string host = TrimmedCopy(s.LDAPHost);
@@ -210,6 +223,15 @@ int ReadLdapPersons(const AdvancedSettings& s, std::vector<LdapPerson>& persons,
     ldap_set_option(h.ld, LDAP_OPT_NETWORK_TIMEOUT, &network);
     ldap_set_option(h.ld, LDAP_OPT_TIMEOUT, &network);
     ldap_set_option(h.ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    // On a plain ldap:// connection the login goes out only after TLS has started.
+    if (s.LDAPStartTLS == 1 && !isLdapsUrl(url)) {
+        const int tls = ldap_start_tls_s(h.ld, nullptr, nullptr);
+        if (tls != LDAP_SUCCESS) {
+            error = fmtMsg(LDAP_STARTTLS_FAILED, url, ldap_err2string(tls));
+            qmzLog(LOG_MAJOR, "LDAP StartTLS failed at %s: %s", url.c_str(), ldap_err2string(tls));
+            return -1;
+        }
+    }
 
     const std::string dn = utf8(s.LDAPLoginDN);
     std::string password = utf8(s.LDAPPassword);

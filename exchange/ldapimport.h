@@ -7,8 +7,9 @@
 // screen that started it shows the result.
 //
 // The server is [Advanced] LDAPHost (a host name, or an ldap:// or ldaps://
-// URL) with LDAPPort; the bind password is never logged or put into a
-// message. Nothing is written to disk.
+// URL) with LDAPPort; with LDAPStartTLS 1 an ldap:// connection starts TLS
+// before the login, which is then refused when TLS cannot start. The bind
+// password is never logged or put into a message. Nothing is written to disk.
 #include <string>
 #include <vector>
 

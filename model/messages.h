@@ -440,7 +440,8 @@
     X(EXAM_HALL_TOO_BIG, "%s%d") \
     X(EXAM_PROCTORS_NOT_WRITTEN, "%s") \
     X(ESC_WEEKS_REVERSED, "") \
-    X(PRNT_FAILED, "")
+    X(PRNT_FAILED, "") \
+    X(LDAP_STARTTLS_FAILED, "%s%s")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -186,6 +186,7 @@ struct AdvancedSettings {
         LDAPAttributeEMPLOYEECODE, LDAPAttributeFLAGS, LDAPTargetCharacterSet;
     std::string LDAPAttributeActivePerson = "UserAccountControl";
     int LDAPAlwaysImportBeforeSaveToDB = 0;
+    int LDAPStartTLS = 0;  // 1: TLS started on an ldap:// connection before the login
     int LDAPAttributeFLAGSPHYSICAL1 = 1;
     int LDAPAttributeActiveOnVal = 512;
     int LDAPAttributeActiveOffVal = 514;

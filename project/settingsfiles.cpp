@@ -452,6 +452,7 @@ void readAdvanced(const vt::ini::IniFile& ini, Settings& s)
         {"PrintDividerForGroups", &a.PrintDividerForGroups},
         {"GenBigNumberOfStudents", &a.GenBigNumberOfStudents},
         {"LDAPAlwaysImportBeforeSaveToDB", &a.LDAPAlwaysImportBeforeSaveToDB},
+        {"LDAPStartTLS", &a.LDAPStartTLS},
         {"LDAPAttributeFLAGSPHYSICAL1", &a.LDAPAttributeFLAGSPHYSICAL1},
         {"LDAPAttributeActiveOnVal", &a.LDAPAttributeActiveOnVal},
         {"LDAPAttributeActiveOffVal", &a.LDAPAttributeActiveOffVal},

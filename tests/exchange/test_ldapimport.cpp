@@ -232,7 +232,7 @@ TEST_F(LdapImportTest, FailuresOfTheServerLoginSearchOrCharacterSetAreReportedAn
 
 TEST_F(LdapImportTest, AnLdapsServerIsReadOverTlsWhenItsCertificateIsTrusted)
 {
-    LdapServer server(directory(), true);
+    LdapServer server(directory(), LdapServer::Tls::Ldaps);
     ASSERT_TRUE(server.started()) << server.error();
     settings().advanced.LDAPHost = "ldaps://127.0.0.1";
     settings().advanced.LDAPPort = std::to_string(server.port());
@@ -242,6 +242,32 @@ TEST_F(LdapImportTest, AnLdapsServerIsReadOverTlsWhenItsCertificateIsTrusted)
     EXPECT_EQ(fmtMsg(LDAP_BIND_FAILED, LdapServer::kAdmin, "Can't contact LDAP server"), r.error);
     EXPECT_TRUE(P().tutorArray.empty());
     // Trusted as a site trusts its directory's CA (ldap.conf TLS_CACERT).
+    const std::string ca = server.caFile();
+    ASSERT_EQ(LDAP_OPT_SUCCESS, ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, ca.c_str()));
+    int fresh = 0;
+    ASSERT_EQ(LDAP_OPT_SUCCESS, ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &fresh));
+    settings().advanced.LDAPStartTLS = 1;  // no second TLS on an ldaps:// connection
+    r = importLDAP();
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(6, r.created);
+}
+
+TEST_F(LdapImportTest, StartTlsProtectsTheLoginOnAPlainLdapServer)
+{
+    LdapServer server(directory(), LdapServer::Tls::StartTls);
+    ASSERT_TRUE(server.started()) << server.error();
+    settings().advanced.LDAPPort = std::to_string(server.port());
+    const std::string url = "ldap://127.0.0.1:" + std::to_string(server.port());
+    // The server takes no login in the clear.
+    LdapImportResult r = importLDAP();
+    EXPECT_EQ(fmtMsg(LDAP_BIND_FAILED, LdapServer::kAdmin, "Confidentiality required"), r.error);
+    settings().advanced.LDAPStartTLS = 1;
+    // A certificate that is not trusted: TLS does not start and no login is sent.
+    r = importLDAP();
+    EXPECT_EQ(-1, r.status);
+    EXPECT_EQ(fmtMsg(LDAP_STARTTLS_FAILED, url, "Connect error"), r.error);
+    EXPECT_EQ(std::string::npos, r.error.find(cp(LdapServer::kPassword)));
+    EXPECT_TRUE(P().tutorArray.empty());
     const std::string ca = server.caFile();
     ASSERT_EQ(LDAP_OPT_SUCCESS, ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, ca.c_str()));
     int fresh = 0;

@@ -39,7 +39,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // screens, the store limits of the study-structure screens, the course
     // editor's, those of substitutions, the planning board and the exam
     // planner, the lesson editor's and the printing's.
-    EXPECT_EQ(keys.size(), 424u);
+    // Last: the LDAP import's StartTLS failure.
+    EXPECT_EQ(keys.size(), 425u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -59,7 +60,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[408].key), "SUB_NO_LESSON");
     EXPECT_EQ(std::string(keys[421].key), "EXAM_PROCTORS_NOT_WRITTEN");
     EXPECT_EQ(std::string(keys[422].key), "ESC_WEEKS_REVERSED");
-    EXPECT_EQ(std::string(keys.back().key), "PRNT_FAILED");
+    EXPECT_EQ(std::string(keys[423].key), "PRNT_FAILED");
+    EXPECT_EQ(std::string(keys.back().key), "LDAP_STARTTLS_FAILED");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");

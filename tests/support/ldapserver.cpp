@@ -76,7 +76,7 @@ int startSlapd(const std::vector<std::string>& argv, const std::string& logFile)
 
 }  // namespace
 
-LdapServer::LdapServer(const std::string& ldif, bool tls)
+LdapServer::LdapServer(const std::string& ldif, Tls tls)
 {
     const std::string db = dir_.file("db");
     vt::sys::makeFolders(db);
@@ -87,7 +87,7 @@ LdapServer::LdapServer(const std::string& ldif, bool tls)
                        "moduleload back_mdb\n";
     vt::sys::RunOptions o;
     o.captureOutput = true;
-    if (tls) {
+    if (tls != Tls::None) {
         const vt::sys::RunResult made = vt::sys::runProgram(
             {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir_.file("key.pem"), "-out", caFile()},
@@ -97,6 +97,7 @@ LdapServer::LdapServer(const std::string& ldif, bool tls)
             return;
         }
         conf += "TLSCertificateFile " + caFile() + "\nTLSCertificateKeyFile " + dir_.file("key.pem") + "\n";
+        if (tls == Tls::StartTls) conf += "security simple_bind=64\n";
     }
     conf += "database mdb\n"
                        "maxsize 10485760\n"
@@ -116,7 +117,7 @@ LdapServer::LdapServer(const std::string& ldif, bool tls)
     }
     for (int attempt = 0; attempt < 3 && pid_ == 0; ++attempt) {
         port_ = freePort();
-        const std::string url = std::string(tls ? "ldaps" : "ldap") + "://127.0.0.1:" + std::to_string(port_) + "/";
+        const std::string url = std::string(tls == Tls::Ldaps ? "ldaps" : "ldap") + "://127.0.0.1:" + std::to_string(port_) + "/";
         const int pid = startSlapd({program("slapd"), "-f", dir_.file("slapd.conf"), "-h", url, "-d", "0"},
                                    dir_.file("slapd.log"));
         if (pid <= 0) {

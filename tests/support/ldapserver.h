@@ -14,11 +14,15 @@ public:
     static constexpr const char* kAdmin = "cn=admin,dc=vesk,dc=test";
     static constexpr const char* kPassword = "geslo-\xc4\x8d";  // UTF-8 "geslo-č"
 
+    // How the server protects its connections: not at all, ldaps:// only, or
+    // ldap:// with StartTLS offered and simple logins refused without it.
+    // Both TLS kinds use a certificate of its own for 127.0.0.1 (caFile()).
+    enum class Tls { None, Ldaps, StartTls };
+
     // Loads `ldif` (entries below kSuffix; the suffix entry itself is added
     // first) and starts the server. started() says whether it runs; error()
-    // says why not. With `tls` it speaks ldaps:// only, with a certificate
-    // of its own for 127.0.0.1 (caFile()).
-    explicit LdapServer(const std::string& ldif, bool tls = false);
+    // says why not.
+    explicit LdapServer(const std::string& ldif, Tls tls = Tls::None);
     ~LdapServer();
     LdapServer(const LdapServer&) = delete;
     LdapServer& operator=(const LdapServer&) = delete;
