@@ -252,4 +252,20 @@ TEST_F(Mailing, TheFirstTickMakesTheTimerHourly)
     });
 }
 
+TEST_F(Mailing, MailingModeStartsTheTimerAndAFinishedCheckEndsTheProgram)
+{
+    writeConfig(1);
+    vt::test::writeFile(data.file("qmz.scheme"),
+                        "[Advanced]\r\nMailingEnable=1\r\nMailingExitWhenFinished=1\r\nMailingDay1=-1\r\n");
+    bool enabled = false, stillRunning = true;
+    EXPECT_EQ(0, start({}, [&] {
+        enabled = vt::ui::isTimerEnabled(mainPanel, "MAILING_TIMER");
+        EXPECT_EQ(1, driver->tick(mainPanel, "MAILING_TIMER"));
+        stillRunning = !exitingProgram();
+    }));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(stillRunning);
+    EXPECT_EQ(0, driver->unexpected());
+}
+
 }  // namespace
