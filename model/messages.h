@@ -441,7 +441,14 @@
     X(EXAM_PROCTORS_NOT_WRITTEN, "%s") \
     X(ESC_WEEKS_REVERSED, "") \
     X(PRNT_FAILED, "") \
-    X(LDAP_STARTTLS_FAILED, "%s%s")
+    X(LDAP_STARTTLS_FAILED, "%s%s") \
+    X(RES_LIST_DATE_FORMAT, "") \
+    X(RES_LIST_DELETE_CONFIRM, "%d") \
+    X(RES_LIST_NONE_FOUND, "") \
+    X(RES_LIST_READ_ONLY, "%d") \
+    X(MAIN_ADD_NOTE_TITLE, "") \
+    X(APR_FOREIGN_OWNER, "%d%d") \
+    X(APR_APPROVE_FAILED, "")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/blocked_years.h"
+#include "model/collation.h"
 #include "model/log.h"
 #include "model/project.h"
 
@@ -142,3 +144,30 @@ int RemoveTutorIdFromReservations(int tutorId) { return removeIdFrom(&Reservatio
 int RemoveGroupIdFromReservations(int groupId) { return removeIdFrom(&Reservation::groups, groupId); }
 
 int numOfDeletedReservations() { return static_cast<int>(P().deletedReservationIds.size()); }
+
+ReservationDeletion DeleteReservationsWhere(const std::function<bool(const Reservation&)>& match)
+{
+    ReservationDeletion out;
+    Project& p = P();
+    Map<Reservation>& map = p.reservationMap;
+    for (int i = map.count() - 1; i >= 0; --i) {
+        Reservation* r = map.at(i);
+        if (!match(*r)) continue;
+        if (!IsReservationEditable(r)) {
+            ++out.readOnly;
+            continue;
+        }
+        qmzLog(LOG_INFO, "Reservation %d deleted from the reservation list (weeks %d-%d, note \"%s\")", r->id,
+               r->fromWeek, r->toWeek, r->note.c_str());
+        p.deletedReservationIds.push_back(r->id);
+        DeleteElementByIndex(&map, i);
+        ++out.deleted;
+    }
+    return out;
+}
+
+bool ReservationNoteHolds(const Reservation& reservation, const std::string& upperText)
+{
+    if (reservation.note.empty()) return false;
+    return CustStrUpper(reservation.note).find(upperText) != std::string::npos;
+}

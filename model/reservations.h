@@ -1,6 +1,8 @@
 #pragma once
 // Reservations (blocks) of rooms, tutors and groups.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "model/records.h"
 
@@ -26,3 +28,16 @@ int RemoveRoomIdFromReservations(int roomId);
 int RemoveTutorIdFromReservations(int tutorId);
 int RemoveGroupIdFromReservations(int groupId);
 int numOfDeletedReservations();
+
+// The reservation list's bulk deletions: the project's reservations that
+// `match` picks go, each id into deletedReservationIds (the database side
+// deletes them at its next synchronisation); those a blocked year makes
+// read-only stay and are counted.
+struct ReservationDeletion {
+    int deleted = 0;
+    int readOnly = 0;
+};
+ReservationDeletion DeleteReservationsWhere(const std::function<bool(const Reservation&)>& match);
+// True when the note, upper-cased by the program's collation, holds
+// `upperText` (already upper-cased); false for an empty note.
+bool ReservationNoteHolds(const Reservation& reservation, const std::string& upperText);

@@ -8,6 +8,7 @@
 #include "editors/courseeditor.h"
 #include "editors/editorframe.h"
 #include "editors/reservationeditor.h"
+#include "editors/reservationlist.h"
 #include "editors/roomscreens.h"
 #include "editors/roomselector.h"
 #include "editors/scheduleeditor.h"
@@ -105,6 +106,7 @@ void RegisterEditorScreenCallbacks()
     RegisterCourseChooserCallbacks();
     RegisterAvailabilityCallbacks();
     RegisterReservationEditorCallbacks();
+    RegisterReservationListCallbacks();
     RegisterRoomSelectorCallbacks();
     RegisterTutorScreenCallbacks();
     RegisterRoomScreenCallbacks();

@@ -24,6 +24,7 @@
 #include "model/schedule.h"
 #include "model/services.h"
 #include "model/settings.h"
+#include "model/trim.h"
 #include "platform/ui/ui.h"
 #include "workspace/grid.h"
 #include "workspace/gridfill.h"
@@ -750,6 +751,12 @@ void registerGridCallbacks()
         editorPopups().message(MESSAGE_TITLE, MAIN_CURRENT_SCHEDULES_UNLOCKED);
     });
     ui::registerMenuCallback("MoveRoomCallback", [](int, int, void*, int) { MoveScheduleToNextRoom(gSelectedLesson); });
+    ui::registerMenuCallback("AddReservationCallback", [](int, int, void*, int) {
+        AddReservationAtCell(gClick.day, gClick.slot);
+    });
+    ui::registerMenuCallback("AddNoteCallback", [](int, int, void*, int) {
+        if (gSelectedLesson) AddNoteCommand(gSelectedLesson);
+    });
     auto& refresh = workspaceHooks().refresh;
     if (!refresh.target<MoveModeRefresh>()) refresh = MoveModeRefresh{refresh};
     workspaceHooks().moveModeOn = [] { return moveMode().on; };
@@ -850,3 +857,70 @@ int DeleteReservationWeekCommand(int reservationId, int week)
 }
 
 int SelectedGridReservation() { return gSelectedReservation; }
+
+int AddReservationAtCell(int day, int slot)
+{
+    if (day < 0 || slot < 0) return 0;
+    const int view = CurrentView();
+    const int week = GetSelectedWeek();
+    const int roomId = view == VIEW_ROOM ? ui::intValue(mainPanel, "ROOM", 0) : 0;
+    const int tutorId = view == VIEW_TUTOR ? ui::intValue(mainPanel, "TUTOR", 0) : 0;
+    const IntList& groups = GetChosenGroups();
+    const int groupId = view == VIEW_GROUPS && groups.count() > 0 ? groups[0] : 0;
+    Reservation* found = nullptr;
+    for (Reservation* r : P().reservationMap) {
+        if (week < r->fromWeek || week > r->toWeek || day < r->fromDay || day > r->toDay) continue;
+        if (slot < r->start || slot > r->start + r->duration - 1) continue;
+        if ((view == VIEW_ROOM && IntListContains(&r->rooms, roomId)) ||
+            (view == VIEW_TUTOR && IntListContains(&r->tutors, tutorId)) ||
+            (view == VIEW_GROUPS && IntListContainsAny(&r->groups, &groups))) {
+            found = r;
+            break;
+        }
+    }
+    if (found) return EditReservationCommand(found->id);
+    auto block = NewReservation();
+    block->type = 1;
+    block->fromWeek = block->toWeek = week;
+    block->fromDay = block->toDay = day;
+    block->start = slot;
+    block->duration = 2;
+    if (roomId > 0) AddToIntList(&block->rooms, roomId);
+    if (tutorId > 0) AddToIntList(&block->tutors, tutorId);
+    if (groupId > 0) AddToIntList(&block->groups, groupId);
+    if (EditReservation(block.get(), &P().reservationMap) != 0) return 0;  // cancelled: released
+    // Above every id of the project, its deleted list and the database: the
+    // web side makes ids in the same table.
+    IdCounter ids = ReservationIdCounter(P().reservationMap, P().deletedReservationIds);
+    block->id = ids.next();
+    block->syncState = 1;
+    InsertElement(&P().reservationMap, std::move(block));
+    changed();
+    return 1;
+}
+
+std::string LessonNote(const Schedule& lesson)
+{
+    const std::string& m = lesson.misc_flags;
+    if (m.empty() || m[0] != '{') return "";
+    const size_t close = m.find('}');
+    return close == std::string::npos ? std::string() : m.substr(1, close - 1);
+}
+
+int AddNoteCommand(int lessonId)
+{
+    Schedule* s = GetScheduleById(lessonId);
+    if (!s) return 0;
+    if (!IsScheduleEditable(s)) {
+        editorPopups().message(MESSAGE_TITLE, MAIN_INSUFFICIENT_RIGHTS);
+        return 0;
+    }
+    std::string answer = LessonNote(*s);
+    if (!editorPopups().prompt(MAIN_ADD_NOTE_TITLE, "(" + LessonNote(*s) + "):", answer, LESSON_NOTE_MAX)) return 0;
+    RemoveSurroundingWhiteSpace(answer);
+    std::string rest = s->misc_flags;
+    if (!rest.empty() && rest[0] == '{' && rest.find('}') != std::string::npos) rest.erase(0, rest.find('}') + 1);
+    s->misc_flags = CutText(answer.empty() ? rest : "{" + answer + "}" + rest, SCHEDULE_MISC_LEN);
+    changed();
+    return 1;
+}

@@ -112,6 +112,17 @@ int DeleteReservationCommand(int reservationId);
 // (a one-week reservation is removed; one running on past the week is split,
 // the later weeks becoming a new reservation). 1 when changed.
 int DeleteReservationWeekCommand(int reservationId, int week);
+// The popup's Reservation command at a cell of the shown week: the
+// reservation there of the shown room, tutor or group on the block editor,
+// or a new two-slot one holding it (its id above every id of the project and
+// the database once confirmed). 1 when the project changed.
+int AddReservationAtCell(int day, int slot);
+// The note of a lesson: the text in braces at the start of its misc text.
+constexpr int LESSON_NOTE_MAX = 32;
+std::string LessonNote(const Schedule& lesson);
+// The popup's Note command: asks for the lesson's note (up to 32
+// characters, trimmed); an empty answer removes it. 1 when changed.
+int AddNoteCommand(int lessonId);
 // Fills a list with rooms (indices into the room store): "<name> (<seats>)", value = id.
 void FillRoomsSelLists2(int panel, const char* list, const std::vector<int>& roomIndices);
 // The popup's room command: the lesson goes to the next room of the room list. 0, or -1.

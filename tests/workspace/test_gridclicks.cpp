@@ -817,3 +817,70 @@ TEST_F(GridClicks, TheEditMenusCourseCommandShowsTheResidentCourseList)
         EXPECT_EQ(0, shelltest::visiblePanel("COURSE_SEL"));
     });
 }
+
+TEST_F(GridClicks, ReservationCommandAddsOneAtTheCellAboveEveryKnownIdAndEditsItTheNextTime)
+{
+    run([&] {
+        P().deletedReservationIds = {77};
+        // Cancelled: nothing joins the project.
+        driver->answerMenu("RESERVATION");
+        whenLoaded(*driver, "reservation.ui", [&](int p) { EXPECT_TRUE(driver->click(p, "CANCEL")); });
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        EXPECT_EQ(0, P().reservationMap.count());
+        EXPECT_FALSE(IsProjectChanged());
+
+        driver->answerMenu("RESERVATION");
+        whenLoaded(*driver, "reservation.ui", [&](int p) { EXPECT_TRUE(driver->click(p, "CONFIRM")); });
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 12, DayColumn(4) + 1));
+        ASSERT_EQ(1, P().reservationMap.count());
+        const Reservation* r = P().reservationMap.at(0);
+        EXPECT_EQ(78, r->id) << "above the deleted id 77";
+        EXPECT_EQ(4, r->fromWeek);
+        EXPECT_EQ(4, r->toWeek);
+        EXPECT_EQ(4, r->fromDay);
+        EXPECT_EQ(11, r->start);
+        EXPECT_EQ(2, r->duration);
+        EXPECT_EQ((IntList{f.r1}), r->rooms);
+        EXPECT_TRUE(IsProjectChanged());
+
+        // The second slot of it: the same reservation opens.
+        NeedToBeSaved(0);
+        int shownFrom = 0;
+        driver->answerMenu("RESERVATION");
+        whenLoaded(*driver, "reservation.ui", [&](int p) {
+            shownFrom = ui::intValue(p, "BEGIN");
+            EXPECT_TRUE(driver->click(p, "CONFIRM"));
+        });
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 13, DayColumn(4) + 1));
+        EXPECT_EQ(11, shownFrom);
+        EXPECT_EQ(1, P().reservationMap.count());
+    });
+}
+
+TEST_F(GridClicks, NoteCommandPutsTheTrimmedNoteInBracesAndAnEmptyAnswerRemovesIt)
+{
+    run([&] {
+        GetScheduleById(a)->misc_flags = "{old}kept";
+        popups.typed = {"  exam in hall  "};
+        driver->answerMenu("ADD_NOTE");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_TRUE(popups.sawText("(old):"));
+        EXPECT_EQ("{exam in hall}kept", GetScheduleById(a)->misc_flags);
+        EXPECT_TRUE(IsProjectChanged());
+
+        popups.typed = {std::string(40, 'n')};
+        driver->answerMenu("ADD_NOTE");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_EQ("{" + std::string(LESSON_NOTE_MAX, 'n') + "}kept", GetScheduleById(a)->misc_flags);
+
+        popups.typed = {"   "};
+        driver->answerMenu("ADD_NOTE");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_EQ("kept", GetScheduleById(a)->misc_flags);
+
+        // Cancelled: unchanged.
+        driver->answerMenu("ADD_NOTE");
+        ASSERT_TRUE(driver->rightClickCell(mainPanel, "TABLE", 3, DayColumn(0) + 1));
+        EXPECT_EQ("kept", GetScheduleById(a)->misc_flags);
+    });
+}
