@@ -448,7 +448,8 @@
     X(RES_LIST_READ_ONLY, "%d") \
     X(MAIN_ADD_NOTE_TITLE, "") \
     X(APR_FOREIGN_OWNER, "%d%d") \
-    X(APR_APPROVE_FAILED, "")
+    X(APR_APPROVE_FAILED, "") \
+    X(APR_DELETE_FAILED, "%d")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -336,6 +336,9 @@ void RefreshGrid()
     if (G().preparedPanel != panel) {
         // A newly loaded main window: recovery copies run unless switched off.
         ui::setTimerEnabled(panel, "BACKUP_TIMER", !noRecoveryFiles && !mailingMode);
+        // The database check and the approval icon (both hold while busy).
+        ui::setTimerEnabled(panel, "CHECK_DB_TIMER", true);
+        ui::setTimerEnabled(panel, "TIMER_APPROVAL", true);
     }
     if (G().preparedPanel != panel || G().preparedSlots != slots) PrepareWorkspaceTables(panel);
     AdjustPanel(panel);

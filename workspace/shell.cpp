@@ -4,6 +4,7 @@
 
 #include "model/services.h"
 #include "platform/ui/ui.h"
+#include "workspace/approvals.h"
 #include "workspace/conflictsscreen.h"
 #include "workspace/csvcommands.h"
 #include "workspace/editorcommands.h"
@@ -128,6 +129,7 @@ void RegisterShellCallbacks()
     RegisterMoodleCallbacks();
     RegisterExternalCallbacks();
     RegisterDatabaseCallbacks();
+    RegisterApprovalCallbacks();
     RegisterConflictsScreenCallbacks();
     RegisterProjectCommandCallbacks();
     RegisterMiscScreenCallbacks();
@@ -142,8 +144,8 @@ void RegisterShellCallbacks()
                              "DateInputCallback", "MainZoomCallback", "LClickModeCallback", "ShowRoomsCallback"})
         registerIfMissing(name, redrawOnCommit);
     // Controls and timers whose commands are not part of the shell: nothing happens.
-    for (const char* name : {"ScheduleTableCallback", "ObligationsCallback", "OptimizeCallback", "approvalCallback",
-                             "TimerCallback", "CheckDBCallback", "approvalTimerCallback", "backupTimerCallback"})
+    for (const char* name : {"ScheduleTableCallback", "ObligationsCallback", "OptimizeCallback", "TimerCallback",
+                             "backupTimerCallback"})
         registerIfMissing(name, ignoreEvent);
 
     auto pendingMenu = [](const char* callback) {

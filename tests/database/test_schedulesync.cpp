@@ -38,16 +38,12 @@ std::string key(const Schedule& s)
            s.week_flags + "|" + s.misc_flags;
 }
 
-class ScheduleSyncDb : public ::testing::TestWithParam<DbKind> {
+class ScheduleSyncDb : public vt::test::DbCase {
 protected:
     void SetUp() override
     {
-        savedSettings = settings();
-        savedYear = schoolYearSettings();
-        scratch = std::make_unique<vt::test::ScratchDatabase>(GetParam(), dir);
-        if (!scratch->available()) GTEST_SKIP() << "VT_TEST_PG_CONN is not set";
-        vt::test::writeExportSettings(data.path(), scratch->connection());
-        ASSERT_EQ(0, raw.open(scratch->connection())) << raw.errorMessage();
+        DbCase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         raw.setTextEncoding("UTF-8");
 
         ProjectFileHeader h;
@@ -71,15 +67,6 @@ protected:
         PublishReport rep;
         ASSERT_EQ(0, publishModel(action.db(), P(), {}, &rep)) << rep.reason;
     }
-    void TearDown() override
-    {
-        raw.close();
-        scratch.reset();
-        settings() = savedSettings;
-        ApplySchoolYearSettings(savedYear);
-        ReplaceProject(nullptr);
-    }
-
     // The lessons of `lessons` within (or outside) the programmes, as sorted keys.
     static std::vector<std::string> keys(const std::vector<Schedule>& lessons, const std::vector<int>& programs,
                                          bool within)
@@ -130,12 +117,6 @@ protected:
     // Makes `p` the open project and returns the one open before.
     static std::unique_ptr<Project> open(std::unique_ptr<Project> p) { return ReplaceProject(std::move(p)); }
 
-    vt::test::ScopedDataFolder data;
-    vt::test::TempDir dir;
-    std::unique_ptr<vt::test::ScratchDatabase> scratch;
-    vt::db::Connection raw;
-    Settings savedSettings;
-    SchoolYearSettings savedYear;
     std::vector<int> officeA, officeB;
 };
 

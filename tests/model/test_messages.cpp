@@ -40,7 +40,7 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // editor's, those of substitutions, the planning board and the exam
     // planner, the lesson editor's and the printing's.
     // Last: the LDAP import's StartTLS failure.
-    EXPECT_EQ(keys.size(), 432u);
+    EXPECT_EQ(keys.size(), 433u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -61,7 +61,7 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[421].key), "EXAM_PROCTORS_NOT_WRITTEN");
     EXPECT_EQ(std::string(keys[422].key), "ESC_WEEKS_REVERSED");
     EXPECT_EQ(std::string(keys[423].key), "PRNT_FAILED");
-    EXPECT_EQ(std::string(keys.back().key), "APR_APPROVE_FAILED");
+    EXPECT_EQ(std::string(keys.back().key), "APR_DELETE_FAILED");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");

@@ -124,6 +124,7 @@ TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
     bool exitItem = true, about = true, content = true, language = true, importBlocks = true;
     std::vector<std::string> wrong;
     size_t pending = 0;
+    std::vector<std::string> pendingNames;
     ui::registerMenuCallback("ImportBlocksCallback", [](int, int, void*, int) {});
     EXPECT_EQ(start({}, [&] {
         exitItem = ui::isMenuItemDimmed(mainMenuBar, "EXIT");
@@ -132,6 +133,7 @@ TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
         language = ui::isMenuItemDimmed(mainMenuBar, "LANGUAGE");
         importBlocks = ui::isMenuItemDimmed(mainMenuBar, "IMPORT_BLOCKS");
         pending = PendingMenuCallbacks().size();
+        pendingNames = PendingMenuCallbacks();
         // Every item whose command nobody registered is dimmed, except those
         // the redraw sets by the view shown.
         const std::set<std::string> byView = {"PROGRAM", "PROGRAM_WEEK", "ICAL", "ONE_DAY", "GROUPS_ALL", "PRINT",
@@ -146,7 +148,8 @@ TEST_F(Shell, UnbuiltCommandsAreDimmedBuiltOnesAreNot)
     }), 0);
     ui::unregisterCallback("ImportBlocksCallback");
     EXPECT_TRUE(wrong.empty()) << (wrong.empty() ? "" : wrong.front());
-    EXPECT_GT(pending, 0u);
+    // Every command of the menus is built now: none is left pending.
+    EXPECT_EQ(pending, 0u) << (pendingNames.empty() ? "" : pendingNames.front());
     EXPECT_FALSE(exitItem);
     EXPECT_FALSE(about);
     EXPECT_FALSE(content);
