@@ -50,6 +50,7 @@ void GenEngine::PutArrayElement(int j)
     for (const Touched& t : touched_) {
         const OptSrc& s = src[static_cast<size_t>(t.j)];
         const bool moved = s.day != t.day || s.start != t.start || s.room != t.room;
+        if (s.state != t.state || (s.state != 0 && moved)) changed(t.j, t.room);
         if (t.state == 2 && (s.state != 2 || moved)) ++epoch_;
         if (s.state == 2 && (t.state != 2 || moved)) nearPlaced(t.j);
     }
@@ -120,6 +121,7 @@ bool GenEngine::choosePlaceholderTutor(int j)
     if (best < 0) return false;
     placeholders.push_back({J.turnId, position, data.tutors[static_cast<size_t>(best)].id});
     ++epoch_;
+    ++stateEpoch_;
     int turn = J.turnId;
     for (OptSrc& s : src)
         if (s.turnId == turn && s.chooseTutor) {
@@ -174,10 +176,14 @@ bool GenEngine::searchDayAndStart(int j, bool leader, const std::array<int, GEN_
 {
     OptSrc& J = src[static_cast<size_t>(j)];
     const int middle = (first + endBound) / 2;
+    // Cells the placement test refuses whatever stands where, a day not
+    // generated or past the primary hours, are not tested.
+    const int primaryLimit = (J.shiftStart != 0 ? st.secondShiftTo : st.primaryTo) + 2;
     for (int p = 0; p < GEN_DAYS; ++p) {
         pumpEvents();  // a long search lets events through too
         int day = (st.advancedFlags & ADV_GENERATE_BY_TUTOR) ? p : order[static_cast<size_t>(p)];
         if ((day == 5 || day == 6) && !relaxWeekend) continue;
+        if (!dayGenerated(day)) continue;
         if (first >= endBound) continue;
         for (int s = first; s < endBound; ++s) {
             int cand = s;
@@ -191,6 +197,7 @@ bool GenEngine::searchDayAndStart(int j, bool leader, const std::array<int, GEN_
             } else if (J.dayTendency < 0 && s > J.preferredStart) {
                 continue;
             }
+            if (!relaxHours && cand + J.duration > primaryLimit) continue;
             if (!TrySet(j, day, cand, -1)) continue;
             if (placeCompanions(j, leader, day, cand)) return true;
         }
@@ -297,6 +304,20 @@ void GenEngine::moveBlockerAside(int j, int first, int endBound)
     // not take its place, and it would be put back).
     std::copy(&tutGrid[0][0], &tutGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &jTut_[0][0]);
     std::copy(&grpGrid[0][0], &grpGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &jGrp_[0][0]);
+    // Every blocker is tested against the same week (a move that does not
+    // let j in is undone), so j's grids with a blocker lifted differ from
+    // these (taken at the first test) only on the blocker's day.
+    bool saved = false;
+    // Whether the week still stands as it did when this search began (a
+    // same-time source the search placed is not counted as a change yet).
+    bool unchanged = true;
+    for (const Touched& t : touched_) {
+        const OptSrc& s = src[static_cast<size_t>(t.j)];
+        if (s.state != t.state || s.day != t.day || s.start != t.start || s.room != t.room) unchanged = false;
+    }
+    const uint32_t moveKey = static_cast<uint32_t>(relaxWeekend) | static_cast<uint32_t>(relaxHours) << 1 |
+                             static_cast<uint32_t>(relaxLimits) << 2 | static_cast<uint32_t>(firstPasses) << 3;
+    const int moveRange = first * GEN_GRID_SLOTS + endBound;
     auto onlyInTheWay = [&](const OptSrc& B, int b) {
         if (B.start + J.duration > st.slotsPerDay || B.start < 0) return false;
         for (int c = B.start; c < B.start + J.duration; ++c) {
@@ -312,23 +333,42 @@ void GenEngine::moveBlockerAside(int j, int first, int endBound)
             continue;
         if (!onlyInTheWay(B, b)) continue;
         const int D = B.day, S = B.start, room = B.room;
+        // j must fit in b's place once b is gone, else moving b is for nothing.
+        if (refusedWherever(j, D, S)) continue;
+        if (!saved) {
+            saveOccupation(j);
+            saved = true;
+        }
         lift(b);
         checkStep();
-        // j must fit in b's place once b is gone, else moving b is for nothing.
-        InitOccupation(j);
+        occupationWithout(j, b, D);
         int roomForJ = -1;
         if (testPlacement(j, D, S, -1, false, &roomForJ) != PlacementRefusal::None) {
             place(b, D, S, room);
             continue;
         }
+        // b failed to move from this place in this week before without a
+        // draw deciding anything: it fails again (its day order drawn all
+        // the same).
+        MoveFailure& failed = moveFailed_[static_cast<size_t>(b)];
+        const int at = D * GEN_GRID_SLOTS + S;
+        if (unchanged && memoryRoom < 0 && failed.stamp == stateEpoch_ && failed.key == moveKey && failed.at == at &&
+            failed.range == moveRange && changedAt_[static_cast<size_t>(b)] <= failed.time &&
+            !roomsChangedSince(b, failed.time)) {
+            skipDayOrder();
+            place(b, D, S, room);
+            continue;
+        }
         InitOccupation(b);
-        int tutPausesBefore = 0;
-        gridPauses(tutGrid, &tutPausesBefore);
         const WeekBits tutTaken = occupancy(tutGrid);
+        const int tutPausesBefore = freeCellsBetween(tutTaken);
         auto days = randomDayOrder();
+        const uint64_t drawsBefore = draws_;
         bool moved = false;
+        const int bPrimaryLimit = (B.shiftStart != 0 ? st.secondShiftTo : st.primaryTo) + 2;
         for (int day : days) {
             if ((day == 5 || day == 6) && !relaxWeekend) continue;
+            if (!dayGenerated(day)) continue;
             if (!(st.settingsFlags & GENERATE_ALLOW_EMPTY) && day != D && !tutWeek.empty() && tutWeek[0] >= 26 &&
                 tutDay[0][static_cast<size_t>(D)] + B.duration < 6)
                 continue;
@@ -341,6 +381,7 @@ void GenEngine::moveBlockerAside(int j, int first, int endBound)
                     if (B.dayTendency > 0 && s < B.preferredStart) continue;
                     if (B.dayTendency < 0 && s > B.preferredStart) continue;
                 }
+                if (!relaxHours && s + B.duration > bPrimaryLimit) continue;
                 if (B.duration >= 3 && !checkPausesAfter(tutTaken, tutPausesBefore, D, S, day, s, B.duration)) continue;
                 if (TrySet(b, day, s, -1)) {
                     moved = true;
@@ -350,6 +391,8 @@ void GenEngine::moveBlockerAside(int j, int first, int endBound)
             if (moved) break;
         }
         if (!moved) {
+            if (unchanged && memoryRoom < 0 && draws_ == drawsBefore)
+                failed = {stateEpoch_, changeClock_, moveKey, at, moveRange};
             place(b, D, S, room);
             continue;
         }

@@ -179,6 +179,7 @@ GenEngine::GenEngine(const GenData& d, uint32_t seed)
 double GenEngine::uniform(double a, double b)
 {
     std::uniform_real_distribution<double> dist(a, b);
+    ++draws_;
     return dist(rng);
 }
 
@@ -200,6 +201,14 @@ std::array<int, GEN_DAYS> GenEngine::randomDayOrder()
         order[static_cast<size_t>(r)] = d;
     }
     return order;
+}
+
+void GenEngine::skipDayOrder()
+{
+    for (int d = 0; d < GEN_DAYS; ++d) {
+        uniform(0.0, 6.0);
+        uniform(0.0, 2.0);
+    }
 }
 
 bool GenEngine::abortSeen()
@@ -234,7 +243,12 @@ void GenEngine::setWeek(int w, std::vector<OptSrc> sources, std::vector<int> blo
     failNear_.assign(src.size() * 2, 0);
     failKey_.assign(src.size() * 2, 0);
     nearEpoch_.assign(src.size(), 1);
+    moveFailed_.assign(src.size(), MoveFailure{});
+    changedAt_.assign(src.size(), 0);
+    roomChangedAt_.assign(data.rooms.size(), 0);
+    ++stateEpoch_;
     roomsFittingKnown_.clear();
+    fittingRooms_.clear();
     anyFirstPassProps_ = false;
     for (const OptSrc& s : src) anyFirstPassProps_ = anyFirstPassProps_ || !s.optionalFirstProps.empty();
     ++epoch_;
@@ -254,6 +268,7 @@ void GenEngine::syncSlot(int j)
 {
     const OptSrc& s = src[static_cast<size_t>(j)];
     Slot& x = slots_[static_cast<size_t>(j)];
+    ++slotsVersion_;
     x.state = static_cast<int8_t>(s.state);
     x.day = static_cast<int8_t>(std::clamp(s.day, 0, GEN_DAYS - 1));
     x.courseFlag1 = static_cast<int8_t>(s.courseFlag1 ? 1 : 0);
@@ -270,6 +285,7 @@ void GenEngine::syncSlots()
 
 void GenEngine::buildIndexes()
 {
+    ++slotsVersion_;  // the working grids' sources may change
     srcByTutor_.assign(data.tutors.size(), {});
     srcByGroup_.assign(data.groups.size(), {});
     srcByCourse_.clear();
@@ -514,6 +530,7 @@ void GenEngine::InitRooms()
         if (src[j].state != 0) markRoom(static_cast<int>(j));
     dirty_ = true;
     ++epoch_;
+    ++stateEpoch_;
 }
 
 void GenEngine::markRoom(int j)
@@ -572,6 +589,32 @@ void GenEngine::nearPlaced(int k)
     }
 }
 
+void GenEngine::changed(int k, int oldRoom)
+{
+    const uint64_t now = ++changeClock_;
+    const OptSrc& K = src[static_cast<size_t>(k)];
+    for (int i : related_[static_cast<size_t>(k)]) changedAt_[static_cast<size_t>(i)] = now;
+    for (const auto* index : {&srcByTurnPart_, &srcByCourse_}) {
+        auto it = index->find(index == &srcByTurnPart_ ? K.turnPart : K.courseId);
+        if (it != index->end())
+            for (int i : it->second) changedAt_[static_cast<size_t>(i)] = now;
+    }
+    if (oldRoom >= 0 && oldRoom < static_cast<int>(roomChangedAt_.size())) roomChangedAt_[static_cast<size_t>(oldRoom)] = now;
+    if (K.room >= 0 && K.room < static_cast<int>(roomChangedAt_.size())) roomChangedAt_[static_cast<size_t>(K.room)] = now;
+}
+
+bool GenEngine::roomsChangedSince(int b, uint64_t time)
+{
+    const OptSrc& B = src[static_cast<size_t>(b)];
+    if (B.preferredRoom >= 0 && roomChangedAt_[static_cast<size_t>(B.preferredRoom)] > time) return true;
+    const uint64_t* fits = roomsFitting(b);
+    const size_t words = (data.rooms.size() + 63) / 64;
+    for (size_t w = 0; w < words; ++w)
+        for (uint64_t m = fits[w]; m; m &= m - 1)
+            if (roomChangedAt_[w * 64 + static_cast<size_t>(__builtin_ctzll(m))] > time) return true;
+    return false;
+}
+
 void GenEngine::touch(int j)
 {
     if (!recording_) return;
@@ -594,7 +637,10 @@ void GenEngine::place(int j, int day, int start, int room)
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] += s.duration;
     markRoom(j);
     dirty_ = true;
-    if (!recording_) nearPlaced(j);
+    if (!recording_) {
+        nearPlaced(j);
+        changed(j, -1);
+    }
 }
 
 void GenEngine::lift(int j)
@@ -602,13 +648,17 @@ void GenEngine::lift(int j)
     OptSrc& s = src[static_cast<size_t>(j)];
     if (s.state != 2) return;
     touch(j);
+    const int oldRoom = s.room;
     unmarkRoom(j);
     if (s.turnPart >= 0) placedSlots[static_cast<size_t>(s.turnPart)] -= s.duration;
     s.state = 0;
     s.room = -1;
     syncSlot(j);
     dirty_ = true;
-    if (!recording_) ++epoch_;
+    if (!recording_) {
+        ++epoch_;
+        changed(j, oldRoom);
+    }
 }
 
 void GenEngine::restore(int j, int day, int start, int room)
@@ -710,124 +760,195 @@ static bool shares(const std::shared_ptr<const std::vector<int>>& a, const std::
     return false;
 }
 
-void GenEngine::InitOccupation(int j)
+void GenEngine::occupationBegin(int j)
 {
     const OptSrc& J = src[static_cast<size_t>(j)];
-    int slots = st.slotsPerDay;
-    for (int d = 0; d < GEN_DAYS; ++d)
-        for (int s = 0; s < slots; ++s) tutGrid[d][s] = grpGrid[d][s] = -1;
-    size_t nt = J.tutors.size(), ng = J.groups.size();
-    tutDay.assign(nt, std::array<int, GEN_DAYS>{});
-    tutWeek.assign(nt, 0);
-    tutMaxLessons.assign(nt, 1);
-    grpDay.assign(ng, std::array<int, GEN_DAYS>{});
-    grpWeek.assign(ng, 0);
-    bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
+    grpOwn_.resize(data.groups.size(), -1);
+    occRepeated_ = false;  // j names a group twice
+    for (size_t gi = 0; gi < J.groups.size(); ++gi) {
+        const int g = J.groups[gi];
+        if (g < 0) continue;
+        if (grpOwn_[static_cast<size_t>(g)] < 0) grpOwn_[static_cast<size_t>(g)] = static_cast<int>(gi);
+        else occRepeated_ = true;
+    }
+}
+
+// What placed source k, related to j, adds to j's working grids: only the
+// cells and counts of k's day change.
+inline void GenEngine::occupationAdd(int j, int k)
+{
+    const Slot& K = slots_[static_cast<size_t>(k)];
+    if (K.state == 0) return;
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    const int slots = st.slotsPerDay;
+    const size_t nt = J.tutors.size(), ng = J.groups.size();
+    const bool repeated = occRepeated_;
+    int from = std::max(0, static_cast<int>(K.start)), to = std::min(K.start + K.duration, slots);
+    int d = K.day;
+    const int* kt = tutorsFlat_.data() + tutorsStart_[static_cast<size_t>(k)];
+    const int* ktEnd = tutorsFlat_.data() + tutorsStart_[static_cast<size_t>(k) + 1];
+    for (size_t m = 0; m < nt; ++m) {
+        if (std::find(kt, ktEnd, J.tutors[m]) == ktEnd) continue;
+        for (int c = from; c < to; ++c) tutGrid[d][c] = k;
+        tutDay[m][static_cast<size_t>(d)] += K.duration;
+        tutWeek[m] += K.duration;
+    }
+    const bool sg = (st.moreFlags & CHECK_S_GROUPS) != 0, sc = (st.moreFlags & CHECK_S_TURNS) != 0;
+    if ((sg && shares(J.groupStudents, src[static_cast<size_t>(k)].groupStudents)) ||
+        (sc && shares(J.courseStudents, src[static_cast<size_t>(k)].courseStudents))) {
+        for (int c = from; c < to; ++c) {
+            if (grpGrid[d][c] == -1)
+                for (size_t g = 0; g < ng; ++g) {
+                    ++grpDay[g][static_cast<size_t>(d)];
+                    ++grpWeek[g];
+                }
+            grpGrid[d][c] = k;
+        }
+        return;
+    }
+    // Groups: a lesson of one of j's groups takes the cells and counts for
+    // that group; one of a group that may not meet with them only takes
+    // the cells (an elective one only the free cells). Fixed sources block
+    // whatever the groups' take-part flags; others only between groups
+    // that both take part.
     // j's groups and the groups that may not meet with them, as bit sets of
     // group positions: any of j's groups, or one that takes part
     const size_t words = groupWords_;
     const uint64_t* relAny = &relAnyBits_[static_cast<size_t>(j) * words];
     const uint64_t* relTaking = &relTakingBits_[static_cast<size_t>(j) * words];
     const uint64_t* ownBits = &srcGroupBits_[static_cast<size_t>(j) * words];
-    grpOwn_.resize(data.groups.size(), -1);
-    bool repeated = false;  // j names a group twice
-    for (size_t gi = 0; gi < ng; ++gi) {
-        const int g = J.groups[gi];
-        if (g < 0) continue;
-        if (grpOwn_[static_cast<size_t>(g)] < 0) grpOwn_[static_cast<size_t>(g)] = static_cast<int>(gi);
-        else repeated = true;
-    }
+    const bool fixed = K.state == 1;
+    const uint64_t* kb = &(fixed ? srcGroupBits_ : srcTakingBits_)[static_cast<size_t>(k) * words];
+    const uint64_t* rel = fixed ? relAny : relTaking;
+    bool hit = false;
     std::vector<int>& ownHits = ownHits_;
-    for (int k : related_[static_cast<size_t>(j)]) {
-        const Slot& K = slots_[static_cast<size_t>(k)];
-        if (K.state == 0) continue;
-        int from = std::max(0, static_cast<int>(K.start)), to = std::min(K.start + K.duration, slots);
-        int d = K.day;
-        const int* kt = tutorsFlat_.data() + tutorsStart_[static_cast<size_t>(k)];
-        const int* ktEnd = tutorsFlat_.data() + tutorsStart_[static_cast<size_t>(k) + 1];
-        for (size_t m = 0; m < nt; ++m) {
-            if (std::find(kt, ktEnd, J.tutors[m]) == ktEnd) continue;
-            for (int c = from; c < to; ++c) tutGrid[d][c] = k;
-            tutDay[m][static_cast<size_t>(d)] += K.duration;
-            tutWeek[m] += K.duration;
-            tutMaxLessons[m] = std::max(tutMaxLessons[m], static_cast<int>(K.lessonsInWeek));
+    ownHits.clear();
+    auto own = [&](int h) {
+        const int first = grpOwn_[static_cast<size_t>(h)];
+        if (std::find(ownHits.begin(), ownHits.end(), first) != ownHits.end()) return;  // named twice
+        ownHits.push_back(first);
+        for (size_t gi = static_cast<size_t>(first) + 1; repeated && gi < ng; ++gi)
+            if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
+    };
+    const int* kg = groupsFlat_.data() + groupsStart_[static_cast<size_t>(k)];
+    const int* kgEnd = groupsFlat_.data() + groupsStart_[static_cast<size_t>(k) + 1];
+    if (static_cast<size_t>(kgEnd - kg) * 2 < words) {
+        // few groups: each tested on its own
+        for (const int* g = kg; g != kgEnd; ++g) {
+            const size_t w = static_cast<size_t>(*g) >> 6;
+            const uint64_t bit = uint64_t{1} << (*g & 63);
+            if (!(kb[w] & rel[w] & bit)) continue;
+            hit = true;
+            if (ownBits[w] & bit) own(*g);
         }
-        if ((sg && shares(J.groupStudents, src[static_cast<size_t>(k)].groupStudents)) ||
-            (sc && shares(J.courseStudents, src[static_cast<size_t>(k)].courseStudents))) {
-            for (int c = from; c < to; ++c) {
-                if (grpGrid[d][c] == -1)
-                    for (size_t g = 0; g < ng; ++g) {
-                        ++grpDay[g][static_cast<size_t>(d)];
-                        ++grpWeek[g];
-                    }
-                grpGrid[d][c] = k;
-            }
-            continue;
-        }
-        // Groups: a lesson of one of j's groups takes the cells and counts for
-        // that group; one of a group that may not meet with them only takes
-        // the cells (an elective one only the free cells). Fixed sources block
-        // whatever the groups' take-part flags; others only between groups
-        // that both take part.
-        const bool fixed = K.state == 1;
-        const uint64_t* kb = &(fixed ? srcGroupBits_ : srcTakingBits_)[static_cast<size_t>(k) * words];
-        const uint64_t* rel = fixed ? relAny : relTaking;
-        bool hit = false;
-        ownHits.clear();
-        auto own = [&](int h) {
-            const int first = grpOwn_[static_cast<size_t>(h)];
-            if (std::find(ownHits.begin(), ownHits.end(), first) != ownHits.end()) return;  // named twice
-            ownHits.push_back(first);
-            for (size_t gi = static_cast<size_t>(first) + 1; repeated && gi < ng; ++gi)
-                if (J.groups[gi] == h) ownHits.push_back(static_cast<int>(gi));
-        };
-        const int* kg = groupsFlat_.data() + groupsStart_[static_cast<size_t>(k)];
-        const int* kgEnd = groupsFlat_.data() + groupsStart_[static_cast<size_t>(k) + 1];
-        if (static_cast<size_t>(kgEnd - kg) * 2 < words) {
-            // few groups: each tested on its own
-            for (const int* g = kg; g != kgEnd; ++g) {
-                const size_t w = static_cast<size_t>(*g) >> 6;
-                const uint64_t bit = uint64_t{1} << (*g & 63);
-                if (!(kb[w] & rel[w] & bit)) continue;
-                hit = true;
-                if (ownBits[w] & bit) own(*g);
-            }
-        } else {
-            for (size_t w = 0; w < words; ++w) {
-                const uint64_t both = kb[w] & rel[w];
-                if (!both) continue;
-                hit = true;
-                for (uint64_t mine = both & ownBits[w]; mine; mine &= mine - 1) own(static_cast<int>(w * 64) + __builtin_ctzll(mine));
-            }
-        }
-        if (!hit) continue;
-        if (!ownHits.empty()) {
-            int freeCells = 0;  // taken now, free before
-            for (int c = from; c < to; ++c) {
-                if (grpGrid[d][c] == -1) ++freeCells;
-                grpGrid[d][c] = k;
-            }
-            for (int gi : ownHits) {
-                grpDay[static_cast<size_t>(gi)][static_cast<size_t>(d)] += freeCells;
-                grpWeek[static_cast<size_t>(gi)] += freeCells;
-            }
-        } else {
-            for (int c = from; c < to; ++c)
-                if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
+    } else {
+        for (size_t w = 0; w < words; ++w) {
+            const uint64_t both = kb[w] & rel[w];
+            if (!both) continue;
+            hit = true;
+            for (uint64_t mine = both & ownBits[w]; mine; mine &= mine - 1) own(static_cast<int>(w * 64) + __builtin_ctzll(mine));
         }
     }
+    if (!hit) return;
+    if (!ownHits.empty()) {
+        int freeCells = 0;  // taken now, free before
+        for (int c = from; c < to; ++c) {
+            if (grpGrid[d][c] == -1) ++freeCells;
+            grpGrid[d][c] = k;
+        }
+        for (int gi : ownHits) {
+            grpDay[static_cast<size_t>(gi)][static_cast<size_t>(d)] += freeCells;
+            grpWeek[static_cast<size_t>(gi)] += freeCells;
+        }
+    } else {
+        for (int c = from; c < to; ++c)
+            if (!K.courseFlag1 || grpGrid[d][c] == -1) grpGrid[d][c] = k;
+    }
+}
+
+void GenEngine::occupationEnd(int j)
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
     for (int g : J.groups)
         if (g >= 0) grpOwn_[static_cast<size_t>(g)] = -1;
     // The slots left to the fullest of j's groups on each day and in the week.
     grpDayLeft.fill(INT32_MAX);
     grpWeekLeft = INT32_MAX;
-    for (size_t gi = 0; gi < ng; ++gi) {
+    for (size_t gi = 0; gi < J.groups.size(); ++gi) {
         const GenGroup& G = data.groups[static_cast<size_t>(J.groups[gi])];
         const int daily = (G.dailyHrs > 0 ? G.dailyHrs : st.maxGrpHrs) * 2;
         for (int d = 0; d < GEN_DAYS; ++d)
             grpDayLeft[static_cast<size_t>(d)] = std::min(grpDayLeft[static_cast<size_t>(d)], daily - grpDay[gi][static_cast<size_t>(d)]);
         grpWeekLeft = std::min(grpWeekLeft, st.maxGrpHrsWeek * 2 - grpWeek[gi]);
     }
+}
+
+void GenEngine::InitOccupation(int j)
+{
+    const OptSrc& J = src[static_cast<size_t>(j)];
+    const int slots = st.slotsPerDay;
+    for (int d = 0; d < GEN_DAYS; ++d)
+        for (int s = 0; s < slots; ++s) tutGrid[d][s] = grpGrid[d][s] = -1;
+    tutDay.assign(J.tutors.size(), std::array<int, GEN_DAYS>{});
+    tutWeek.assign(J.tutors.size(), 0);
+    grpDay.assign(J.groups.size(), std::array<int, GEN_DAYS>{});
+    grpWeek.assign(J.groups.size(), 0);
+    occupationBegin(j);
+    for (auto& list : occOnDay_) list.clear();
+    for (int k : related_[static_cast<size_t>(j)]) {
+        const Slot& K = slots_[static_cast<size_t>(k)];
+        if (K.state == 0) continue;
+        occOnDay_[static_cast<size_t>(K.day)].push_back(k);
+        occupationAdd(j, k);
+    }
+    occupationEnd(j);
+    occOf_ = j;
+    occSlots_ = slotsVersion_;
+}
+
+void GenEngine::saveOccupation(int j)
+{
+    if (occOf_ != j || occSlots_ != slotsVersion_) InitOccupation(j);
+    OccupationBase& b = occBase_;
+    std::copy(&tutGrid[0][0], &tutGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &b.tutGrid[0][0]);
+    std::copy(&grpGrid[0][0], &grpGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &b.grpGrid[0][0]);
+    b.tutDay = tutDay;
+    b.tutWeek = tutWeek;
+    b.grpDay = grpDay;
+    b.grpWeek = grpWeek;
+    b.onDay = occOnDay_;
+}
+
+void GenEngine::occupationWithout(int j, int b, int day)
+{
+    const OccupationBase& base = occBase_;
+    const int slots = st.slotsPerDay;
+    occOf_ = -1;  // not the grids of the week as it stands
+    for (int d = 0; d < GEN_DAYS; ++d) {
+        const bool redo = d == day;
+        for (int s = 0; s < slots; ++s) {
+            tutGrid[d][s] = redo ? -1 : base.tutGrid[d][s];
+            grpGrid[d][s] = redo ? -1 : base.grpGrid[d][s];
+        }
+    }
+    tutDay = base.tutDay;
+    tutWeek = base.tutWeek;
+    grpDay = base.grpDay;
+    grpWeek = base.grpWeek;
+    const size_t D = static_cast<size_t>(day);
+    // The week's counts are the sums of the days' counts.
+    for (size_t m = 0; m < tutDay.size(); ++m) {
+        tutWeek[m] -= tutDay[m][D];
+        tutDay[m][D] = 0;
+    }
+    for (size_t g = 0; g < grpDay.size(); ++g) {
+        grpWeek[g] -= grpDay[g][D];
+        grpDay[g][D] = 0;
+    }
+    occupationBegin(j);
+    for (int k : base.onDay[D])
+        if (k != b) occupationAdd(j, k);
+    occupationEnd(j);
 }
 
 int GenEngine::IsSameParentGroup(int j, int k) const
@@ -940,6 +1061,13 @@ static int dayPauses(const DayBits& m)
 {
     const int first = m.first();
     return first < 0 ? 0 : m.last() - first + 1 - m.count();
+}
+
+int GenEngine::freeCellsBetween(const WeekBits& occ) const
+{
+    int n = 0;
+    for (const DayBits& d : occ) n += dayPauses(d);
+    return n;
 }
 
 int GenEngine::checkPausesAfter(const int (*grid)[GEN_GRID_SLOTS], int before, int oldDay, int oldStart, int newDay,

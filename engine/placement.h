@@ -147,6 +147,14 @@ public:
     void InitRoomOccupation();
     void InitRooms();
     int TrySet(int j, int day, int start, int partnerDay, bool skipShiftRule = false);
+    // A check outside exchange mode that holds whatever stands where refuses
+    // source j at the cell (a test of the whole placement would refuse it too).
+    bool refusedWherever(int j, int day, int start);
+    // Saturday and Sunday only when generated.
+    bool dayGenerated(int day) const
+    {
+        return !((day == 6 && !(st.settingsFlags & GENERATE_SUNDAYS)) || (day == 5 && !(st.settingsFlags & GENERATE_SATURDAYS)));
+    }
     void InitOccupation(int j);
     int CountTrips(int homeCity, const int (*grid)[GEN_GRID_SLOTS], int day, int start, int duration,
                    int room, int* kind) const;
@@ -208,7 +216,7 @@ public:
     int tutGrid[GEN_DAYS][GEN_GRID_SLOTS];
     int grpGrid[GEN_DAYS][GEN_GRID_SLOTS];
     std::vector<std::array<int, GEN_DAYS>> tutDay;
-    std::vector<int> tutWeek, tutMaxLessons;
+    std::vector<int> tutWeek;
     std::vector<std::array<int, GEN_DAYS>> grpDay;
     std::vector<int> grpWeek;  // the week's slots of each group position
     // the slots left to the fullest of the groups on each day, and in the week
@@ -223,6 +231,7 @@ public:
     double uniform(double a, double b);
     int drawIndex(int n);  // uniform over 0..n-1
     std::array<int, GEN_DAYS> randomDayOrder();
+    void skipDayOrder();  // the draws of randomDayOrder, for an order not needed
 
 private:
     friend struct PlacementCheck;
@@ -241,7 +250,10 @@ private:
                          int newStart, int duration) const;
     int checkPausesAfter(const WeekBits& occupied, int before, int oldDay, int oldStart, int newDay, int newStart,
                          int duration) const;
-    WeekBits occupancy(const int (*grid)[GEN_GRID_SLOTS]) const;  // the cells taken
+    WeekBits occupancy(const int (*grid)[GEN_GRID_SLOTS]) const;
+    // The free cells between the first and the last taken cell of each day
+    // (gridPauses' raw count).
+    int freeCellsBetween(const WeekBits& occ) const;  // the cells taken
 public:
     int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
 private:
@@ -267,6 +279,12 @@ private:
     const uint64_t* roomsFitting(int j);
     std::vector<uint64_t> roomsFitting_;
     std::vector<char> roomsFittingKnown_;
+    struct FittingRooms {
+        std::vector<int> rooms;
+        std::vector<size_t> from;  // where each list starts, and the end
+    };
+    std::vector<FittingRooms> fittingRooms_;  // per source and value of firstPasses, as roomsFitting_
+    const FittingRooms& fittingRooms(int j);
     bool lockedLaterConflict(int j, int day, int start, std::vector<int>* excludedRooms) const;
     int startFirst(int j) const;
     int startEnd(int j) const;
@@ -302,6 +320,23 @@ private:
         int j, state, day, start, room;
     };
     uint64_t epoch_ = 1;
+    // A move of a blocker that failed and drew nothing fails again, the same
+    // way, until something it reads changes: a new week, rooms rebuilt or a
+    // tutor chosen (stateEpoch_), a placement, lift or move that stands of a
+    // source of its working grids, turn part or course (changedAt_), or of
+    // one in a room it may take (roomChangedAt_).
+    uint64_t stateEpoch_ = 1;
+    uint64_t changeClock_ = 1;
+    std::vector<uint64_t> changedAt_, roomChangedAt_;
+    void changed(int k, int oldRoom);
+    bool roomsChangedSince(int b, uint64_t time);
+    uint64_t draws_ = 0;  // random numbers drawn
+    struct MoveFailure {
+        uint64_t stamp = 0, time = 0;
+        uint32_t key = 0;
+        int at = -1, range = -1;
+    };
+    std::vector<MoveFailure> moveFailed_;
     bool recording_ = false;
     std::vector<Touched> touched_;
     std::vector<uint64_t> failEpoch_, failNear_;
@@ -346,6 +381,30 @@ private:
     std::vector<uint64_t> relAnyBits_, relTakingBits_;  // per source, of its groups' forbidden sets
     std::vector<int> grpOwn_;
     std::vector<int> ownHits_;
+    bool occRepeated_ = false;
+    void occupationBegin(int j);
+    void occupationAdd(int j, int k);
+    void occupationEnd(int j);
+    // j's working grids with every source standing, and its related placed
+    // sources of each day in the order of the pass: the same grids with one
+    // of them lifted are worked out again for its day only.
+    struct OccupationBase {
+        int tutGrid[GEN_DAYS][GEN_GRID_SLOTS];
+        int grpGrid[GEN_DAYS][GEN_GRID_SLOTS];
+        std::vector<std::array<int, GEN_DAYS>> tutDay, grpDay;
+        std::vector<int> tutWeek, grpWeek;
+        std::array<std::vector<int>, GEN_DAYS> onDay;
+    } occBase_;
+    // Takes the base from the working grids when they are j's and no source
+    // has been placed or lifted since.
+    void saveOccupation(int j);
+    std::array<std::vector<int>, GEN_DAYS> occOnDay_;  // the last InitOccupation's related placed sources by day
+    int occOf_ = -1;                                   // its source
+    uint64_t occSlots_ = 0;                            // slotsVersion_ then
+    uint64_t slotsVersion_ = 0;                        // raised whenever a source's place is set
+    // InitOccupation(j) while source b, which stood on day in the saved
+    // state, is lifted and nothing else has changed.
+    void occupationWithout(int j, int b, int day);
     // per source: (parent, division, group) of its groups of a division, sorted
     std::vector<std::vector<std::array<int, 3>>> divisionKeys_;
     // per source: the sources of its duration, without anchors, that teach

@@ -1,6 +1,8 @@
 // The placement test: the checks a candidate day and start must pass, in
 // their order, then the room choice and the checks that need the room.
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/placement.h"
 
@@ -348,6 +350,15 @@ constexpr NamedCheck kChecks[] = {
     {PlacementRefusal::SameTurnPart, &PlacementCheck::sameTurnPart},
 };
 
+// The checks in their order, each called directly (the first refusal).
+template <size_t... I>
+PlacementRefusal runChecks(const PlacementCheck& c, std::index_sequence<I...>)
+{
+    PlacementRefusal refused = PlacementRefusal::None;
+    (void)((((c.*kChecks[I].passes)()) || (refused = kChecks[I].refusal, false)) && ...);
+    return refused;
+}
+
 }  // namespace
 
 bool GenEngine::roomFree(int room, int day, int start, int dur, int self) const
@@ -377,14 +388,18 @@ int GenEngine::chooseRoom(int j, int day, int start, int partnerDay, const std::
         if (!isExcluded(J.preferredRoom) && roomFree(J.preferredRoom, day, start, J.duration, self)) return J.preferredRoom;
         if (partnerDay < 0) return -1;  // only an exchange takes another room
     }
-    const uint64_t* fits = roomsFitting(j);
+    const FittingRooms& fits = fittingRooms(j);
+    const DayBits cells = DayBits::range(start, J.duration);
+    const int ownRoom = self >= 0 ? J.room : -1;
     auto qualifies = [&](int r) {
-        if (!(fits[static_cast<size_t>(r) >> 6] >> (r & 63) & 1)) return false;
-        return !isExcluded(r) && roomFree(r, day, start, J.duration, self);
+        if (!excluded.empty() && isExcluded(r)) return false;
+        if (r != ownRoom) return !roomBusy_[static_cast<size_t>(r) * GEN_DAYS + static_cast<size_t>(day)].any(cells);
+        return roomFree(r, day, start, J.duration, self);
     };
-    auto pick = [&](const std::vector<int>& list) {
+    auto pick = [&](size_t list) {
         int best = -1, bestSpare = 0, bestFree = 0;
-        for (int r : list) {
+        for (size_t at = fits.from[list]; at < fits.from[list + 1]; ++at) {
+            const int r = fits.rooms[at];
             if (!qualifies(r)) continue;
             int spare = data.rooms[static_cast<size_t>(r)].seats - J.size;
             int freeCells = roomFree_[static_cast<size_t>(r)];
@@ -398,11 +413,31 @@ int GenEngine::chooseRoom(int j, int day, int start, int partnerDay, const std::
         }
         return best;
     };
-    for (const auto& list : roomsByPriority_) {
+    for (size_t list = 0; list + 1 < fits.from.size(); ++list) {
         int r = pick(list);
         if (r >= 0) return r;
     }
-    return pick(otherRooms_);
+    return -1;
+}
+
+// The fitting rooms of each priority list, in the list's order, then the
+// other rooms.
+const GenEngine::FittingRooms& GenEngine::fittingRooms(int j)
+{
+    const size_t at = static_cast<size_t>(j) * 2 + (firstPasses ? 1 : 0);
+    if (fittingRooms_.size() != src.size() * 2) fittingRooms_.assign(src.size() * 2, FittingRooms{});
+    FittingRooms& f = fittingRooms_[at];
+    if (!f.from.empty()) return f;
+    const uint64_t* bits = roomsFitting(j);
+    auto add = [&](const std::vector<int>& list) {
+        for (int r : list)
+            if (bits[static_cast<size_t>(r) >> 6] >> (r & 63) & 1) f.rooms.push_back(r);
+        f.from.push_back(f.rooms.size());
+    };
+    f.from.push_back(0);
+    for (const auto& list : roomsByPriority_) add(list);
+    add(otherRooms_);
+    return f;
 }
 
 // The rooms a source may have whatever stands where: usable, of its place,
@@ -414,6 +449,7 @@ const uint64_t* GenEngine::roomsFitting(int j)
     const size_t words = (data.rooms.size() + 63) / 64;
     const size_t at = (static_cast<size_t>(j) * 2 + (firstPasses ? 1 : 0));
     if (roomsFittingKnown_.size() != src.size() * 2) {
+        fittingRooms_.clear();
         roomsFittingKnown_.assign(src.size() * 2, 0);
         roomsFitting_.assign(src.size() * 2 * std::max<size_t>(1, words), 0);
     }
@@ -457,11 +493,20 @@ bool GenEngine::lockedLaterConflict(int j, int day, int start, std::vector<int>*
     return false;
 }
 
+// The checks that read neither the working grids nor where other sources
+// stand: what they refuse stays refused whatever is lifted or placed.
+bool GenEngine::refusedWherever(int j, int day, int start)
+{
+    const PlacementCheck c(*this, j, day, start, -1, false);
+    return !c.placeable() || !c.preferredStart() || !c.weekendDay() || !c.withinTheDay() || !c.notHoliday() ||
+           !c.shiftHours() || !c.advancedTiming() || !c.primaryEnd() || !c.term() || !c.dayFlag() || !c.noBlock();
+}
+
 PlacementRefusal GenEngine::testPlacement(int j, int day, int start, int partnerDay, bool skipShiftRule, int* room)
 {
     const PlacementCheck c(*this, j, day, start, partnerDay, skipShiftRule);
-    for (const NamedCheck& check : kChecks)
-        if (!(c.*check.passes)()) return check.refusal;
+    const PlacementRefusal refused = runChecks(c, std::make_index_sequence<std::size(kChecks)>{});
+    if (refused != PlacementRefusal::None) return refused;
     // Locked lessons of later weeks keep their rooms out of the choice.
     std::vector<int> excluded;
     const bool lockedConflict = lockedLaterConflict(j, day, start, &excluded);
