@@ -302,8 +302,10 @@ void GenEngine::moveBlockerAside(int j, int first, int endBound)
     // j's cells as the search left them: a blocker whose place holds another
     // source of j's tutors or groups too would be moved for nothing (j could
     // not take its place, and it would be put back).
-    std::copy(&tutGrid[0][0], &tutGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &jTut_[0][0]);
-    std::copy(&grpGrid[0][0], &grpGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &jGrp_[0][0]);
+    for (int d = 0; d < GEN_DAYS; ++d) {
+        std::copy(tutGrid[d], tutGrid[d] + st.slotsPerDay, jTut_[d]);
+        std::copy(grpGrid[d], grpGrid[d] + st.slotsPerDay, jGrp_[d]);
+    }
     // Every blocker is tested against the same week (a move that does not
     // let j in is undone), so j's grids with a blocker lifted differ from
     // these (taken at the first test) only on the blocker's day.

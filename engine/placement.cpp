@@ -910,13 +910,17 @@ void GenEngine::saveOccupation(int j)
 {
     if (occOf_ != j || occSlots_ != slotsVersion_) InitOccupation(j);
     OccupationBase& b = occBase_;
-    std::copy(&tutGrid[0][0], &tutGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &b.tutGrid[0][0]);
-    std::copy(&grpGrid[0][0], &grpGrid[0][0] + GEN_DAYS * GEN_GRID_SLOTS, &b.grpGrid[0][0]);
+    const int slots = st.slotsPerDay;  // the cells InitOccupation sets
+    for (int d = 0; d < GEN_DAYS; ++d) {
+        std::copy(tutGrid[d], tutGrid[d] + slots, b.tutGrid[d]);
+        std::copy(grpGrid[d], grpGrid[d] + slots, b.grpGrid[d]);
+    }
     b.tutDay = tutDay;
     b.tutWeek = tutWeek;
     b.grpDay = grpDay;
     b.grpWeek = grpWeek;
-    b.onDay = occOnDay_;
+    std::swap(b.onDay, occOnDay_);
+    occOf_ = -1;  // its lists handed over
 }
 
 void GenEngine::occupationWithout(int j, int b, int day)
