@@ -250,10 +250,10 @@ private:
                          int newStart, int duration) const;
     int checkPausesAfter(const WeekBits& occupied, int before, int oldDay, int oldStart, int newDay, int newStart,
                          int duration) const;
-    WeekBits occupancy(const int (*grid)[GEN_GRID_SLOTS]) const;
+    WeekBits occupancy(const int (*grid)[GEN_GRID_SLOTS]) const;  // the cells taken
     // The free cells between the first and the last taken cell of each day
     // (gridPauses' raw count).
-    int freeCellsBetween(const WeekBits& occ) const;  // the cells taken
+    int freeCellsBetween(const WeekBits& occ) const;
 public:
     int gridPauses(const int (*grid)[GEN_GRID_SLOTS], int* raw) const;
 private:
