@@ -23,6 +23,16 @@ void ShowTurnPartGroups(const Course& working, const Turn& turn);
 // ones in their order (at most 33). True on OK, `tutors` then holds the choice.
 bool ChooseTurnTutors(const CoursePart& part, IntList& tutors);
 
+// A course lists at most this many branches.
+inline constexpr int kMaxCourseBranches = 128;
+
+// Branches added to a course's list (dodaj_smer.ui): the branches of a chosen
+// programme and year that the list lacks, several at a time. True when OK
+// added some (at the end, in the order ticked); Cancel, Esc and the close box
+// change nothing. A full list, or a choice past the limit, is refused with
+// ECO_TOO_MANY_BRANCHES.
+bool ChooseCourseBranches(IntList& branches);
+
 // The possible tutors of a course part (select_teachers.ui). True on OK.
 bool ChoosePossibleTutors(CoursePart& part);
 
@@ -38,5 +48,6 @@ int RunToSchedule(int courseId, int turnId);
 
 void RegisterTurnPartDialogCallbacks();
 void RegisterTutorListCallbacks();
+void RegisterAddBranchCallbacks();
 void RegisterDurationDetailCallbacks();
 void RegisterToScheduleCallbacks();

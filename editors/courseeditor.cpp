@@ -209,6 +209,8 @@ public:
     void fieldCommitted(int control);
     void flagCommitted(int control);
     void branchesChanged();
+    int branchesKey(int key);
+    void addBranches();
     void execModeChanged();
     void execPartCommitted(int index, int toggled);
     int execPartRightClick(int y, int x);
@@ -237,6 +239,8 @@ private:
     void bindFields();
     void fillLists();
     void fillBranches();
+    void showBranches();
+    void showStudents();
     void fillExecParts();
     void fillPrerequisites();
     void fillTutorRing(const char* ring);
@@ -274,6 +278,7 @@ private:
     std::vector<int> removedTurns_;   // turn parts of removed turns and course parts (confirmed already)
     std::vector<int> rowTurns_;       // turn id of each table row
     std::set<int> selected_;          // selected turns
+    std::vector<int> listedBranches_; // BRANCHES: the course's branches and those unticked since opening
     int activeTurn_ = 0;
     bool pendingFailed_ = false;      // a typed turn text that readBack could not take
     // The turn texts as shown for the active turn: a different text is typed, not yet taken.
@@ -397,29 +402,39 @@ void CourseSession::fillLists()
     ui::setDimmed(p, "ADD_NEXT", !editable_);
 }
 
+// BRANCHES lists the course's branches; one unticked stays listed (unticked)
+// until the screen is filled again, so that a slip can be ticked back.
 void CourseSession::fillBranches()
 {
+    listedBranches_.clear();
+    for (int id : w().branches)
+        if (getBranchById(id)) listedBranches_.push_back(id);
+    showBranches();
+}
+
+void CourseSession::showBranches()
+{
     const int p = panel();
-    std::vector<const Branch*> branches;
-    for (const Branch& b : P().branchArray) branches.push_back(&b);
-    auto programName = [](const Branch* b) {
-        const Program* pr = getProgramById(b->program_id);
-        return pr ? pr->name : std::string();
-    };
-    std::stable_sort(branches.begin(), branches.end(), [&](const Branch* a, const Branch* b) {
-        const int byProgram = CustStrCmp(programName(a), programName(b));
-        if (byProgram != 0) return byProgram < 0;
-        if (a->year != b->year) return a->year < b->year;
-        return CustStrCmp(a->name, b->name) < 0;
-    });
     ui::clearItems(p, "BRANCHES");
-    for (const Branch* b : branches) {
+    for (int id : listedBranches_) {
+        const Branch* b = getBranchById(id);
+        if (!b) continue;
+        const Program* pr = getProgramById(b->program_id);
         char year[16];
         std::snprintf(year, sizeof year, "%d. ", b->year);
-        const std::string program = programName(b);
-        ui::insertItem(p, "BRANCHES", -1, b->name + " (" + (program.empty() ? "" : program + ", ") + year + SEL_YEAR + ")",
-                       b->id);
+        ui::insertItem(p, "BRANCHES", -1, b->name + " (" + (pr ? pr->name + ", " : "") + year + SEL_YEAR + ")", b->id);
+        ui::setItemChecked(p, "BRANCHES", ui::itemCount(p, "BRANCHES") - 1, IntListContains(&w().branches, b->id));
     }
+    showStudents();
+}
+
+// The students of the course's branches together.
+void CourseSession::showStudents()
+{
+    int students = 0;
+    for (int id : w().branches)
+        if (const Branch* b = getBranchById(id)) students += b->students;
+    ui::setText(panel(), "ALL_STUDENTS", std::to_string(students));
 }
 
 void CourseSession::fillExecParts()
@@ -454,8 +469,7 @@ void CourseSession::showAll()
 {
     const int p = panel();
     fields_.show(p);
-    for (int i = 0; i < ui::itemCount(p, "BRANCHES"); ++i)
-        ui::setItemChecked(p, "BRANCHES", i, IntListContains(&w().branches, ui::itemValue(p, "BRANCHES", i)));
+    showBranches();
     for (int i = 0; i < ui::itemCount(p, "EXEC_PART"); ++i)
         ui::setItemChecked(p, "EXEC_PART", i, partOfType(w(), ui::itemValue(p, "EXEC_PART", i)) != nullptr);
     const int chief = ui::indexOfValue(p, "CHIEF_TEACHER", w().exam_supervisor);
@@ -613,6 +627,33 @@ void CourseSession::branchesChanged()
     for (int i = 0; i < ui::itemCount(p, "BRANCHES"); ++i)
         if (ui::isItemChecked(p, "BRANCHES", i)) AddToIntListIN(&kept, ui::itemValue(p, "BRANCHES", i));
     w().branches = kept;
+    showStudents();
+}
+
+// Delete on BRANCHES takes the chosen branch off the course and the list.
+int CourseSession::branchesKey(int key)
+{
+    if (key != ui::KEY_DELETE) return 0;
+    const int p = panel();
+    const int index = ui::getIndex(p, "BRANCHES");
+    if (index < 0 || index >= ui::itemCount(p, "BRANCHES")) return 1;
+    const int id = ui::itemValue(p, "BRANCHES", index);
+    DeleteIntByValue(&w().branches, id);
+    listedBranches_.erase(std::remove(listedBranches_.begin(), listedBranches_.end(), id), listedBranches_.end());
+    ui::deleteItems(p, "BRANCHES", index, 1);
+    showStudents();
+    const int count = ui::itemCount(p, "BRANCHES");
+    if (count > 0) ui::setIndex(p, "BRANCHES", std::min(index, count - 1));
+    return 1;
+}
+
+void CourseSession::addBranches()
+{
+    if (!ChooseCourseBranches(w().branches)) return;
+    for (int id : w().branches)
+        if (getBranchById(id) && std::find(listedBranches_.begin(), listedBranches_.end(), id) == listedBranches_.end())
+            listedBranches_.push_back(id);
+    showBranches();
 }
 
 void CourseSession::execModeChanged()
@@ -1259,7 +1300,15 @@ void RegisterCourseEditorCallbacks()
         {"coursePointsCallback", commit(&S::fieldCommitted)},
         {"CourseFieldCallback", commit(&S::fieldCommitted)},
         {"ExecutionTypeCallback", plain(&S::execModeChanged)},
-        {"CourseBranchesCallback", plain(&S::branchesChanged)},
+        {"CourseBranchesCallback",
+         [](int panel, int, int event, void*, int data1, int) {
+             S* s = screenSession<S>(panel);
+             if (!s) return 0;
+             if (event == ui::EV_COMMIT) s->branchesChanged();
+             if (event == ui::EV_KEY) return s->branchesKey(data1);
+             return 0;
+         }},
+        {"CourseEditBranchesCallback", plain(&S::addBranches)},
         {"ExecutionPartCallback",
          [](int panel, int, int event, void*, int data1, int data2) {
              S* s = screenSession<S>(panel);
@@ -1302,6 +1351,7 @@ void RegisterCourseEditorCallbacks()
     courseListHooks().addCourse = [](int branchId) { return AddNewCourse(branchId); };
     RegisterTurnPartDialogCallbacks();
     RegisterTutorListCallbacks();
+    RegisterAddBranchCallbacks();
     RegisterDurationDetailCallbacks();
     RegisterToScheduleCallbacks();
     RegisterRoomSelectorCallbacks();

@@ -2,6 +2,7 @@
 // small faculty of the editor fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "editorfixture.h"
 #include "editors/choosegroups.h"
+#include "editors/coursedialogs.h"
 #include "editors/courseeditor.h"
 #include "editors/scheduleeditor.h"
 #include "model/availability.h"
@@ -17,6 +19,7 @@
 #include "model/hours.h"
 #include "model/messages.h"
 #include "model/model.h"
+#include "model/program.h"
 #include "model/services.h"
 #include "model/settings.h"
 #include "model/textformat.h"
@@ -34,7 +37,7 @@ namespace {
 
 const char* const kForms[] = {"course_screen.ui", "dodaj_skupina.ui", "sel_turn.ui",    "group_details.ui",
                               "choose_groups.ui", "det_dur_screen.ui", "dodaj_izvajalec.ui", "select_teachers.ui",
-                              "to_schedule.ui"};
+                              "to_schedule.ui",   "dodaj_smer.ui"};
 
 std::string snapshot()
 {
@@ -293,6 +296,209 @@ TEST_F(CourseEditorTest, TheEditorDoesNotOpenOverItselfAndABlockedCourseIsReadOn
         drive->click(cp, "CLOSE");
     });
     blockedYears() = IntList();
+}
+
+// ---------------------------------------------------------------- branches
+
+namespace {
+
+// A project keeps its default programme first; the selectors list the others.
+void defaultProgrammeFirst()
+{
+    Program dflt;
+    initProgram(&dflt);
+    dflt.id = getNextProgramId(P().programArray);
+    dflt.name = "Default";
+    P().programArray.insert(P().programArray.begin(), dflt);
+}
+
+int addProgramme(const std::string& name, int years)
+{
+    Program* p = addProgram(P().programArray);
+    p->name = name;
+    p->years = years;
+    return p->id;
+}
+
+int addBranchOf(int programme, const std::string& name, int year, int students = 0)
+{
+    Branch* b = addBranch(P().branchArray);
+    b->name = b->code = name;
+    b->program_id = programme;
+    b->year = year;
+    b->students = students;
+    return b->id;
+}
+
+std::vector<int> itemValues(int panel, const char* list)
+{
+    std::vector<int> v;
+    for (int i = 0; i < ui::itemCount(panel, list); ++i) v.push_back(ui::itemValue(panel, list, i));
+    return v;
+}
+
+std::vector<int> sortedValues(int panel, const char* list)
+{
+    std::vector<int> v = itemValues(panel, list);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::vector<int> tickedValues(int panel, const char* list)
+{
+    std::vector<int> v;
+    for (int i = 0; i < ui::itemCount(panel, list); ++i)
+        if (ui::isItemChecked(panel, list, i)) v.push_back(ui::itemValue(panel, list, i));
+    return v;
+}
+
+}  // namespace
+
+TEST_F(CourseEditorTest, TheChooserAddsBranchesOfAnotherProgrammeByProgrammeAndYear)
+{
+    defaultProgrammeFirst();
+    const int chem = addProgramme("Chemistry", 2);
+    const int ch1 = addBranchOf(chem, "Chemistry 1", 1, 20);
+    const int ch1e = addBranchOf(chem, "Chemistry 1 evening", 1, 5);
+    const int ch2 = addBranchOf(chem, "Chemistry 2", 2, 15);
+    getBranchById(f.br)->students = 30;
+    ASSERT_EQ(1, edit(f.c1, [&] {
+        EXPECT_EQ(std::vector<int>{f.br}, itemValues(cp, "BRANCHES"));
+        EXPECT_EQ("30", ui::text(cp, "ALL_STUDENTS"));
+        inDialog("dodaj_smer.ui", [&](int p) {
+            // It opens on the course's programme, whose only branch the course holds.
+            EXPECT_EQ(f.prog, ui::intValue(p, "PROGRAM"));
+            EXPECT_TRUE(itemValues(p, "BRANCHES").empty());
+            ASSERT_TRUE(drive->chooseItem(p, "PROGRAM", index(p, "PROGRAM", chem)));
+            EXPECT_EQ(3, ui::itemCount(p, "YEAR"));  // all, 1, 2
+            EXPECT_EQ((std::vector<int>{ch1, ch1e, ch2}), sortedValues(p, "BRANCHES"));
+            ASSERT_TRUE(drive->chooseItem(p, "YEAR", index(p, "YEAR", 1)));
+            ASSERT_EQ((std::vector<int>{ch1, ch1e}), sortedValues(p, "BRANCHES"));
+            ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", index(p, "BRANCHES", ch1)));
+            ASSERT_TRUE(drive->chooseItem(p, "YEAR", index(p, "YEAR", 2)));
+            ASSERT_EQ(std::vector<int>{ch2}, itemValues(p, "BRANCHES"));
+            ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", 0));
+            // A tick stays while the filter moves on.
+            ASSERT_TRUE(drive->chooseItem(p, "YEAR", index(p, "YEAR", 1)));
+            EXPECT_EQ(std::vector<int>{ch1}, tickedValues(p, "BRANCHES"));
+            ASSERT_TRUE(drive->click(p, "CONFIRM"));
+        });
+        ASSERT_TRUE(drive->click(cp, "EDIT_BRANCHES"));
+        EXPECT_FALSE(ui::panelLoopRunning(panels["dodaj_smer.ui"]));
+        EXPECT_EQ((std::vector<int>{f.br, ch1, ch2}), tickedValues(cp, "BRANCHES"));
+        EXPECT_EQ("65", ui::text(cp, "ALL_STUDENTS"));
+        ASSERT_TRUE(drive->click(cp, "CONFIRM"));
+    }));
+    EXPECT_TRUE(popups.shown.empty()) << popups.shown.front();
+    EXPECT_EQ(IntList({f.br, ch1, ch2}), c1()->branches);
+}
+
+TEST_F(CourseEditorTest, ABranchIsHeldOnceAndLeavesByUntickingOrDelete)
+{
+    defaultProgrammeFirst();
+    const int chem = addProgramme("Chemistry", 2);
+    const int ch1 = addBranchOf(chem, "Chemistry 1", 1, 20);
+    const int ch2 = addBranchOf(chem, "Chemistry 2", 2);
+    getBranchById(f.br)->students = 30;
+    ASSERT_EQ(1, edit(f.c1, [&] {
+        // Unticked, Physics 1 leaves the course but stays listed; the chooser offers it again.
+        ASSERT_TRUE(drive->toggleItemCheck(cp, "BRANCHES", 0));
+        EXPECT_EQ(std::vector<int>{f.br}, itemValues(cp, "BRANCHES"));
+        EXPECT_EQ("0", ui::text(cp, "ALL_STUDENTS"));
+        inDialog("dodaj_smer.ui", [&](int p) {
+            ASSERT_TRUE(drive->chooseItem(p, "PROGRAM", index(p, "PROGRAM", 0)));  // all programmes
+            for (int id : {f.br, ch1, ch2}) ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", index(p, "BRANCHES", id)));
+            ASSERT_TRUE(drive->click(p, "CONFIRM"));
+        });
+        ASSERT_TRUE(drive->click(cp, "EDIT_BRANCHES"));
+        EXPECT_EQ((std::vector<int>{f.br, ch1, ch2}), itemValues(cp, "BRANCHES"));
+        EXPECT_EQ((std::vector<int>{f.br, ch1, ch2}), tickedValues(cp, "BRANCHES"));
+        EXPECT_EQ("50", ui::text(cp, "ALL_STUDENTS"));
+        // Delete takes the chosen one off the list; unticking keeps it listed.
+        ASSERT_TRUE(drive->chooseItem(cp, "BRANCHES", 1));
+        ASSERT_TRUE(drive->key(cp, "BRANCHES", ui::KEY_DELETE));
+        EXPECT_EQ((std::vector<int>{f.br, ch2}), itemValues(cp, "BRANCHES"));
+        EXPECT_EQ("30", ui::text(cp, "ALL_STUDENTS"));
+        ASSERT_TRUE(drive->toggleItemCheck(cp, "BRANCHES", 1));
+        EXPECT_EQ((std::vector<int>{f.br, ch2}), itemValues(cp, "BRANCHES"));
+        ASSERT_TRUE(drive->click(cp, "CONFIRM"));
+    }));
+    EXPECT_EQ(IntList({f.br}), c1()->branches);
+}
+
+TEST_F(CourseEditorTest, TheChooserChangesNothingWhenLeftAndF1ShowsItsHelp)
+{
+    defaultProgrammeFirst();
+    const int chem = addProgramme("Chemistry", 2);
+    const int ch1 = addBranchOf(chem, "Chemistry 1", 1);
+    std::vector<std::string> help;
+    editorHelpHook() = [&](const std::string& key) { help.push_back(key); };
+    for (const std::string way : {"QUIT", "ESC", "BOX"}) {
+        SCOPED_TRACE(way);
+        ASSERT_EQ(1, edit(f.c1, [&] {
+            inDialog("dodaj_smer.ui", [&](int p) {
+                ASSERT_TRUE(drive->chooseItem(p, "PROGRAM", index(p, "PROGRAM", chem)));
+                ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", index(p, "BRANCHES", ch1)));
+                if (way == "QUIT") {
+                    ASSERT_TRUE(drive->key(p, 0, ui::KEY_F1));
+                    EXPECT_TRUE(ui::panelLoopRunning(p));
+                    drive->click(p, "QUIT");
+                } else if (way == "ESC") {
+                    drive->key(p, 0, ui::KEY_ESC);
+                } else {
+                    drive->closeBox(p);
+                }
+            });
+            ASSERT_TRUE(drive->click(cp, "EDIT_BRANCHES"));
+            EXPECT_FALSE(ui::panelLoopRunning(panels["dodaj_smer.ui"]));
+            EXPECT_EQ(std::vector<int>{f.br}, itemValues(cp, "BRANCHES"));
+            ASSERT_TRUE(drive->click(cp, "CONFIRM"));
+        }));
+        EXPECT_EQ(IntList({f.br}), c1()->branches);
+    }
+    editorHelpHook() = {};
+    EXPECT_EQ(std::vector<std::string>{"DodajSmer"}, help);
+}
+
+TEST_F(CourseEditorTest, ACoursesBranchListIsLimited)
+{
+    defaultProgrammeFirst();
+    const int chem = addProgramme("Chemistry", 2);
+    const int ch1 = addBranchOf(chem, "Chemistry 1", 1);
+    const int ch1e = addBranchOf(chem, "Chemistry 1 evening", 1);
+    std::vector<int> extra;
+    while (c1()->branches.count() < kMaxCourseBranches - 1) {
+        extra.push_back(addBranchOf(f.prog, "Extra " + std::to_string(extra.size()), 2));
+        AddToIntList(&c1()->branches, extra.back());
+    }
+    ASSERT_EQ(1, edit(f.c1, [&] {
+        inDialog("dodaj_smer.ui", [&](int p) {
+            ASSERT_TRUE(drive->chooseItem(p, "PROGRAM", index(p, "PROGRAM", chem)));
+            ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", index(p, "BRANCHES", ch1)));
+            ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", index(p, "BRANCHES", ch1e)));
+            // One past the limit: refused, the dialog stays with its ticks.
+            ASSERT_TRUE(drive->click(p, "CONFIRM"));
+            EXPECT_TRUE(ui::panelLoopRunning(p));
+            EXPECT_EQ(std::vector<std::string>{WARNING_TITLE + "|" + ECO_TOO_MANY_BRANCHES}, popups.shown);
+            ASSERT_TRUE(drive->toggleItemCheck(p, "BRANCHES", index(p, "BRANCHES", ch1e)));
+            ASSERT_TRUE(drive->click(p, "CONFIRM"));
+        });
+        ASSERT_TRUE(drive->click(cp, "EDIT_BRANCHES"));
+        ASSERT_EQ(kMaxCourseBranches, ui::itemCount(cp, "BRANCHES"));
+        // A full list does not open the chooser; one branch off, it opens again.
+        inDialog("dodaj_smer.ui", [&](int p) { drive->click(p, "QUIT"); });
+        popups.shown.clear();
+        ASSERT_TRUE(drive->click(cp, "EDIT_BRANCHES"));
+        ASSERT_EQ(std::vector<std::string>{WARNING_TITLE + "|" + ECO_TOO_MANY_BRANCHES}, popups.shown);
+        ASSERT_TRUE(drive->toggleItemCheck(cp, "BRANCHES", index(cp, "BRANCHES", extra.front())));
+        ASSERT_TRUE(drive->click(cp, "EDIT_BRANCHES"));
+        ASSERT_TRUE(drive->click(cp, "CONFIRM"));
+    }));
+    const IntList& stored = c1()->branches;
+    EXPECT_EQ(kMaxCourseBranches - 1, stored.count());
+    EXPECT_TRUE(IntListContains(&stored, ch1));
+    EXPECT_FALSE(IntListContains(&stored, ch1e));
+    EXPECT_FALSE(IntListContains(&stored, extra.front()));
 }
 
 // ---------------------------------------------------------------- turns

@@ -274,8 +274,14 @@ TEST_F(FacultyEntry, ASmallFacultyEnteredThroughTheScreensIsSavedReopenedAndGene
                     ASSERT_TRUE(driver->typeText(p, "NAME", course.name));
                     int from = 0, to = 0;
                     if (course.bothBranches) {
-                        ASSERT_TRUE(driver->toggleItemCheck(p, "BRANCHES",
-                                                            ui::indexOfValue(p, "BRANCHES", course.branch == se ? is : se)));
+                        // The other branch comes from the branch chooser.
+                        const int other = course.branch == se ? is : se;
+                        inModal("ADD_BRANCH", [&, other](int b) {
+                            ASSERT_TRUE(driver->toggleItemCheck(b, "BRANCHES", ui::indexOfValue(b, "BRANCHES", other)));
+                            ASSERT_TRUE(driver->click(b, "CONFIRM"));
+                        });
+                        ASSERT_TRUE(driver->click(p, "EDIT_BRANCHES"));
+                        ASSERT_TRUE(ui::isItemChecked(p, "BRANCHES", ui::indexOfValue(p, "BRANCHES", other)));
                     }
                     if (course.computers) {
                         ASSERT_TRUE(driver->toggleItemCheck(p, "PREREQUISITES", 1));
