@@ -436,7 +436,7 @@ std::string ExamSettingsText(const ExamPlan& plan)
     return t;
 }
 
-void ParseExamSettingsText(const std::string& text, ExamPlan* plan)
+bool ParseExamSettingsText(const std::string& text, ExamPlan* plan)
 {
     const std::vector<std::string> lines = ExamFileLines(text);
     size_t at = 0;
@@ -448,13 +448,13 @@ void ParseExamSettingsText(const std::string& text, ExamPlan* plan)
     std::string line;
     ExamSettings& s = plan->settings;
     plan->dates.clear();
-    if (!next(&line)) return;
+    if (!next(&line)) return false;
     {
         const size_t semi = line.find(';');
         readInt(line, &s.maxExamsPerDay);
         if (semi != std::string::npos) readInt(std::string_view(line).substr(semi + 1), &s.maxMajorsPerDay);
     }
-    if (!next(&line)) return;
+    if (!next(&line)) return false;
     int dates = 0;
     readInt(line, &dates);
     dates = std::max(0, dates);
@@ -462,7 +462,7 @@ void ParseExamSettingsText(const std::string& text, ExamPlan* plan)
         qmzLog(LOG_WARNING, "Exam settings: %d dates, only the first %d are read", dates, EXAM_MAX_DATES);
     std::vector<int> counts;
     for (int d = 0; d < dates; ++d) {
-        if (!next(&line)) return;
+        if (!next(&line)) return false;
         int n = 0;
         const size_t semi = line.find(';');
         readInt(line, &n);
@@ -477,11 +477,11 @@ void ParseExamSettingsText(const std::string& text, ExamPlan* plan)
     }
     for (int d = 0; d < dates; ++d)
         for (int k = 0; k < counts[static_cast<size_t>(d)]; ++k) {
-            if (!next(&line)) return;
+            if (!next(&line)) return false;
             if (d < EXAM_MAX_DATES && k < EXAM_MAX_PERIODS)
                 plan->dates[static_cast<size_t>(d)].periods.push_back(CutText(line, kTextLimit));
         }
-    if (!next(&line)) return;
+    if (!next(&line)) return false;
     int v[3] = {s.distributeAll ? 1 : 0, s.diagonal ? 1 : 0, s.fullHalls ? 1 : 0};
     size_t pos = 0;
     for (int i = 0; i < 3; ++i) {
@@ -493,13 +493,19 @@ void ParseExamSettingsText(const std::string& text, ExamPlan* plan)
     s.distributeAll = v[0] != 0;
     s.diagonal = v[1] != 0;
     s.fullHalls = v[2] != 0;
+    return true;
 }
 
-bool ReadExamSettingsFile(const std::string& path, ExamPlan* plan)
+bool ReadExamSettingsFile(const std::string& path, ExamPlan* plan, bool* complete)
 {
     const std::optional<std::string> text = vt::sys::readFile(path);
-    if (!text) return false;
-    ParseExamSettingsText(*text, plan);
+    if (!text) {
+        qmzLog(LOG_WARNING, "Exam settings: %s cannot be read", path.c_str());
+        return false;
+    }
+    const bool whole = ParseExamSettingsText(*text, plan);
+    if (!whole) qmzLog(LOG_WARNING, "Exam settings: %s ends early; what was read is kept", path.c_str());
+    if (complete) *complete = whole;
     return true;
 }
 

@@ -139,11 +139,12 @@ std::string ExamCoursesPath(const std::string& folder, const std::string& prefix
 
 // The settings file's text, and its reading: at most EXAM_MAX_DATES dates of
 // EXAM_MAX_PERIODS periods each (more are passed over with a log line); a
-// missing line ends the reading with what was read. False when the file
+// missing line ends the reading with what was read (the parse then returns
+// false, and so does *complete). ReadExamSettingsFile is false when the file
 // cannot be read.
 std::string ExamSettingsText(const ExamPlan& plan);
-void ParseExamSettingsText(const std::string& text, ExamPlan* plan);
-bool ReadExamSettingsFile(const std::string& path, ExamPlan* plan);
+bool ParseExamSettingsText(const std::string& text, ExamPlan* plan);
+bool ReadExamSettingsFile(const std::string& path, ExamPlan* plan, bool* complete = nullptr);
 
 // The planner's own files in the folder under the prefix (settings, course,
 // student, professor and hall files), as paths.

@@ -449,7 +449,8 @@
     X(MAIN_ADD_NOTE_TITLE, "") \
     X(APR_FOREIGN_OWNER, "%d%d") \
     X(APR_APPROVE_FAILED, "") \
-    X(APR_DELETE_FAILED, "%d")
+    X(APR_DELETE_FAILED, "%d") \
+    X(EXAM_SETTINGS_INCOMPLETE, "%s")
 
 #define VT_DECLARE_MESSAGE(key, conversions) extern std::string key;
 VT_MESSAGE_KEYS(VT_DECLARE_MESSAGE)

@@ -222,7 +222,7 @@ void loadProject(int panel)
     gExams.prefix = prefix;
     gExams.stale = true;
     remember();
-    if (!refreshExams(panel)) return;
+    if (!refreshExams(panel, true)) return;
     displayExams(panel, ExamCoursesPath(gExams.folder, gExams.prefix), false);
 }
 
@@ -336,11 +336,17 @@ const std::string& ExamsPrefix() { return gExams.prefix; }
 
 int examsPanelHandle() { return residentOrLoaded("final_exams.ui", &gExams.panel); }
 
-bool refreshExams(int panel)
+bool refreshExams(int panel, bool tell)
 {
     if (gExams.folder.empty() || gExams.prefix.empty()) return false;
     ExamPlan plan;
-    if (!ReadExamSettingsFile(ExamSettingsPath(gExams.folder, gExams.prefix), &plan)) return false;
+    const std::string path = ExamSettingsPath(gExams.folder, gExams.prefix);
+    bool complete = true;
+    if (!ReadExamSettingsFile(path, &plan, &complete)) {
+        if (tell) xlcMessagePopup(ERROR_TITLE, fmtMsg(MAIN_IO_FILE_NA, vt::text::pathToText(path)));
+        return false;
+    }
+    if (!complete && tell) xlcMessagePopup(ERROR_TITLE, fmtMsg(EXAM_SETTINGS_INCOMPLETE, vt::text::pathToText(path)));
     gExams.plan = plan;
     ui::setText(panel, "PROJECT", gExams.prefix);
     showSettings(panel);
@@ -424,7 +430,7 @@ int ShowExamsScreen()
     showSettings(panel);
     ui::setText(panel, "PROJECT", gExams.prefix);
     ui::displayPanel(panel);
-    if (refreshExams(panel)) performFilter(panel);
+    if (refreshExams(panel, false)) performFilter(panel);
     return 0;
 }
 

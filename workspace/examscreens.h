@@ -10,8 +10,9 @@
 int ShowExamsScreen();
 int examsPanelHandle();
 // Reads the remembered project's settings file into the screen; false when
-// there is none or it cannot be read.
-bool refreshExams(int panel);
+// there is none or it cannot be read. With tell, a file that cannot be read
+// or ends early is reported (what was read is shown).
+bool refreshExams(int panel, bool tell = false);
 // The filter over the result files: the counts and files of the Hall,
 // Professor and Student buttons.
 void performFilter(int panel);

@@ -416,7 +416,7 @@ TEST_F(Exams, TheSettingsFileReadsBackAndIsClampedWhenHandEdited)
 {
     plan.settings = {4, 1, true, false, false};
     ExamPlan back;
-    ParseExamSettingsText(ExamSettingsText(plan), &back);
+    EXPECT_TRUE(ParseExamSettingsText(ExamSettingsText(plan), &back));
     EXPECT_EQ(ExamSettingsText(back), ExamSettingsText(plan));
     EXPECT_EQ(back.dates.size(), 2u);
     EXPECT_EQ(back.dates[0].periods, (std::vector<std::string>{"9:00", "13:00"}));
@@ -431,7 +431,7 @@ TEST_F(Exams, TheSettingsFileReadsBackAndIsClampedWhenHandEdited)
     for (int d = 1; d < 14; ++d) text += "q" + std::to_string(d) + "\n";
     text += "1;0;1\n";
     ExamPlan clamped;
-    ParseExamSettingsText(text, &clamped);
+    EXPECT_TRUE(ParseExamSettingsText(text, &clamped));
     ASSERT_EQ(clamped.dates.size(), 12u);
     EXPECT_EQ(clamped.dates[0].periods, (std::vector<std::string>{"p0", "p1", "p2", "p3", "p4"}));
     EXPECT_EQ(clamped.dates[11].text, "d11");
@@ -439,9 +439,9 @@ TEST_F(Exams, TheSettingsFileReadsBackAndIsClampedWhenHandEdited)
     EXPECT_TRUE(clamped.settings.distributeAll);
     EXPECT_FALSE(clamped.settings.diagonal);
 
-    // A file that ends early keeps what was read.
+    // A file that ends early keeps what was read, and says so.
     ExamPlan cut;
-    ParseExamSettingsText("5;1\n2\n1;x\n", &cut);
+    EXPECT_FALSE(ParseExamSettingsText("5;1\n2\n1;x\n", &cut));
     EXPECT_EQ(cut.settings.maxExamsPerDay, 5);
     ASSERT_EQ(cut.dates.size(), 1u);
     EXPECT_TRUE(cut.dates[0].periods.empty());

@@ -39,8 +39,9 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     // screens, the store limits of the study-structure screens, the course
     // editor's, those of substitutions, the planning board and the exam
     // planner, the lesson editor's and the printing's.
-    // Last: the LDAP import's StartTLS failure.
-    EXPECT_EQ(keys.size(), 433u);
+    // Then the LDAP import's StartTLS failure, the reservation list's and
+    // the approvals', and the exam settings file's.
+    EXPECT_EQ(keys.size(), 434u);
     std::set<std::string> names;
     for (const auto& k : keys) {
         EXPECT_TRUE(names.insert(k.key).second) << k.key;
@@ -61,7 +62,8 @@ TEST(MessageKeys, TableHoldsEveryKeyOnceWithValidConversions)
     EXPECT_EQ(std::string(keys[421].key), "EXAM_PROCTORS_NOT_WRITTEN");
     EXPECT_EQ(std::string(keys[422].key), "ESC_WEEKS_REVERSED");
     EXPECT_EQ(std::string(keys[423].key), "PRNT_FAILED");
-    EXPECT_EQ(std::string(keys.back().key), "APR_DELETE_FAILED");
+    EXPECT_EQ(std::string(keys[432].key), "APR_DELETE_FAILED");
+    EXPECT_EQ(std::string(keys.back().key), "EXAM_SETTINGS_INCOMPLETE");
     EXPECT_EQ(findMessageKey("NO_SUCH_KEY"), nullptr);
     EXPECT_EQ(std::string(findMessageKey("MAIN_IO_FILE_NA")->conversions), "%s");
     EXPECT_EQ(messageText("NO_SUCH_KEY"), "'NO_SUCH_KEY' not found in message catalog!");

@@ -386,6 +386,29 @@ TEST_F(ExamScreens, TheRememberedProjectIsShownOnOpening)
     EXPECT_EQ(ui::itemCount(panel, "PERIODS"), 0);
 }
 
+TEST_F(ExamScreens, LoadingAMissingOrCutSettingsFileSaysSo)
+{
+    ASSERT_EQ(ShowExamsScreen(), 0);
+    // A settings file that is gone: nothing is shown.
+    driver->answerFile(ui::FILE_EXISTING, dir.file("gone_settings.txt"));
+    driver->answerPopup(1);
+    ASSERT_TRUE(driver->click(panel, "LOAD"));
+    EXPECT_NE(lastPopup().find("gone_settings.txt"), std::string::npos);
+    EXPECT_EQ(ui::itemCount(panel, "DATES"), 0);
+
+    // One that ends after its first date: that date is shown, and the
+    // message names the file.
+    vt::test::writeFile(dir.file("cut_settings.txt"), "5;1\n2\n1;12.6.\n");
+    driver->answerFile(ui::FILE_EXISTING, dir.file("cut_settings.txt"));
+    driver->answerPopup(1);
+    ASSERT_TRUE(driver->click(panel, "LOAD"));
+    EXPECT_EQ(lastPopup(), fmtMsg(EXAM_SETTINGS_INCOMPLETE, dir.file("cut_settings.txt")));
+    EXPECT_EQ(ui::text(panel, "PROJECT"), "cut");
+    EXPECT_EQ(items(panel, "DATES"), (std::vector<std::string>{"12.6."}));
+    EXPECT_TRUE(driver->scriptUsedUp());
+    EXPECT_EQ(driver->unexpected(), 0);
+}
+
 TEST_F(EngineScreens, ThePlanningBoardCommandSaysWhatWentWrong)
 {
     settings().advanced.FennoplanProgram = dir.file("no such program");
