@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "model/calendar.h"
 #include "model/collation.h"
@@ -227,24 +228,32 @@ TEST_F(Startup, AMissingMenuBarOrPanelLanguageFileEndsStartUpWithMinusOne)
     ASSERT_FALSE(driver->popupsShown().empty());
     EXPECT_NE(driver->popupsShown()[0].message.find("workspace.ui"), std::string::npos);
 
-    // A resident panel whose language file is missing (one whose form is not
-    // shipped yet, while there is one).
+    // A resident panel whose language file is missing: language 3 has its
+    // messages and every panel's texts in the data folder but the last
+    // resident panel's.
     std::remove(panels.file("workspace.ui").c_str());
-    std::string unshipped;
-    for (const ResidentPanel& r : residentPanels())
-        if (unshipped.empty() && vt::sys::findShippedFile(PanelLanguageFileName(r.file, 1)).empty()) unshipped = r.file;
-    if (!unshipped.empty()) {
-        const std::string stem = unshipped.substr(0, unshipped.size() - 3);
-        vt::test::writeFile(panels.file(unshipped),
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui version=\"4.0\"><class>UNSHIPPED</class>"
-                            "<widget class=\"QWidget\" name=\"UNSHIPPED\"/><resources/><connections/></ui>");
-        driver->answerPopup(1);
-        EXPECT_EQ(start({}), -1);
-        EXPECT_FALSE(loopReached);
-        ASSERT_FALSE(driver->popupsShown().empty());
-        EXPECT_NE(driver->popupsShown().back().message.find(stem + "_lng1.lwl"), std::string::npos)
-            << driver->popupsShown().back().message;
+    SetPanelFolder("");
+    const std::string missing = residentPanels().back().file;
+    vt::sys::makeFolders(data.file("lng"));
+    const std::filesystem::path shipped = std::filesystem::path(vt::sys::findShippedFile("lng/lng1.ini")).parent_path();
+    ASSERT_FALSE(shipped.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        std::string name = entry.path().filename().string();
+        const size_t at = name.rfind("_lng1.lwl");
+        if (name == "lng1.ini") name = "lng3.ini";
+        else if (at != std::string::npos && at + 9 == name.size()) name = name.substr(0, at) + "_lng3.lwl";
+        else continue;
+        if (name == PanelLanguageFileName(missing, 3).substr(4)) continue;
+        std::filesystem::copy_file(entry.path(), data.file("lng/" + name));
     }
+    writeConfig(3);
+    driver->answerPopup(1);
+    EXPECT_EQ(start({}), -1);
+    EXPECT_FALSE(loopReached);
+    ASSERT_FALSE(driver->popupsShown().empty());
+    EXPECT_NE(driver->popupsShown().back().message.find(PanelLanguageFileName(missing, 3)), std::string::npos)
+        << driver->popupsShown().back().message;
+    writeConfig(1);
     SetPanelFolder("");
     // Nothing of the failed starts is left: a normal start goes on.
     EXPECT_EQ(start({}), 0);
