@@ -49,14 +49,10 @@ protected:
 
     void run(std::function<void()> body)
     {
-        writeConfig(1);
-        bool ran = false;
-        EXPECT_EQ(0, start({}, [&] {
+        runInLoop(1, [&] {
             build();
-            ran = true;
             body();
-        }));
-        EXPECT_TRUE(ran);
+        });
     }
 
     // Mechanics (lecture, Tuesday weeks 1-5) in year 1 of Physics, Optics

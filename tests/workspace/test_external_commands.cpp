@@ -58,16 +58,7 @@ protected:
         ShellTest::TearDown();
     }
 
-    void run(std::function<void()> body)
-    {
-        writeConfig(1);
-        bool ran = false;
-        EXPECT_EQ(0, start({}, [&] {
-            ran = true;
-            body();
-        }));
-        EXPECT_TRUE(ran);
-    }
+    void run(std::function<void()> body) { runInLoop(1, std::move(body)); }
 
     void writeMobileSettings()
     {

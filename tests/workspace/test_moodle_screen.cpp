@@ -48,15 +48,11 @@ class MoodleScreen : public ShellTest {
 protected:
     void run(std::function<void()> body)
     {
-        writeConfig(1);
-        bool ran = false;
-        EXPECT_EQ(0, start({}, [&] {
+        runInLoop(1, [&] {
             prepareDatabase();
             build();
-            ran = true;
             body();
-        }));
-        EXPECT_TRUE(ran);
+        });
     }
 
     void prepareDatabase()

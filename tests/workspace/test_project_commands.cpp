@@ -34,16 +34,7 @@ std::vector<int> checkedValues(int panel)
 
 class ProjectCommands : public ShellTest {
 protected:
-    void run(std::function<void()> body)
-    {
-        writeConfig(1);
-        bool ran = false;
-        EXPECT_EQ(0, start({}, [&] {
-            ran = true;
-            body();
-        }));
-        EXPECT_TRUE(ran);
-    }
+    void run(std::function<void()> body) { runInLoop(1, std::move(body)); }
 
     // A file with a tutor, a room and a course with one lesson.
     std::string writeSource(const std::string& name = "other.xml")

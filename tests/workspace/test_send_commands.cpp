@@ -48,14 +48,10 @@ protected:
 
     void run(std::function<void()> body)
     {
-        writeConfig(1);
-        bool ran = false;
-        EXPECT_EQ(0, start({}, [&] {
+        runInLoop(1, [&] {
             build();
-            ran = true;
             body();
-        }));
-        EXPECT_TRUE(ran);
+        });
     }
 
     // Two tutors with a lesson each; the stub records every call n in
